@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Installs what Orvelle needs to build, run and test on Debian, fetches the pristine
+# Lua 5.1.5 and LuaSocket sources from Debian's source packages, checks them against
+# pinned hashes, and unpacks and patches them into third_party/src (gitignored).
+# Idempotent: does nothing that is already done.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cache="$root/third_party/downloads"
+srcdir="$root/third_party/src"
+
+packages=(
+  cmake g++ make pkg-config
+  qtbase5-dev libqt5svg5-dev
+  libqscintilla2-qt5-dev libqcustomplot-dev
+  libgtest-dev libbenchmark-dev
+  xvfb xauth fonts-dejavu-core librsvg2-bin
+  dpkg-dev python3-numpy
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+apt_updated=0
+apt_update_once() {
+  if [ "$apt_updated" -eq 0 ]; then
+    as_root apt-get update -qq
+    apt_updated=1
+  fi
+}
+
+install_missing_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "setup: installing Debian packages: ${missing[*]}"
+  apt_update_once
+  local log
+  log=$(mktemp)
+  if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "setup: ERROR: installing ${missing[*]} failed" >&2
+    exit 1
+  fi
+  rm -f "$log"
+}
+
+# Source entries are derived from the machine's own binary entries, so no mirror is named here.
+ensure_deb_src() {
+  local list=/etc/apt/sources.list.d/orvelle-deb-src.sources
+  [ -f "$list" ] && return 0
+  local tmp
+  tmp=$(mktemp)
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$tmp"
+  fi
+  if [ -f /etc/apt/sources.list ]; then
+    grep -E '^deb ' /etc/apt/sources.list | sed -E 's/^deb /deb-src /' > "$tmp.list" || true
+    if [ -s "$tmp.list" ]; then
+      as_root cp "$tmp.list" /etc/apt/sources.list.d/orvelle-deb-src.list
+    fi
+    rm -f "$tmp.list"
+  fi
+  if [ -s "$tmp" ]; then
+    echo "setup: adding deb-src entries derived from the machine's Debian sources"
+    as_root cp "$tmp" "$list"
+  fi
+  rm -f "$tmp"
+  apt_updated=0
+}
+
+# name sha256 source-package
+tarballs=(
+  "lua5.1_5.1.5.orig.tar.gz 2640fc56a795f29d28ef15e13c34a47e223960b0240e8cb0a82d9b0738695333 lua5.1"
+  "luasocket_3.1.0.orig.tar.gz 35a6819789b51d94a52e6cee12f07cb17cf02927438d76c31231db06bbf31f0b luasocket"
+)
+
+fetch_tarballs() {
+  mkdir -p "$cache"
+  local need=()
+  for entry in "${tarballs[@]}"; do
+    read -r name _ pkg <<<"$entry"
+    [ -f "$cache/$name" ] || need+=("$pkg")
+  done
+  [ ${#need[@]} -eq 0 ] && return 0
+  ensure_deb_src
+  apt_update_once
+  echo "setup: fetching Debian source packages: ${need[*]}"
+  (cd "$cache" && apt-get source --download-only -qq "${need[@]}" 2>&1 | grep -v "^W: Download is performed unsandboxed" || true)
+}
+
+verify_tarballs() {
+  for entry in "${tarballs[@]}"; do
+    read -r name sum _ <<<"$entry"
+    if [ ! -f "$cache/$name" ]; then
+      echo "setup: ERROR: $name could not be fetched from Debian's source packages." >&2
+      exit 1
+    fi
+    local actual
+    actual=$(sha256sum "$cache/$name" | cut -d' ' -f1)
+    if [ "$actual" != "$sum" ]; then
+      echo "setup: ERROR: $name has SHA-256 $actual, expected $sum." >&2
+      echo "setup: refusing to build from a source that is not the pinned upstream release." >&2
+      echo "setup: delete $cache/$name to fetch it again." >&2
+      exit 1
+    fi
+  done
+}
+
+# Unpacks one tarball and applies our patches in order; redone whenever a patch changes.
+unpack_and_patch() {
+  local name=$1 dir=$2 patchdir=$3
+  local stamp="$srcdir/$dir.stamp"
+  local patches=()
+  for p in "$patchdir"/*.patch; do [ -e "$p" ] && patches+=("$p"); done
+  local want
+  want=$( (sha256sum "$cache/$name"; for p in "${patches[@]}"; do sha256sum < "$p"; done) | sha256sum | cut -d' ' -f1)
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && [ -d "$srcdir/$dir" ]; then
+    return 0
+  fi
+  echo "setup: unpacking $name and applying ${#patches[@]} patch(es)"
+  rm -rf "${srcdir:?}/$dir" "$stamp"
+  mkdir -p "$srcdir"
+  tar -xzf "$cache/$name" -C "$srcdir"
+  for p in "${patches[@]}"; do
+    if ! patch -s -p1 -d "$srcdir/$dir" < "$p"; then
+      echo "setup: ERROR: patch $(basename "$p") does not apply to $name" >&2
+      exit 1
+    fi
+  done
+  echo "$want" > "$stamp"
+}
+
+install_missing_packages
+fetch_tarballs
+verify_tarballs
+unpack_and_patch lua5.1_5.1.5.orig.tar.gz lua-5.1.5 "$root/patches/lua"
+unpack_and_patch luasocket_3.1.0.orig.tar.gz luasocket-3.1.0 "$root/patches/luasocket"

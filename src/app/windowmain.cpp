@@ -1,0 +1,190 @@
+#include "windowmain.h"
+
+#include "abortflag.h"
+#include "gfxview.h"
+#include "gfxviewpixmap.h"
+#include "luathread.h"
+#include "myscintilla.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QMenuBar>
+#include <QPainter>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <iostream>
+
+WindowMain::WindowMain(QWidget *parent)
+    : QMainWindow(parent)
+    , styleActionGroup(new QActionGroup(this))
+{
+    ui.setupUi(this);
+    QMetaObject::connectSlotsByName(this);
+
+    editorFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    editorFont.setPointSize(11);
+
+    setWindowIcon(QIcon(QStringLiteral("icons:Orvelle.png")));
+
+    luaThread = std::make_shared<LuaThread>(this, ui.gfxView, this, this);
+    debugInfoSizesDebugOn = {800, 200};
+    debugInfoSizesDebugOff = {1000, 0};
+    connect(luaThread.get(), &LuaThread::LuaStarted, this, &WindowMain::LuaStarted);
+    connect(luaThread.get(), &LuaThread::LuaStopped, this, &WindowMain::LuaStopped);
+    connect(luaThread.get(), &LuaThread::LuaHalted, this, &WindowMain::LuaHalted);
+    connect(luaThread.get(), &LuaThread::LuaContinued, this, &WindowMain::LuaContinued);
+    ui.console->SetLuaThread(luaThread.get());
+    installConsoleStreams();
+
+    setRunState(RunState::Idle);
+    updateWindowTitle();
+
+    ui.tabWidget->setCurrentIndex(0);
+
+    ui.console->setFont(editorFont);
+    ui.scintilla->setFont(editorFont);
+    connect(ui.scintilla, &MyScintilla::modificationChanged, this, &WindowMain::modificationChanged);
+
+    curveColors = {Qt::blue, Qt::red, Qt::green, Qt::darkYellow, Qt::cyan, Qt::magenta,
+                   Qt::darkRed, Qt::darkGreen, Qt::darkBlue, Qt::darkCyan, Qt::darkMagenta,
+                   Qt::gray, Qt::black};
+
+    ui.splitterDebugInfo->setSizes(debugInfoSizesDebugOff);
+
+    for (const char *name : {"string", "package", "os", "dia", "io", "array", "socket",
+                             "coroutine", "string_ex", "crc", "math_ex", "gfx", "vgfx", "tab",
+                             "bit", "sys", "math", "debug", "table", "_G", "_VERSION"})
+        hiddenGlobals.insert(QString::fromLatin1(name));
+
+    ui.tableWidgetCallStack->setColumnCount(2);
+    ui.tableWidgetCallStack->setHorizontalHeaderLabels({QStringLiteral("function"), QStringLiteral("line")});
+    ui.treeWidgetVariables->setColumnCount(3);
+    ui.treeWidgetVariables->setHeaderLabels({QStringLiteral("variable"), QStringLiteral("value"), QStringLiteral("type")});
+
+    vectorPenColor = Qt::black;
+    vectorFillColor = Qt::black;
+    ui.graphicsViewVector->setScene(&vectorScene);
+    for (QGraphicsView *view : {static_cast<QGraphicsView *>(ui.gfxView),
+                                static_cast<QGraphicsView *>(ui.graphicsViewVector)})
+        view->setRenderHints(view->renderHints() | QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+
+    ui.console->setEnabled(true);
+}
+
+WindowMain::~WindowMain()
+{
+    // The console and its stream buffers must outlive the script: a script that
+    // ignored the stop request still writes to them until it returns.
+    waitForScriptToEnd();
+    restoreConsoleStreams();
+}
+
+void WindowMain::installConsoleStreams()
+{
+    stdoutBuffer = new QConsoleStreamBuf(ui.console);
+    stderrBuffer = new QConsoleStreamBuf(ui.console);
+    savedStdoutBuffer = std::cout.rdbuf(stdoutBuffer);
+    savedStderrBuffer = std::cerr.rdbuf(stderrBuffer);
+}
+
+void WindowMain::restoreConsoleStreams()
+{
+    std::cout.rdbuf(savedStdoutBuffer);
+    std::cerr.rdbuf(savedStderrBuffer);
+    delete stdoutBuffer;
+    delete stderrBuffer;
+    stdoutBuffer = nullptr;
+    stderrBuffer = nullptr;
+}
+
+void WindowMain::waitForScriptToEnd()
+{
+    if (!luaThread->isRunning())
+        return;
+    RequestAbort();
+    luaThread->wait();
+}
+
+void WindowMain::updateWindowTitle()
+{
+    QString title = QStringLiteral("Orvelle");
+    if (!currentFile.isEmpty())
+        title += QStringLiteral("   ") + currentFile;
+    if (ui.scintilla->isModified())
+        title += QStringLiteral("   (modified)");
+    setWindowTitle(title);
+}
+
+void WindowMain::setRunState(RunState state)
+{
+    ui.scintilla->setReadOnly(state != RunState::Idle);
+}
+
+void WindowMain::LuaStarted()
+{
+    setRunState(RunState::Running);
+}
+
+void WindowMain::LuaStopped()
+{
+    setRunState(RunState::Idle);
+}
+
+void WindowMain::LuaHalted()
+{
+    setRunState(RunState::Halted);
+}
+
+void WindowMain::LuaContinued()
+{
+    setRunState(RunState::Running);
+}
+
+void WindowMain::modificationChanged(bool changed)
+{
+    Q_UNUSED(changed);
+    updateWindowTitle();
+}
+
+void WindowMain::on_actionRun_triggered()
+{
+    if (luaThread->isRunning())
+        return;
+    ui.console->Write(QStringLiteral("\n"));
+    try {
+        luaThread->ExecuteCode(ui.scintilla->text());
+        syncBreakpoints();
+    } catch (const std::exception &error) {
+        std::cout << "ERROR: " << error.what() << std::endl;
+    }
+}
+
+void WindowMain::on_actionStop_triggered()
+{
+    RequestAbort();
+}
+
+void WindowMain::syncBreakpoints()
+{
+    luaThread->ClearBreakpoints();
+    if (breakpointMarker < 0)
+        return;
+    const unsigned mask = 1u << breakpointMarker;
+    for (int line = 0; line < ui.scintilla->lines(); ++line) {
+        if (ui.scintilla->markersAtLine(line) & mask)
+            luaThread->AddBreakpoint(line + 1);
+    }
+}
+
+void WindowMain::closeEvent(QCloseEvent *event)
+{
+    if (luaThread->isRunning()) {
+        RequestAbort();
+        luaThread->wait(CloseWaitMilliseconds);
+    }
+    event->accept();
+}

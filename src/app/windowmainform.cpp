@@ -1,0 +1,121 @@
+#include "windowmainform.h"
+
+#include "gfxview.h"
+#include "gfxviewpixmap.h"
+#include "myscintilla.h"
+#include "qconsolewidget.h"
+
+#include <QBoxLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+template <class T>
+T *named(T *object, const char *name)
+{
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
+QVBoxLayout *tightVerticalBox(QWidget *owner, const char *name)
+{
+    auto *box = named(new QVBoxLayout(owner), name);
+    box->setSpacing(0);
+    box->setContentsMargins(0, 0, 0, 0);
+    return box;
+}
+
+// A page of a tab widget: a plain widget whose tight vertical box holds one view.
+template <class View>
+QWidget *page(QWidget *&pageWidget, QVBoxLayout *&box, View *&view, const char *pageName,
+              const char *boxName, const char *viewName)
+{
+    pageWidget = named(new QWidget(), pageName);
+    box = tightVerticalBox(pageWidget, boxName);
+    view = named(new View(pageWidget), viewName);
+    box->addWidget(view);
+    return pageWidget;
+}
+
+} // namespace
+
+void WindowMainForm::setupUi(QMainWindow *window)
+{
+    if (window->objectName().isEmpty())
+        window->setObjectName(QStringLiteral("WindowMain"));
+    window->resize(637, 612);
+    buildWidgetTree(window);
+    buildBars(window);
+    retranslateUi(window);
+    tabWidget->setCurrentIndex(0);
+    tabWidgetDiagrams->setCurrentIndex(-1);
+    tabWidgetDebugInfo->setCurrentIndex(0);
+}
+
+void WindowMainForm::buildWidgetTree(QMainWindow *window)
+{
+    centralWidget = named(new QWidget(window), "centralWidget");
+    verticalLayout = named(new QVBoxLayout(centralWidget), "verticalLayout");
+    verticalLayout->setSpacing(0);
+    verticalLayout->setContentsMargins(5, 0, 5, 0);
+
+    splitter = named(new QSplitter(centralWidget), "splitter");
+    splitter->setOrientation(Qt::Vertical);
+    widget = named(new QWidget(splitter), "widget");
+    horizontalLayout = named(new QHBoxLayout(widget), "horizontalLayout");
+    horizontalLayout->setSpacing(0);
+    horizontalLayout->setContentsMargins(0, 0, 0, 0);
+
+    splitterDebugInfo = named(new QSplitter(widget), "splitterDebugInfo");
+    splitterDebugInfo->setOrientation(Qt::Horizontal);
+    tabWidget = named(new QTabWidget(splitterDebugInfo), "tabWidget");
+    tabWidget->addTab(page(tabSourceCode, verticalLayout_2, scintilla, "tabSourceCode", "verticalLayout_2", "scintilla"), QString());
+    tabWidget->addTab(page(tabTable, verticalLayout_3, tableWidget, "tabTable", "verticalLayout_3", "tableWidget"), QString());
+    tabWidget->addTab(page(tabDiagram, verticalLayout_5, tabWidgetDiagrams, "tabDiagram", "verticalLayout_5", "tabWidgetDiagrams"), QString());
+    tabWidget->addTab(page(tabGraphic, verticalLayout_4, gfxView, "tabGraphic", "verticalLayout_4", "gfxView"), QString());
+    tabWidget->addTab(page(tabVectorGraphic, verticalLayout_8, graphicsViewVector, "tabVectorGraphic", "verticalLayout_8", "graphicsViewVector"), QString());
+    splitterDebugInfo->addWidget(tabWidget);
+
+    tabWidgetDebugInfo = named(new QTabWidget(splitterDebugInfo), "tabWidgetDebugInfo");
+    tabWidgetDebugInfo->addTab(page(tab, verticalLayout_7, treeWidgetVariables, "tab", "verticalLayout_7", "treeWidgetVariables"), QString());
+    tabWidgetDebugInfo->addTab(page(tab_2, verticalLayout_6, tableWidgetCallStack, "tab_2", "verticalLayout_6", "tableWidgetCallStack"), QString());
+    splitterDebugInfo->addWidget(tabWidgetDebugInfo);
+    horizontalLayout->addWidget(splitterDebugInfo);
+    splitter->addWidget(widget);
+
+    console = named(new QConsoleWidget(splitter), "console");
+    console->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    console->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    splitter->addWidget(console);
+    verticalLayout->addWidget(splitter);
+    window->setCentralWidget(centralWidget);
+}
+
+void WindowMainForm::buildBars(QMainWindow *window)
+{
+    menuBar = named(new QMenuBar(window), "menuBar");
+    window->setMenuBar(menuBar);
+    mainToolBar = named(new QToolBar(window), "mainToolBar");
+    window->addToolBar(Qt::TopToolBarArea, mainToolBar);
+    statusBar = named(new QStatusBar(window), "statusBar");
+    window->setStatusBar(statusBar);
+}
+
+void WindowMainForm::retranslateUi(QMainWindow *window)
+{
+    window->setWindowTitle(QStringLiteral("Orvelle"));
+    tabWidget->setTabText(tabWidget->indexOf(tabSourceCode), QStringLiteral("Lua Source Code"));
+    tabWidget->setTabText(tabWidget->indexOf(tabTable), QStringLiteral("Table"));
+    tabWidget->setTabText(tabWidget->indexOf(tabDiagram), QStringLiteral("Diagram"));
+    tabWidget->setTabText(tabWidget->indexOf(tabGraphic), QStringLiteral("Graphic"));
+    tabWidget->setTabText(tabWidget->indexOf(tabVectorGraphic), QStringLiteral("Vector Graphic"));
+    tabWidgetDebugInfo->setTabText(tabWidgetDebugInfo->indexOf(tab), QStringLiteral("Variables"));
+    tabWidgetDebugInfo->setTabText(tabWidgetDebugInfo->indexOf(tab_2), QStringLiteral("Call Stack"));
+}

@@ -1,0 +1,6 @@
+#include "myscintilla.h"
+
+MyScintilla::MyScintilla(QWidget *parent)
+    : QsciScintilla(parent)
+{
+}

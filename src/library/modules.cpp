@@ -1,0 +1,6 @@
+#include "modules.h"
+
+void RegisterModules(lua_State *state)
+{
+    (void)state;
+}

@@ -1,0 +1,6 @@
+#include "gfxview.h"
+
+GfxView::GfxView(QWidget *parent)
+    : QGraphicsView(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "gfxviewpixmap.h"
+
+GfxViewPixmap::GfxViewPixmap(QWidget *parent)
+    : GfxView(parent)
+{
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "qconsolewidget.h"
+
+#include <QMutex>
+#include <QString>
+
+#include <streambuf>
+
+// A stream buffer that hands everything written to it to the console in portions of
+// at most BufferSize - 1 characters: at every flush, whenever a written portion holds
+// a line feed, and whenever the buffer fills. Safe to use from any thread.
+template <class CharT, class Traits = std::char_traits<CharT>, int BufferSize = 512>
+class basic_QConsoleStreamBuf : public std::basic_streambuf<CharT, Traits>
+{
+public:
+    using int_type = typename Traits::int_type;
+
+    explicit basic_QConsoleStreamBuf(QConsoleWidget *console)
+        : targetConsole(console), buffer(new CharT[BufferSize])
+    {
+        ResetPutArea();
+    }
+
+    ~basic_QConsoleStreamBuf() override { delete[] buffer; }
+
+    basic_QConsoleStreamBuf(const basic_QConsoleStreamBuf &) = delete;
+    basic_QConsoleStreamBuf &operator=(const basic_QConsoleStreamBuf &) = delete;
+
+protected:
+    int_type overflow(int_type c = Traits::eof()) override
+    {
+        QMutexLocker lock(&bufferLock);
+        CharT *end = this->pptr();
+        if (!Traits::eq_int_type(c, Traits::eof()))
+            *end++ = Traits::to_char_type(c);
+        *end = CharT();
+        targetConsole->Write(ToText(buffer));
+        ResetPutArea();
+        return Traits::not_eof(c);
+    }
+
+    int sync() override
+    {
+        QMutexLocker lock(&bufferLock);
+        overflow(Traits::eof());
+        return 0;
+    }
+
+    std::streamsize xsputn(const CharT *s, std::streamsize n) override
+    {
+        QMutexLocker lock(&bufferLock);
+        std::streamsize taken = 0;
+        while (taken < n) {
+            const std::streamsize room = this->epptr() - this->pptr();
+            if (room > 0) {
+                const std::streamsize portion = std::min(room, n - taken);
+                Traits::copy(this->pptr(), s + taken, static_cast<size_t>(portion));
+                this->pbump(static_cast<int>(portion));
+                const bool hasLineFeed =
+                    Traits::find(s + taken, static_cast<size_t>(portion), CharT('\n')) != nullptr;
+                taken += portion;
+                if (hasLineFeed)
+                    sync();
+            } else {
+                if (Traits::eq_int_type(overflow(Traits::to_int_type(s[taken])), Traits::eof()))
+                    break;
+                ++taken;
+            }
+        }
+        return taken;
+    }
+
+private:
+    // One place is kept for the character handed to overflow, one for the NUL.
+    void ResetPutArea() { this->setp(buffer, buffer + BufferSize - 2); }
+
+    static QString ToText(const char *text) { return QString::fromLatin1(text); }
+
+    QConsoleWidget *const targetConsole;
+    QRecursiveMutex bufferLock;
+    CharT *const buffer;
+};
+
+using QConsoleStreamBuf = basic_QConsoleStreamBuf<char>;

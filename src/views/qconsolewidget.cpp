@@ -1,0 +1,188 @@
+#include "qconsolewidget.h"
+
+#include "abortflag.h"
+#include "luathread.h"
+
+#include <QKeyEvent>
+#include <QMutexLocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QThread>
+
+#include <exception>
+
+QConsoleWidget::QConsoleWidget(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    document()->setUndoRedoEnabled(false);
+    document()->setMaximumBlockCount(ParagraphLimit);
+    historyPos = 0;
+}
+
+void QConsoleWidget::SetLuaThread(LuaThread *thread)
+{
+    attachedThread = thread;
+    connect(thread, &LuaThread::LuaStarted, this, &QConsoleWidget::LuaStarted);
+    connect(thread, &LuaThread::LuaStopped, this, &QConsoleWidget::LuaStopped);
+    connect(this, &QConsoleWidget::SignalWrite, this, &QConsoleWidget::SlotWrite);
+    emit SignalWrite(QStringLiteral("Lua>"));
+}
+
+void QConsoleWidget::Write(const QString &text)
+{
+    if (QThread::currentThread() == thread())
+        emit SignalWrite(text);
+    else
+        QueueFromOtherThread(text);
+}
+
+// Called on a writer thread. One queued delivery carries everything written since the
+// last one, so the event queue holds at most one console event however fast a script
+// prints; the writer waits while too much is pending, unless a stop is requested.
+void QConsoleWidget::QueueFromOtherThread(const QString &text)
+{
+    QMutexLocker lock(&pendingMutex);
+    while (pendingText.size() >= PendingLimit && !IsAbortRequested())
+        pendingDrained.wait(&pendingMutex, 20);
+    pendingText += text;
+    if (deliveryScheduled)
+        return;
+    deliveryScheduled = true;
+    QMetaObject::invokeMethod(this, &QConsoleWidget::DeliverPending, Qt::QueuedConnection);
+}
+
+void QConsoleWidget::DeliverPending()
+{
+    QString text;
+    {
+        QMutexLocker lock(&pendingMutex);
+        text.swap(pendingText);
+        deliveryScheduled = false;
+        pendingDrained.wakeAll();
+    }
+    if (!text.isEmpty())
+        emit SignalWrite(text);
+}
+
+void QConsoleWidget::SlotWrite(QString szOutput)
+{
+    Append(szOutput);
+}
+
+void QConsoleWidget::LuaStarted()
+{
+}
+
+void QConsoleWidget::LuaStopped()
+{
+    emit SignalWrite(QStringLiteral("Lua>"));
+}
+
+void QConsoleWidget::Append(const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(QTextCursor::End);
+    setTextCursor(cursor);
+    cursor.insertText(text);
+    setTextCursor(cursor);
+    inputStart = cursor.position();
+    ensureCursorVisible();
+}
+
+bool QConsoleWidget::IsScriptRunning() const
+{
+    return attachedThread != nullptr && attachedThread->isRunning();
+}
+
+void QConsoleWidget::keyPressEvent(QKeyEvent *event)
+{
+    const int position = textCursor().position();
+    switch (event->key()) {
+    case Qt::Key_Return:
+        SubmitInputLine();
+        return;
+    case Qt::Key_Up:
+        if (!history.empty() && !IsScriptRunning())
+            RecallPrevious();
+        return;
+    case Qt::Key_Down:
+        if (!history.empty() && !IsScriptRunning())
+            RecallNext();
+        return;
+    case Qt::Key_Home: {
+        QTextCursor cursor = textCursor();
+        cursor.setPosition(inputStart);
+        setTextCursor(cursor);
+        return;
+    }
+    case Qt::Key_Backspace:
+    case Qt::Key_Left:
+        if (position > inputStart)
+            QPlainTextEdit::keyPressEvent(event);
+        return;
+    case Qt::Key_C:
+        if (event->modifiers() & Qt::ControlModifier) {
+            QPlainTextEdit::keyPressEvent(event);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (position >= inputStart || IsScriptRunning())
+        QPlainTextEdit::keyPressEvent(event);
+}
+
+void QConsoleWidget::SubmitInputLine()
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(inputStart);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    // The selection marks paragraph breaks with U+2029; the script sees line feeds.
+    const QString line = cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+
+    if (history.empty() || history.back() != line) {
+        history.push_back(line);
+        while (static_cast<int>(history.size()) > HistoryLimit)
+            history.pop_front();
+        historyPos = static_cast<int>(history.size());
+    }
+
+    try {
+        if (IsScriptRunning())
+            attachedThread->AddConsoleInput(line + QLatin1Char('\n'));
+        else if (attachedThread != nullptr)
+            attachedThread->ExecuteCode(line);
+    } catch (const std::exception &error) {
+        Write(QStringLiteral("ERROR: %1\n").arg(QString::fromLatin1(error.what())));
+    }
+    Append(QStringLiteral("\n"));
+}
+
+void QConsoleWidget::RecallPrevious()
+{
+    if (historyPos > 0)
+        --historyPos;
+    ReplaceInputLine(history[static_cast<size_t>(historyPos)]);
+}
+
+void QConsoleWidget::RecallNext()
+{
+    const int count = static_cast<int>(history.size());
+    if (historyPos < count)
+        ++historyPos;
+    ReplaceInputLine(historyPos == count ? QString() : history[static_cast<size_t>(historyPos)]);
+}
+
+void QConsoleWidget::ReplaceInputLine(const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(inputStart);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.movePosition(QTextCursor::End);
+    setTextCursor(cursor);
+    cursor.insertText(text);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}

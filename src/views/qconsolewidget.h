@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QMutex>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QWaitCondition>
+
+#include <deque>
+
+class LuaThread;
+
+// The console: shows the process's standard output and error, runs typed lines when
+// no script runs, and feeds typed lines to a running script's input queue.
+class QConsoleWidget : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    static constexpr int HistoryLimit = 50;
+    static constexpr int ParagraphLimit = 200;
+    // Text written by other threads and not yet appended; a writer waits while this
+    // much is pending so that a print loop cannot outrun the GUI.
+    static constexpr int PendingLimit = 32 * 1024;
+
+    explicit QConsoleWidget(QWidget *parent = nullptr);
+
+    void SetLuaThread(LuaThread *thread);
+    // Callable from any thread. On the GUI thread the text is appended at once;
+    // elsewhere it joins the pending text, delivered in order by one queued call.
+    void Write(const QString &text);
+
+signals:
+    void SignalWrite(QString szOutput);
+
+public slots:
+    void SlotWrite(QString szOutput);
+    void LuaStarted();
+    void LuaStopped();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private slots:
+    void DeliverPending();
+
+private:
+    bool IsScriptRunning() const;
+    void SubmitInputLine();
+    void RecallPrevious();
+    void RecallNext();
+    void ReplaceInputLine(const QString &text);
+    void Append(const QString &text);
+    void QueueFromOtherThread(const QString &text);
+
+    LuaThread *attachedThread = nullptr;
+    int inputStart = 0;
+    std::deque<QString> history;
+    int historyPos = 0;
+
+    QMutex pendingMutex;
+    QWaitCondition pendingDrained;
+    QString pendingText;
+    bool deliveryScheduled = false;
+};
