@@ -16,7 +16,9 @@ QConsoleWidget::QConsoleWidget(QWidget *parent)
 {
     document()->setUndoRedoEnabled(false);
     document()->setMaximumBlockCount(ParagraphLimit);
-    historyPos = 0;
+    // Joined here rather than on attaching the thread, so that text written before
+    // that (the window's own messages, say) is not silently dropped.
+    connect(this, &QConsoleWidget::SignalWrite, this, &QConsoleWidget::SlotWrite);
 }
 
 void QConsoleWidget::SetLuaThread(LuaThread *thread)
@@ -24,7 +26,6 @@ void QConsoleWidget::SetLuaThread(LuaThread *thread)
     attachedThread = thread;
     connect(thread, &LuaThread::LuaStarted, this, &QConsoleWidget::LuaStarted);
     connect(thread, &LuaThread::LuaStopped, this, &QConsoleWidget::LuaStopped);
-    connect(this, &QConsoleWidget::SignalWrite, this, &QConsoleWidget::SlotWrite);
     emit SignalWrite(QStringLiteral("Lua>"));
 }
 

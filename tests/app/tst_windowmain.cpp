@@ -1,0 +1,162 @@
+#include "abortflag.h"
+#include "gfxview.h"
+#include "gfxviewpixmap.h"
+#include "luathread.h"
+#include "myscintilla.h"
+#include "qconsolewidget.h"
+#include "windowmain.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+class TestWindowMain : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void typeCommand(QConsoleWidget *console, const QString &line)
+    {
+        QTest::keyClicks(console, line);
+        QTest::keyClick(console, Qt::Key_Return);
+    }
+
+    static QStringList tabTitles(const QTabWidget *tabs)
+    {
+        QStringList titles;
+        for (int i = 0; i < tabs->count(); ++i)
+            titles << tabs->tabText(i);
+        return titles;
+    }
+
+private slots:
+    void initialState()
+    {
+        WindowMain window;
+        window.show();
+        QCOMPARE(window.size(), QSize(637, 612));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Orvelle"));
+        QCOMPARE(window.objectName(), QStringLiteral("WindowMain"));
+        const WindowMainForm &ui = window.form();
+        QCOMPARE(tabTitles(ui.tabWidget), QStringList({"Lua Source Code", "Table", "Diagram",
+                                                        "Graphic", "Vector Graphic"}));
+        QCOMPARE(ui.tabWidget->currentIndex(), 0);
+        QCOMPARE(tabTitles(ui.tabWidgetDebugInfo), QStringList({"Variables", "Call Stack"}));
+        QCOMPARE(ui.tabWidgetDiagrams->count(), 0);
+        QCOMPARE(ui.tabWidgetDiagrams->currentIndex(), -1);
+        QTRY_COMPARE(ui.splitterDebugInfo->sizes().value(1), 0);
+        QVERIFY(ui.splitterDebugInfo->sizes().value(0) > 0);
+        QCOMPARE(ui.console->toPlainText(), QStringLiteral("Lua>"));
+        QCOMPARE(ui.console->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(ui.console->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(ui.treeWidgetVariables->headerItem()->text(2), QStringLiteral("type"));
+        QCOMPARE(ui.tableWidgetCallStack->horizontalHeaderItem(1)->text(), QStringLiteral("line"));
+    }
+
+    void widgetTree_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("parentName");
+        QTest::newRow("centralWidget") << "centralWidget" << "QWidget" << "WindowMain";
+        QTest::newRow("splitter") << "splitter" << "QSplitter" << "centralWidget";
+        QTest::newRow("widget") << "widget" << "QWidget" << "splitter";
+        QTest::newRow("splitterDebugInfo") << "splitterDebugInfo" << "QSplitter" << "widget";
+        QTest::newRow("tabWidget") << "tabWidget" << "QTabWidget" << "splitterDebugInfo";
+        QTest::newRow("tabWidgetDebugInfo") << "tabWidgetDebugInfo" << "QTabWidget" << "splitterDebugInfo";
+        QTest::newRow("scintilla") << "scintilla" << "MyScintilla" << "tabSourceCode";
+        QTest::newRow("tableWidget") << "tableWidget" << "QTableWidget" << "tabTable";
+        QTest::newRow("tabWidgetDiagrams") << "tabWidgetDiagrams" << "QTabWidget" << "tabDiagram";
+        QTest::newRow("gfxView") << "gfxView" << "GfxViewPixmap" << "tabGraphic";
+        QTest::newRow("graphicsViewVector") << "graphicsViewVector" << "GfxView" << "tabVectorGraphic";
+        QTest::newRow("treeWidgetVariables") << "treeWidgetVariables" << "QTreeWidget" << "tab";
+        QTest::newRow("tableWidgetCallStack") << "tableWidgetCallStack" << "QTableWidget" << "tab_2";
+        QTest::newRow("console") << "console" << "QConsoleWidget" << "splitter";
+        QTest::newRow("menuBar") << "menuBar" << "QMenuBar" << "WindowMain";
+        QTest::newRow("mainToolBar") << "mainToolBar" << "QToolBar" << "WindowMain";
+        QTest::newRow("statusBar") << "statusBar" << "QStatusBar" << "WindowMain";
+    }
+
+    void widgetTree()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, className);
+        QFETCH(QString, parentName);
+        WindowMain window;
+        auto *found = window.findChild<QWidget *>(name);
+        QVERIFY2(found != nullptr, qPrintable(name));
+        QCOMPARE(QString::fromLatin1(found->metaObject()->className()), className);
+        QCOMPARE(found->parentWidget()->objectName(), parentName);
+    }
+
+    void consoleRunsLinesInOneState()
+    {
+        WindowMain window;
+        window.show();
+        QConsoleWidget *console = window.form().console;
+        QSignalSpy stopped(window.scriptThread(), &LuaThread::LuaStopped);
+        typeCommand(console, QStringLiteral("x = 5"));
+        QVERIFY(stopped.wait(5000));
+        typeCommand(console, QStringLiteral("print(x)"));
+        QVERIFY(stopped.wait(5000));
+        typeCommand(console, QStringLiteral("print(("));
+        QVERIFY(stopped.wait(5000));
+        QTRY_VERIFY(console->toPlainText().endsWith(QStringLiteral("\nLua>")));
+        const QStringList lines = console->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.mid(0, 4), QStringList({"Lua>x = 5", "Lua>print(x)", "5", "Lua>print(("}));
+        QVERIFY2(lines.value(4).startsWith(QStringLiteral("ERROR: ")), qPrintable(lines.value(4)));
+        QCOMPARE(lines.value(5), QStringLiteral("Lua>"));
+    }
+
+    void runExecutesTheEditorTextOnce()
+    {
+        WindowMain window;
+        window.form().scintilla->setText(QStringLiteral("runs = (runs or 0) + 1\nprint('hi', runs)"));
+        QSignalSpy started(window.scriptThread(), &LuaThread::LuaStarted);
+        QSignalSpy stopped(window.scriptThread(), &LuaThread::LuaStopped);
+        QMetaObject::invokeMethod(&window, "on_actionRun_triggered");
+        QMetaObject::invokeMethod(&window, "on_actionRun_triggered");
+        QVERIFY(stopped.wait(5000));
+        QTest::qWait(100);
+        QCOMPARE(started.count(), 1);
+        QTRY_COMPARE(window.form().console->toPlainText(), QStringLiteral("Lua>\nhi\t1\nLua>"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Orvelle   (modified)"));
+    }
+
+    void stopRequestsAbort()
+    {
+        WindowMain window;
+        ClearAbortRequest();
+        QMetaObject::invokeMethod(&window, "on_actionStop_triggered");
+        QVERIFY(IsAbortRequested());
+        ClearAbortRequest();
+    }
+
+    // A script stuck in a native call ignores the stop request: closing gives up
+    // waiting after five seconds, but the thread object must outlive the thread.
+    void closingOutlivesAScriptThatIgnoresStop()
+    {
+        auto *window = new WindowMain;
+        window->show();
+        LuaThread *thread = window->scriptThread();
+        QSignalSpy started(thread, &LuaThread::LuaStarted);
+        window->form().scintilla->setText(QStringLiteral("os.execute('sleep 7')\nprint('after')"));
+        QMetaObject::invokeMethod(window, "on_actionRun_triggered");
+        QVERIFY(started.wait(5000));
+
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(window->close());
+        QVERIFY(timer.elapsed() >= WindowMain::CloseWaitMilliseconds - 100);
+        QVERIFY(thread->isRunning());
+        delete window;
+        QVERIFY(timer.elapsed() >= 6000);
+    }
+};
+
+QTEST_MAIN(TestWindowMain)
+#include "tst_windowmain.moc"

@@ -1,0 +1,179 @@
+#include "abortflag.h"
+#include "capturedstreams.h"
+#include "luathread.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <stdexcept>
+
+// A script that keeps the thread busy for a while without being stoppable by the
+// abort check: one long native call.
+static const char *const LongNativeCall = "os.execute('sleep 1')";
+
+class TestLuaThread : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::string run(LuaThread &thread, const QString &code)
+    {
+        thread.ExecuteCode(code);
+        [[maybe_unused]] const bool finished = thread.wait(10000);
+        Q_ASSERT(finished);
+        return streams.takeOut();
+    }
+
+    void startBusyScript(LuaThread &thread)
+    {
+        QSignalSpy started(&thread, &LuaThread::LuaStarted);
+        thread.ExecuteCode(QString::fromLatin1(LongNativeCall));
+        QVERIFY(started.wait(5000));
+        QTest::qWait(100); // past the start of the chunk, so `running` is set
+    }
+
+    CapturedStreams streams;
+
+private slots:
+    void globalsSurviveRunsUntilReset()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        run(thread, QStringLiteral("x = 5"));
+        QCOMPARE(run(thread, QStringLiteral("print(x)")), std::string("5\n"));
+        QCOMPARE(run(thread, QStringLiteral("x = x + 1 print(x)")), std::string("6\n"));
+        thread.ResetLua();
+        QCOMPARE(run(thread, QStringLiteral("print(x)")), std::string("nil\n"));
+    }
+
+    void scriptErrorsAreReported_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("expectedStart");
+        QTest::addColumn<QString>("expectedEnd");
+        QTest::newRow("error value not a string") << "error({})" << "ERROR: unknown\n" << "";
+        QTest::newRow("error value nil") << "error()" << "ERROR: unknown\n" << "";
+        QTest::newRow("string without location") << "error('boom', 0)" << "ERROR: boom\n" << "";
+        QTest::newRow("number without location") << "error(42, 0)" << "ERROR: 42\n" << "";
+        QTest::newRow("syntax error") << "x = = 1" << "ERROR: " << "unexpected symbol near '='\n";
+        QTest::newRow("runtime error") << "local t = nil\nprint(t.x)" << "ERROR: "
+                                       << "attempt to index local 't' (a nil value)\n";
+    }
+
+    void scriptErrorsAreReported()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, expectedStart);
+        QFETCH(QString, expectedEnd);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        QSignalSpy stopped(&thread, &LuaThread::LuaStopped);
+        run(thread, code);
+        const QString err = QString::fromStdString(streams.takeErr());
+        QVERIFY2(err.startsWith(expectedStart), qPrintable(err));
+        QVERIFY2(err.endsWith(expectedEnd), qPrintable(err));
+        QTRY_COMPARE(stopped.count(), 1);
+        // The state stays usable after an error.
+        QCOMPARE(run(thread, QStringLiteral("print('still here')")), std::string("still here\n"));
+    }
+
+    void runReportsStartThenStop()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        QStringList events;
+        connect(&thread, &LuaThread::LuaStarted, this, [&] { events << "started"; });
+        connect(&thread, &LuaThread::LuaStopped, this, [&] { events << "stopped"; });
+        run(thread, QStringLiteral("local a = 1"));
+        QTRY_COMPARE(events, QStringList({"started", "stopped"}));
+    }
+
+    void executeWhileRunningIsRefused()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        startBusyScript(thread);
+        try {
+            thread.ExecuteCode(QStringLiteral("x = 1"));
+            QFAIL("ExecuteCode did not refuse");
+        } catch (const std::runtime_error &error) {
+            QCOMPARE(QString::fromLatin1(error.what()),
+                     QStringLiteral("LuaThread: can not execute code because lua is running"));
+        }
+        QVERIFY(thread.wait(10000));
+        QCOMPARE(run(thread, QStringLiteral("print(x)")), std::string("nil\n"));
+    }
+
+    void resetWhileRunningIsRefused()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        run(thread, QStringLiteral("kept = 'yes'"));
+        startBusyScript(thread);
+        try {
+            thread.ResetLua();
+            QFAIL("ResetLua did not refuse");
+        } catch (const std::runtime_error &error) {
+            QCOMPARE(QString::fromLatin1(error.what()),
+                     QStringLiteral("can not reset Lua because a script is running"));
+        }
+        QVERIFY(thread.wait(10000));
+        QCOMPARE(run(thread, QStringLiteral("print(kept)")), std::string("yes\n"));
+    }
+
+    void stopBeforeRunHasNoLastingEffect()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        RequestAbort();
+        QCOMPARE(run(thread, QStringLiteral("for i = 1, 3 do end print('ran')")), std::string("ran\n"));
+        QVERIFY(!IsAbortRequested());
+    }
+
+    void socketCoreIsOpened()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        QCOMPARE(run(thread, QStringLiteral(
+                     "print(type(socket), type(socket.tcp), package.loaded.socket == socket)")),
+                 std::string("table\tfunction\ttrue\n"));
+    }
+
+    void breakpointList_data()
+    {
+        QTest::addColumn<QList<int>>("added");
+        QTest::addColumn<QList<int>>("removed");
+        QTest::addColumn<QList<int>>("present");
+        QTest::addColumn<QList<int>>("absent");
+        QTest::newRow("add twice keeps one") << QList<int>{3, 3} << QList<int>{} << QList<int>{3} << QList<int>{4};
+        QTest::newRow("remove closes the gap") << QList<int>{1, 2, 3} << QList<int>{2} << QList<int>{1, 3} << QList<int>{2};
+        QTest::newRow("remove missing line") << QList<int>{5} << QList<int>{6} << QList<int>{5} << QList<int>{6};
+    }
+
+    void breakpointList()
+    {
+        QFETCH(QList<int>, added);
+        QFETCH(QList<int>, removed);
+        QFETCH(QList<int>, present);
+        QFETCH(QList<int>, absent);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        for (int line : added)
+            thread.AddBreakpoint(line);
+        for (int line : removed)
+            thread.RemoveBreakpoint(line);
+        for (int line : present)
+            QVERIFY(thread.IsBreakpoint(line));
+        for (int line : absent)
+            QVERIFY(!thread.IsBreakpoint(line));
+    }
+
+    void breakpointListIsBounded()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        for (int line = 1; line <= LuaThread::MaxBreakpoints; ++line)
+            thread.AddBreakpoint(line);
+        thread.AddBreakpoint(LuaThread::MaxBreakpoints); // already there: no error
+        QVERIFY_EXCEPTION_THROWN(thread.AddBreakpoint(1000), std::runtime_error);
+        QVERIFY(!thread.IsBreakpoint(1000));
+        thread.RemoveBreakpoint(1);
+        thread.AddBreakpoint(1000);
+        QVERIFY(thread.IsBreakpoint(1000));
+        QVERIFY(thread.IsBreakpoint(LuaThread::MaxBreakpoints));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLuaThread)
+#include "tst_luathread.moc"

@@ -1,0 +1,262 @@
+#include "luathread.h"
+#include "qconsolestreambuf.h"
+#include "qconsolewidget.h"
+
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QtTest>
+
+#include <atomic>
+#include <iostream>
+#include <ostream>
+#include <thread>
+
+namespace {
+
+QString lastLines(const QConsoleWidget &console, int count)
+{
+    QStringList lines = console.toPlainText().split(QLatin1Char('\n'));
+    return lines.mid(lines.size() - count).join(QLatin1Char('\n'));
+}
+
+// Routes std::cout and std::cerr into a console for one test, as the window does.
+class ConsoleStreams
+{
+public:
+    explicit ConsoleStreams(QConsoleWidget *console)
+        : out(console), err(console)
+        , savedOut(std::cout.rdbuf(&out)), savedErr(std::cerr.rdbuf(&err))
+    {
+    }
+    ~ConsoleStreams()
+    {
+        std::cout.rdbuf(savedOut);
+        std::cerr.rdbuf(savedErr);
+    }
+
+private:
+    QConsoleStreamBuf out;
+    QConsoleStreamBuf err;
+    std::streambuf *savedOut;
+    std::streambuf *savedErr;
+};
+
+} // namespace
+
+class TestConsole : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A console with no script thread: Return records history and moves the input
+    // line but executes nothing.
+    static void submit(QConsoleWidget &console, const QString &line)
+    {
+        QTest::keyClicks(&console, line);
+        QTest::keyClick(&console, Qt::Key_Return);
+    }
+
+    static QString inputLine(const QConsoleWidget &console)
+    {
+        return console.document()->lastBlock().text();
+    }
+
+private slots:
+    void promptAfterAttach()
+    {
+        QConsoleWidget console;
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        console.SetLuaThread(&thread);
+        QCOMPARE(console.toPlainText(), QStringLiteral("Lua>"));
+    }
+
+    void commandExchange()
+    {
+        QConsoleWidget console;
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        console.SetLuaThread(&thread);
+        ConsoleStreams streams(&console);
+        QSignalSpy stopped(&thread, &LuaThread::LuaStopped);
+
+        submit(console, QStringLiteral("x = 5"));
+        QVERIFY(stopped.wait(5000));
+        submit(console, QStringLiteral("print(x)"));
+        QVERIFY(stopped.wait(5000));
+        submit(console, QStringLiteral("error({})"));
+        QVERIFY(stopped.wait(5000));
+        submit(console, QString());
+        QVERIFY(stopped.wait(5000));
+        QTRY_COMPARE(console.toPlainText(),
+                     QStringLiteral("Lua>x = 5\nLua>print(x)\n5\nLua>error({})\nERROR: unknown\nLua>\nLua>"));
+    }
+
+    void historyKeepsDistinctConsecutiveLines()
+    {
+        QConsoleWidget console;
+        submit(console, QStringLiteral("b"));
+        submit(console, QStringLiteral("a"));
+        submit(console, QStringLiteral("a"));
+        QTest::keyClick(&console, Qt::Key_Up);
+        QCOMPARE(inputLine(console), QStringLiteral("a"));
+        QTest::keyClick(&console, Qt::Key_Up);
+        QCOMPARE(inputLine(console), QStringLiteral("b"));
+        QTest::keyClick(&console, Qt::Key_Up);
+        QCOMPARE(inputLine(console), QStringLiteral("b"));
+        QTest::keyClick(&console, Qt::Key_Down);
+        QCOMPARE(inputLine(console), QStringLiteral("a"));
+        QTest::keyClick(&console, Qt::Key_Down);
+        QCOMPARE(inputLine(console), QString());
+        QTest::keyClick(&console, Qt::Key_Down);
+        QCOMPARE(inputLine(console), QString());
+    }
+
+    void historyHoldsTheLastFifty()
+    {
+        QConsoleWidget console;
+        for (int i = 1; i <= 51; ++i)
+            submit(console, QStringLiteral("line%1").arg(i));
+        for (int i = 0; i < 60; ++i)
+            QTest::keyClick(&console, Qt::Key_Up);
+        QCOMPARE(inputLine(console), QStringLiteral("line2"));
+    }
+
+    void upWithEmptyHistoryChangesNothing()
+    {
+        QConsoleWidget console;
+        QTest::keyClicks(&console, QStringLiteral("abc"));
+        QTest::keyClick(&console, Qt::Key_Up);
+        QTest::keyClick(&console, Qt::Key_Down);
+        QCOMPARE(console.toPlainText(), QStringLiteral("abc"));
+    }
+
+    void outputIsProtected()
+    {
+        QConsoleWidget console;
+        console.Write(QStringLiteral("output\n"));
+        QTest::keyClicks(&console, QStringLiteral("in"));
+        QTest::keyClick(&console, Qt::Key_Home);
+        QCOMPARE(console.textCursor().position(), 7);
+        QTest::keyClick(&console, Qt::Key_Backspace);
+        QTest::keyClick(&console, Qt::Key_Left);
+        QCOMPARE(console.toPlainText(), QStringLiteral("output\nin"));
+        QCOMPARE(console.textCursor().position(), 7);
+
+        QTextCursor inOutput = console.textCursor();
+        inOutput.setPosition(2);
+        console.setTextCursor(inOutput);
+        QTest::keyClicks(&console, QStringLiteral("xyz"));
+        QTest::keyClick(&console, Qt::Key_Delete);
+        QCOMPARE(console.toPlainText(), QStringLiteral("output\nin"));
+    }
+
+    void keypadEnterBreaksTheInputLine()
+    {
+        QConsoleWidget console;
+        QTest::keyClicks(&console, QStringLiteral("a"));
+        QTest::keyClick(&console, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClicks(&console, QStringLiteral("b"));
+        QTest::keyClick(&console, Qt::Key_Return);
+        QTest::keyClick(&console, Qt::Key_Up);
+        QCOMPARE(console.toPlainText(), QStringLiteral("a\nb\na\nb"));
+    }
+
+    void outputLandsBehindHalfTypedInput()
+    {
+        QConsoleWidget console;
+        console.Write(QStringLiteral("Lua>"));
+        QTest::keyClicks(&console, QStringLiteral("pri"));
+        console.Write(QStringLiteral("late\n"));
+        QTest::keyClicks(&console, QStringLiteral("x"));
+        QTest::keyClick(&console, Qt::Key_Return);
+        QTest::keyClick(&console, Qt::Key_Up);
+        QCOMPARE(inputLine(console), QStringLiteral("x"));
+        QCOMPARE(console.toPlainText(), QStringLiteral("Lua>prilate\nx\nx"));
+    }
+
+    void oldParagraphsAreDropped()
+    {
+        QConsoleWidget console;
+        for (int i = 1; i <= 300; ++i)
+            console.Write(QStringLiteral("line %1\n").arg(i));
+        QCOMPARE(console.document()->blockCount(), QConsoleWidget::ParagraphLimit);
+        QCOMPARE(console.document()->firstBlock().text(), QStringLiteral("line 102"));
+    }
+
+    void streamBufferHandsOverPortions()
+    {
+        QConsoleWidget console;
+        QSignalSpy writes(&console, &QConsoleWidget::SignalWrite);
+        QConsoleStreamBuf buffer(&console);
+        std::ostream stream(&buffer);
+        stream.write(std::string(1000, 'a').data(), 1000);
+        stream.put('\n');
+        stream.flush();
+        QCOMPARE(writes.count(), 2);
+        QCOMPARE(writes.at(0).at(0).toString(), QString(511, QLatin1Char('a')));
+        QCOMPARE(writes.at(1).at(0).toString(), QString(489, QLatin1Char('a')) + QLatin1Char('\n'));
+
+        writes.clear();
+        stream << "one\ntwo";
+        QCOMPARE(writes.count(), 1);
+        QCOMPARE(writes.at(0).at(0).toString(), QStringLiteral("one\ntwo"));
+        QCOMPARE(console.toPlainText(), QString(1000, QLatin1Char('a')) + QStringLiteral("\none\ntwo"));
+    }
+
+    void streamBufferCutsAtNul()
+    {
+        QConsoleWidget console;
+        QConsoleStreamBuf buffer(&console);
+        std::ostream stream(&buffer);
+        stream.write("ab\0cd\n", 6);
+        QCOMPARE(console.toPlainText(), QStringLiteral("ab"));
+    }
+
+    // A writer on another thread must neither flood the event queue nor lose or
+    // reorder text, however fast it writes.
+    void outputFromAnotherThreadIsCoalescedInOrder()
+    {
+        QConsoleWidget console;
+        console.document()->setMaximumBlockCount(0);
+        QSignalSpy deliveries(&console, &QConsoleWidget::SignalWrite);
+        QConsoleStreamBuf buffer(&console);
+        const int lineCount = 20000;
+        std::atomic<bool> done{false};
+        // The writer waits for the GUI thread to take its text, so keep the event
+        // loop running until it has finished.
+        std::thread writer([&buffer, &done] {
+            std::ostream stream(&buffer);
+            for (int i = 1; i <= lineCount; ++i)
+                stream << i << '\n' << std::flush;
+            done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done.load(), 60000);
+        writer.join();
+        QTRY_VERIFY(console.toPlainText().endsWith(QStringLiteral("\n%1\n").arg(lineCount)));
+
+        QString expected;
+        for (int i = 1; i <= lineCount; ++i)
+            expected += QString::number(i) + QLatin1Char('\n');
+        QCOMPARE(console.toPlainText(), expected);
+    }
+
+    void pendingOutputTravelsAsOneDelivery()
+    {
+        QConsoleWidget console;
+        QSignalSpy deliveries(&console, &QConsoleWidget::SignalWrite);
+        QConsoleStreamBuf buffer(&console);
+        std::thread writer([&buffer] {
+            std::ostream stream(&buffer);
+            for (int i = 0; i < 100; ++i)
+                stream << "line " << i << std::endl;
+        });
+        writer.join();
+        QCOMPARE(deliveries.count(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(deliveries.count(), 1);
+        QVERIFY(console.toPlainText().startsWith(QStringLiteral("line 0\nline 1\n")));
+        QVERIFY(console.toPlainText().endsWith(QStringLiteral("line 99\n")));
+    }
+};
+
+QTEST_MAIN(TestConsole)
+#include "tst_console.moc"
