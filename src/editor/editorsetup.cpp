@@ -56,6 +56,9 @@ int defineMarker(QsciScintilla *editor, QsciScintilla::MarkerSymbol symbol, cons
 
 EditorMarkers configureEditor(QsciScintilla *editor, QsciLexerLua *lexer, const QFont &font)
 {
+    // Scripts are 8-bit text, one character per byte, like the interpreter sees them;
+    // the component would otherwise hold UTF-8.
+    editor->setUtf8(false);
     editor->setFont(font);
     setUpLexer(lexer, font);
     editor->setLexer(lexer);
