@@ -1,14 +1,18 @@
 #include "windowmain.h"
 
 #include "abortflag.h"
+#include "actiontable.h"
+#include "editorfont.h"
+#include "editorsetup.h"
 #include "gfxview.h"
 #include "gfxviewpixmap.h"
 #include "luathread.h"
 #include "myscintilla.h"
 
+#include <Qsci/qscilexerlua.h>
+
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QMenuBar>
 #include <QPainter>
@@ -25,8 +29,7 @@ WindowMain::WindowMain(QWidget *parent)
     ui.setupUi(this);
     QMetaObject::connectSlotsByName(this);
 
-    editorFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    editorFont.setPointSize(11);
+    editorFont = chooseEditorFont(11);
 
     setWindowIcon(QIcon(QStringLiteral("icons:Orvelle.png")));
 
@@ -44,10 +47,10 @@ WindowMain::WindowMain(QWidget *parent)
     updateWindowTitle();
 
     ui.tabWidget->setCurrentIndex(0);
+    ui.menuBar->insertSeparator(ui.menuHelp->menuAction());
 
     ui.console->setFont(editorFont);
-    ui.scintilla->setFont(editorFont);
-    connect(ui.scintilla, &MyScintilla::modificationChanged, this, &WindowMain::modificationChanged);
+    setUpEditor();
 
     curveColors = {Qt::blue, Qt::red, Qt::green, Qt::darkYellow, Qt::cyan, Qt::magenta,
                    Qt::darkRed, Qt::darkGreen, Qt::darkBlue, Qt::darkCyan, Qt::darkMagenta,
@@ -73,6 +76,7 @@ WindowMain::WindowMain(QWidget *parent)
         view->setRenderHints(view->renderHints() | QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
 
     ui.console->setEnabled(true);
+    assignEditorKeyTexts(ui);
 }
 
 WindowMain::~WindowMain()
@@ -121,7 +125,18 @@ void WindowMain::updateWindowTitle()
 
 void WindowMain::setRunState(RunState state)
 {
-    ui.scintilla->setReadOnly(state != RunState::Idle);
+    applyRunState(ui, state);
+}
+
+void WindowMain::setUpEditor()
+{
+    luaLexer = std::make_unique<QsciLexerLua>();
+    const EditorMarkers markers = configureEditor(ui.scintilla, luaLexer.get(), editorFont);
+    breakpointMarker = markers.breakpoint;
+    currentLineMarker = markers.currentLine;
+    connect(ui.scintilla, &MyScintilla::marginClicked, this, &WindowMain::slotMarginClicked);
+    configureEditorHighlights(ui.scintilla);
+    connect(ui.scintilla, &MyScintilla::modificationChanged, this, &WindowMain::modificationChanged);
 }
 
 void WindowMain::LuaStarted()

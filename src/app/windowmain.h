@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qconsolestreambuf.h"
+#include "runstate.h"
 #include "windowmainform.h"
 
 #include <QColor>
@@ -16,9 +17,8 @@
 
 class LuaThread;
 class QActionGroup;
+class QsciLexerLua;
 class QTreeWidgetItem;
-
-enum class RunState { Idle, Running, Halted };
 
 // The main window: wires the editor, the views, the console and the script thread
 // together. Everything here runs on the GUI thread.
@@ -52,9 +52,36 @@ protected:
 private slots:
     void on_actionRun_triggered();
     void on_actionStop_triggered();
+    void on_actionNew_triggered();
+    void on_actionLoad_triggered();
+    void on_actionSave_triggered();
+    void on_actionSave_As_triggered();
+    void on_actionFunction_help_triggered();
+    void on_actionAbout_triggered();
+    void on_actionSave_data_triggered();
+    void on_actionSave_image_triggered();
+    void on_actionSave_image_2_triggered();
+    void on_actionSave_SVG_triggered();
+    void on_actionDebug_triggered();
+    void on_actionHalt_triggered();
+    void on_actionContinue_triggered();
+    void on_actionStepIn_triggered();
+    void on_actionStepOver_triggered();
+    void on_actionStepOut_triggered();
+    void on_actionClear_all_breakpoints_triggered();
+    void on_actionReset_Lua_triggered();
+    void on_actionFind_triggered();
+    void on_actionFind_and_replace_triggered();
+    void on_actionIndent_triggered();
+    void on_actionUnindent_triggered();
+    void on_actionUndo_triggered();
+    void on_actionRedo_triggered();
+    void slotMarginClicked(int margin, int line, Qt::KeyboardModifiers state);
 
 private:
     void installConsoleStreams();
+    void setUpEditor();
+    void pressKeyInEditor(Qt::Key key);
     void restoreConsoleStreams();
     void syncBreakpoints();
     void waitForScriptToEnd();
@@ -79,5 +106,6 @@ private:
     int breakpointMarker = -1;
     int currentLineMarker = -1;
     QFont editorFont;
+    std::unique_ptr<QsciLexerLua> luaLexer;
     QActionGroup *styleActionGroup = nullptr;
 };

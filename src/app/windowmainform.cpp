@@ -1,5 +1,8 @@
 #include "windowmainform.h"
 
+#include "actiontable.h"
+#include "menulayout.h"
+
 #include "gfxview.h"
 #include "gfxviewpixmap.h"
 #include "myscintilla.h"
@@ -51,6 +54,7 @@ void WindowMainForm::setupUi(QMainWindow *window)
     if (window->objectName().isEmpty())
         window->setObjectName(QStringLiteral("WindowMain"));
     window->resize(637, 612);
+    createActions(*this, window);
     buildWidgetTree(window);
     buildBars(window);
     retranslateUi(window);
@@ -102,8 +106,10 @@ void WindowMainForm::buildBars(QMainWindow *window)
 {
     menuBar = named(new QMenuBar(window), "menuBar");
     window->setMenuBar(menuBar);
+    buildMenus(*this);
     mainToolBar = named(new QToolBar(window), "mainToolBar");
     window->addToolBar(Qt::TopToolBarArea, mainToolBar);
+    fillToolBar(*this);
     statusBar = named(new QStatusBar(window), "statusBar");
     window->setStatusBar(statusBar);
 }
@@ -118,4 +124,6 @@ void WindowMainForm::retranslateUi(QMainWindow *window)
     tabWidget->setTabText(tabWidget->indexOf(tabVectorGraphic), QStringLiteral("Vector Graphic"));
     tabWidgetDebugInfo->setTabText(tabWidgetDebugInfo->indexOf(tab), QStringLiteral("Variables"));
     tabWidgetDebugInfo->setTabText(tabWidgetDebugInfo->indexOf(tab_2), QStringLiteral("Call Stack"));
+    assignActionTexts(*this);
+    assignMenuTitles(*this);
 }

@@ -3,9 +3,11 @@
 class GfxView;
 class GfxViewPixmap;
 class MyScintilla;
+class QAction;
 class QConsoleWidget;
 class QHBoxLayout;
 class QMainWindow;
+class QMenu;
 class QMenuBar;
 class QSplitter;
 class QStatusBar;
@@ -16,9 +18,40 @@ class QTreeWidget;
 class QVBoxLayout;
 class QWidget;
 
-// The main window's widget tree, built by hand; every widget carries its object name.
+// The main window's actions and widget tree, built by hand; every action and widget
+// carries its object name.
 struct WindowMainForm
 {
+    // Actions, in the order they are created.
+    QAction *actionLoad = nullptr;
+    QAction *actionSave = nullptr;
+    QAction *actionSave_As = nullptr;
+    QAction *actionAbout = nullptr;
+    QAction *actionRun = nullptr;
+    QAction *actionStop = nullptr;
+    QAction *actionFunction_help = nullptr;
+    QAction *actionSave_image = nullptr;
+    QAction *actionSave_data = nullptr;
+    QAction *actionDebug = nullptr;
+    QAction *actionHalt = nullptr;
+    QAction *actionContinue = nullptr;
+    QAction *actionStepIn = nullptr;
+    QAction *actionClear_all_breakpoints = nullptr;
+    QAction *actionStepOut = nullptr;
+    QAction *actionStepOver = nullptr;
+    QAction *actionNew = nullptr;
+    QAction *actionReset_Lua = nullptr;
+    QAction *actionFind_and_replace = nullptr;
+    QAction *actionFind = nullptr;
+    QAction *actionFind_next = nullptr;
+    QAction *actionIndent = nullptr;
+    QAction *actionUnindent = nullptr;
+    QAction *actionSave_image_2 = nullptr;
+    QAction *actionSave_SVG = nullptr;
+    QAction *actionFind_previous = nullptr;
+    QAction *actionUndo = nullptr;
+    QAction *actionRedo = nullptr;
+
     QWidget *centralWidget = nullptr;
     QVBoxLayout *verticalLayout = nullptr;
     QSplitter *splitter = nullptr;
@@ -55,6 +88,18 @@ struct WindowMainForm
     QMenuBar *menuBar = nullptr;
     QToolBar *mainToolBar = nullptr;
     QStatusBar *statusBar = nullptr;
+
+    // Menus, in the order they are created.
+    QMenu *menuFile = nullptr;
+    QMenu *menuRecent_files = nullptr;
+    QMenu *menuHelp = nullptr;
+    QMenu *menuGfx = nullptr;
+    QMenu *menuTable = nullptr;
+    QMenu *menuDebugger = nullptr;
+    QMenu *menuExtras = nullptr;
+    QMenu *menuGUI_style = nullptr;
+    QMenu *menuEdit = nullptr;
+    QMenu *menuVector_Graphic = nullptr;
 
     void setupUi(QMainWindow *window);
     void retranslateUi(QMainWindow *window);

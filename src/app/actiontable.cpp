@@ -1,0 +1,100 @@
+#include "actiontable.h"
+
+#include "windowmainform.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QKeySequence>
+#include <QMainWindow>
+
+namespace {
+
+struct ActionEntry
+{
+    QAction *WindowMainForm::*action;
+    const char *objectName;
+    const char *text;
+    const char *shortcut;
+    const char *toolTip;
+    const char *icon;
+};
+
+// Creation order matters: the actions are the window's first children in this order.
+const ActionEntry actionEntries[] = {
+    {&WindowMainForm::actionLoad, "actionLoad", "Load", "Ctrl+L", nullptr, nullptr},
+    {&WindowMainForm::actionSave, "actionSave", "Save", "Ctrl+S", nullptr, nullptr},
+    {&WindowMainForm::actionSave_As, "actionSave_As", "Save As", "Ctrl+Shift+S", nullptr, nullptr},
+    {&WindowMainForm::actionAbout, "actionAbout", "About", nullptr, nullptr, nullptr},
+    {&WindowMainForm::actionRun, "actionRun", "Run", "F5", "load and run Lua source code", "run.png"},
+    {&WindowMainForm::actionStop, "actionStop", "Stop", "Shift+F5", "stop a running Lua script", "stop.png"},
+    {&WindowMainForm::actionFunction_help, "actionFunction_help", "Function help", nullptr, nullptr, nullptr},
+    {&WindowMainForm::actionSave_image, "actionSave_image", "Save image", nullptr, nullptr, nullptr},
+    {&WindowMainForm::actionSave_data, "actionSave_data", "Save data", nullptr, nullptr, nullptr},
+    {&WindowMainForm::actionDebug, "actionDebug", "Debug Off", nullptr,
+     "Enable or disable LUA script debugging", "debug.png"},
+    {&WindowMainForm::actionHalt, "actionHalt", "Halt", nullptr, "Halt Lua script execution", "halt.png"},
+    {&WindowMainForm::actionContinue, "actionContinue", "Continue", nullptr,
+     "Continue Lua script execution", "continue.png"},
+    {&WindowMainForm::actionStepIn, "actionStepIn", "Step In", nullptr,
+     "Single step Lua script execution, step into functions", "step_in.png"},
+    {&WindowMainForm::actionClear_all_breakpoints, "actionClear_all_breakpoints", "Clear all breakpoints",
+     nullptr, nullptr, nullptr},
+    {&WindowMainForm::actionStepOut, "actionStepOut", "Step Out", nullptr,
+     "Single step Lua script execution, step out of the current functions", "step_out.png"},
+    {&WindowMainForm::actionStepOver, "actionStepOver", "Step Over", nullptr,
+     "Single step Lua script execution, step over functions", "step_over.png"},
+    {&WindowMainForm::actionNew, "actionNew", "New", "Ctrl+N", nullptr, nullptr},
+    {&WindowMainForm::actionReset_Lua, "actionReset_Lua", "Reset Lua", nullptr, nullptr, nullptr},
+    {&WindowMainForm::actionFind_and_replace, "actionFind_and_replace", "Find and replace", "Ctrl+R", nullptr, nullptr},
+    {&WindowMainForm::actionFind, "actionFind", "Find", "Ctrl+F", nullptr, nullptr},
+    {&WindowMainForm::actionFind_next, "actionFind_next", "Find next", "Ctrl+G", "Find next", nullptr},
+    {&WindowMainForm::actionIndent, "actionIndent", "Indent block", nullptr, nullptr, nullptr},
+    {&WindowMainForm::actionUnindent, "actionUnindent", "Unindent block", nullptr, "Unindent block", nullptr},
+    {&WindowMainForm::actionSave_image_2, "actionSave_image_2", "Save image", nullptr, nullptr, nullptr},
+    {&WindowMainForm::actionSave_SVG, "actionSave_SVG", "Save SVG", nullptr, nullptr, nullptr},
+    {&WindowMainForm::actionFind_previous, "actionFind_previous", "Find previous", "Ctrl+Shift+G", nullptr, nullptr},
+    {&WindowMainForm::actionUndo, "actionUndo", "undo", nullptr, nullptr, nullptr},
+    {&WindowMainForm::actionRedo, "actionRedo", "redo", nullptr, nullptr, nullptr},
+};
+
+QIcon iconFromSearchPath(const char *fileName)
+{
+    QIcon icon;
+    icon.addFile(QStringLiteral("icons:") + QLatin1String(fileName), QSize(), QIcon::Normal, QIcon::Off);
+    return icon;
+}
+
+} // namespace
+
+void createActions(WindowMainForm &form, QMainWindow *window)
+{
+    for (const ActionEntry &entry : actionEntries) {
+        auto *action = new QAction(window);
+        action->setObjectName(QLatin1String(entry.objectName));
+        if (entry.icon)
+            action->setIcon(iconFromSearchPath(entry.icon));
+        form.*entry.action = action;
+    }
+    form.actionDebug->setCheckable(true);
+    form.actionDebug->setChecked(false);
+}
+
+void assignActionTexts(WindowMainForm &form)
+{
+    for (const ActionEntry &entry : actionEntries) {
+        QAction *action = form.*entry.action;
+        action->setText(QLatin1String(entry.text));
+        if (entry.shortcut)
+            action->setShortcut(QKeySequence(QLatin1String(entry.shortcut)));
+        if (entry.toolTip)
+            action->setToolTip(QLatin1String(entry.toolTip));
+    }
+}
+
+void assignEditorKeyTexts(WindowMainForm &form)
+{
+    form.actionIndent->setText(QStringLiteral("Indent block\tTab"));
+    form.actionUnindent->setText(QStringLiteral("Unindent block\tShift+Tab"));
+    form.actionUndo->setText(QStringLiteral("Undo\tCtrl+Z"));
+    form.actionRedo->setText(QStringLiteral("Redo\tCtrl+Shift+Z"));
+}

@@ -1,0 +1,69 @@
+// The main window's action handlers other than Run and Stop.
+
+#include "windowmain.h"
+
+#include "myscintilla.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+// Indent and unindent go through the editor's own Tab handling, which works on whole
+// selected lines because tab-indents is on.
+void WindowMain::pressKeyInEditor(Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString());
+    QCoreApplication::sendEvent(ui.scintilla, &press);
+}
+
+void WindowMain::on_actionIndent_triggered()
+{
+    pressKeyInEditor(Qt::Key_Tab);
+}
+
+void WindowMain::on_actionUnindent_triggered()
+{
+    pressKeyInEditor(Qt::Key_Backtab);
+}
+
+void WindowMain::on_actionUndo_triggered()
+{
+    ui.scintilla->undo();
+}
+
+void WindowMain::on_actionRedo_triggered()
+{
+    ui.scintilla->redo();
+}
+
+// Joined to their actions now so that each later feature only fills in a body.
+
+// Script files.
+void WindowMain::on_actionNew_triggered() {}
+void WindowMain::on_actionLoad_triggered() {}
+void WindowMain::on_actionSave_triggered() {}
+void WindowMain::on_actionSave_As_triggered() {}
+
+// Help and About windows.
+void WindowMain::on_actionFunction_help_triggered() {}
+void WindowMain::on_actionAbout_triggered() {}
+
+// Save commands of the result views.
+void WindowMain::on_actionSave_data_triggered() {}
+void WindowMain::on_actionSave_image_triggered() {}
+void WindowMain::on_actionSave_image_2_triggered() {}
+void WindowMain::on_actionSave_SVG_triggered() {}
+
+// Debugger.
+void WindowMain::on_actionDebug_triggered() {}
+void WindowMain::on_actionHalt_triggered() {}
+void WindowMain::on_actionContinue_triggered() {}
+void WindowMain::on_actionStepIn_triggered() {}
+void WindowMain::on_actionStepOver_triggered() {}
+void WindowMain::on_actionStepOut_triggered() {}
+void WindowMain::on_actionClear_all_breakpoints_triggered() {}
+void WindowMain::on_actionReset_Lua_triggered() {}
+void WindowMain::slotMarginClicked(int, int, Qt::KeyboardModifiers) {}
+
+// Find dialogs.
+void WindowMain::on_actionFind_triggered() {}
+void WindowMain::on_actionFind_and_replace_triggered() {}

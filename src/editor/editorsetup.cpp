@@ -1,0 +1,83 @@
+#include "editorsetup.h"
+
+#include <Qsci/qscilexerlua.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QFont>
+
+namespace {
+
+constexpr int LineNumberMargin = 0;
+constexpr int MarkerMargin = 1;
+constexpr int FoldMargin = 2;
+constexpr int MarkerMarginWidth = 30;
+constexpr int IndentWidth = 2;
+constexpr int EdgeColumn = 80;
+constexpr int AllStyles = -1;
+
+void setUpLexer(QsciLexerLua *lexer, const QFont &font)
+{
+    lexer->setDefaultFont(font);
+    lexer->setFont(font, AllStyles);
+    // The library function groups stand out from keywords and identifiers.
+    for (int style : {QsciLexerLua::BasicFunctions, QsciLexerLua::StringTableMathsFunctions,
+                      QsciLexerLua::CoroutinesIOSystemFacilities})
+        lexer->setColor(Qt::darkRed, style);
+    lexer->setPaper(lexer->defaultPaper(QsciLexerLua::Default), AllStyles);
+}
+
+void setUpIndentation(QsciScintilla *editor)
+{
+    editor->setAutoIndent(true);
+    editor->setTabIndents(true);
+    editor->setIndentationsUseTabs(false);
+    editor->setIndentationWidth(IndentWidth);
+}
+
+void setUpMargins(QsciScintilla *editor, const QFont &font)
+{
+    editor->setMarginsFont(font);
+    editor->setMarginLineNumbers(LineNumberMargin, true);
+    // Sized by text, not by line count, so the margin does not jump while typing.
+    editor->setMarginWidth(LineNumberMargin, QStringLiteral("00000"));
+    editor->setMarginWidth(MarkerMargin, MarkerMarginWidth);
+    editor->setMarginSensitivity(MarkerMargin, true);
+}
+
+int defineMarker(QsciScintilla *editor, QsciScintilla::MarkerSymbol symbol, const QColor &fill)
+{
+    const int marker = editor->markerDefine(symbol);
+    editor->setMarkerForegroundColor(Qt::black, marker);
+    editor->setMarkerBackgroundColor(fill, marker);
+    return marker;
+}
+
+} // namespace
+
+EditorMarkers configureEditor(QsciScintilla *editor, QsciLexerLua *lexer, const QFont &font)
+{
+    // Scripts are 8-bit text, one character per byte, like the interpreter sees them;
+    // the component would otherwise hold UTF-8.
+    editor->setUtf8(false);
+    editor->setFont(font);
+    setUpLexer(lexer, font);
+    editor->setLexer(lexer);
+    editor->setFolding(QsciScintilla::BoxedTreeFoldStyle, FoldMargin);
+    setUpIndentation(editor);
+    editor->setEdgeMode(QsciScintilla::EdgeLine);
+    editor->setEdgeColumn(EdgeColumn);
+    setUpMargins(editor, font);
+
+    EditorMarkers markers;
+    markers.breakpoint = defineMarker(editor, QsciScintilla::Circle, breakpointFillColor());
+    markers.currentLine = defineMarker(editor, QsciScintilla::RightArrow, Qt::green);
+    return markers;
+}
+
+void configureEditorHighlights(QsciScintilla *editor)
+{
+    editor->setBraceMatching(QsciScintilla::SloppyBraceMatch);
+    editor->setMatchedBraceBackgroundColor(QColor(0xff, 0xe4, 0xe4));
+    editor->setCaretLineVisible(true);
+    editor->setCaretLineBackgroundColor(editorCaretLineColor());
+}

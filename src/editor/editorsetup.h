@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+
+class QFont;
+class QsciLexerLua;
+class QsciScintilla;
+
+// The marker numbers handed out while the editor is set up.
+struct EditorMarkers
+{
+    int breakpoint = -1;
+    int currentLine = -1;
+};
+
+// Colours the debugger switches away from and back to.
+inline QColor editorCaretLineColor() { return QColor(0xf1, 0xf1, 0xf1); }
+inline QColor breakpointFillColor() { return QColor(Qt::white); }
+
+// Fonts, Lua colouring, folding, indentation, the edge line, margins and markers.
+// The lexer stays owned by the caller and must outlive its use by the editor.
+EditorMarkers configureEditor(QsciScintilla *editor, QsciLexerLua *lexer, const QFont &font);
+
+// Brace matching and the caret line; applied once the margins are wired up.
+void configureEditorHighlights(QsciScintilla *editor);

@@ -1,0 +1,186 @@
+#include "editorsetup.h"
+
+#include <Qsci/qscilexerlua.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QImage>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int LineNumberMargin = 0;
+constexpr int MarkerMargin = 1;
+constexpr int FoldMargin = 2;
+
+// Scintilla reports colours as 0xBBGGRR.
+long scintillaColour(const QColor &colour)
+{
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+struct ConfiguredEditor
+{
+    QFont font{QStringLiteral("Courier"), 11};
+    std::unique_ptr<QsciLexerLua> lexer = std::make_unique<QsciLexerLua>();
+    std::unique_ptr<QsciScintilla> editor = std::make_unique<QsciScintilla>();
+    EditorMarkers markers;
+
+    ConfiguredEditor()
+    {
+        font.setFixedPitch(true);
+        markers = configureEditor(editor.get(), lexer.get(), font);
+        configureEditorHighlights(editor.get());
+    }
+
+    ~ConfiguredEditor() { editor.reset(); }
+
+    long send(unsigned message, unsigned long wParam = 0) const
+    {
+        return editor->SendScintilla(message, wParam, long(0));
+    }
+
+    // The marker margin's strip for the first line, as painted.
+    QImage markerCell() const
+    {
+        const QImage shot = editor->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int left = editor->frameWidth() + editor->marginWidth(LineNumberMargin);
+        const int top = editor->frameWidth();
+        return shot.copy(left, top, editor->marginWidth(MarkerMargin), editor->textHeight(0));
+    }
+};
+
+bool containsColour(const QImage &image, const QColor &colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+} // namespace
+
+class TestEditorSetup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void markerNumbersAreTheFirstFree();
+    void markerSymbols();
+    void markerColours_data();
+    void markerColours();
+    void lexerColoursAndFonts();
+    void foldingIndentationAndEdge();
+    void marginsKeepFiveDigits();
+    void braceAndCaretLineColours();
+};
+
+void TestEditorSetup::markerNumbersAreTheFirstFree()
+{
+    const ConfiguredEditor fresh;
+    QCOMPARE(fresh.markers.breakpoint, 0);
+    QCOMPARE(fresh.markers.currentLine, 1);
+}
+
+void TestEditorSetup::markerSymbols()
+{
+    const ConfiguredEditor setup;
+    QCOMPARE(setup.send(QsciScintillaBase::SCI_MARKERSYMBOLDEFINED, setup.markers.breakpoint),
+             long(QsciScintilla::Circle));
+    QCOMPARE(setup.send(QsciScintillaBase::SCI_MARKERSYMBOLDEFINED, setup.markers.currentLine),
+             long(QsciScintilla::RightArrow));
+}
+
+void TestEditorSetup::markerColours_data()
+{
+    QTest::addColumn<bool>("halted");
+    QTest::addColumn<QColor>("fill");
+
+    QTest::newRow("breakpoint: white circle") << false << QColor(Qt::white);
+    QTest::newRow("halted line: green arrow") << true << QColor(Qt::green);
+}
+
+void TestEditorSetup::markerColours()
+{
+    QFETCH(bool, halted);
+    QFETCH(QColor, fill);
+
+    ConfiguredEditor setup;
+    setup.editor->resize(400, 200);
+    setup.editor->setText(QStringLiteral("x = 1\ny = 2\n"));
+    const QImage empty = setup.markerCell();
+    QVERIFY(!containsColour(empty, fill));
+    QVERIFY(!containsColour(empty, Qt::black));
+
+    setup.editor->markerAdd(0, halted ? setup.markers.currentLine : setup.markers.breakpoint);
+    const QImage marked = setup.markerCell();
+    QVERIFY(containsColour(marked, fill));
+    QVERIFY(containsColour(marked, Qt::black));
+}
+
+void TestEditorSetup::lexerColoursAndFonts()
+{
+    const ConfiguredEditor setup;
+    QsciLexerLua reference;
+    QCOMPARE(setup.editor->lexer(), setup.lexer.get());
+    QCOMPARE(setup.lexer->QsciLexer::defaultFont(), setup.font);
+    const QColor defaultPaper = reference.defaultPaper(QsciLexerLua::Default);
+    for (int style = 0; style < 128; ++style) {
+        if (reference.description(style).isEmpty())
+            continue;
+        const bool libraryGroup = style >= QsciLexerLua::BasicFunctions
+            && style <= QsciLexerLua::CoroutinesIOSystemFacilities;
+        const QColor expectedText = libraryGroup ? QColor(Qt::darkRed) : reference.defaultColor(style);
+        QVERIFY2(setup.lexer->color(style) == expectedText, qPrintable(reference.description(style)));
+        QVERIFY2(setup.lexer->paper(style) == defaultPaper, qPrintable(reference.description(style)));
+        QVERIFY2(setup.lexer->font(style) == setup.font, qPrintable(reference.description(style)));
+    }
+}
+
+void TestEditorSetup::foldingIndentationAndEdge()
+{
+    const ConfiguredEditor setup;
+    const QsciScintilla untouched;
+    QCOMPARE(setup.editor->folding(), QsciScintilla::BoxedTreeFoldStyle);
+    QCOMPARE(int(setup.send(QsciScintillaBase::SCI_GETMARGINMASKN, FoldMargin)),
+             int(QsciScintillaBase::SC_MASK_FOLDERS));
+    QVERIFY(setup.editor->autoIndent());
+    QVERIFY(setup.editor->tabIndents());
+    QVERIFY(!setup.editor->indentationsUseTabs());
+    QCOMPARE(setup.editor->indentationWidth(), 2);
+    QCOMPARE(setup.editor->tabWidth(), untouched.tabWidth());
+    QCOMPARE(setup.editor->edgeMode(), QsciScintilla::EdgeLine);
+    QCOMPARE(setup.editor->edgeColumn(), 80);
+    QVERIFY(!setup.editor->isUtf8());
+}
+
+void TestEditorSetup::marginsKeepFiveDigits()
+{
+    const ConfiguredEditor setup;
+    QVERIFY(setup.editor->marginLineNumbers(LineNumberMargin));
+    QVERIFY(!setup.editor->marginSensitivity(LineNumberMargin));
+    QCOMPARE(setup.editor->marginWidth(MarkerMargin), 30);
+    QVERIFY(setup.editor->marginSensitivity(MarkerMargin));
+
+    const long fiveDigits = setup.editor->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
+                                                        QsciScintillaBase::STYLE_LINENUMBER, "00000");
+    QCOMPARE(long(setup.editor->marginWidth(LineNumberMargin)), fiveDigits);
+    setup.editor->setText(QString(QLatin1Char('\n')).repeated(120000));
+    QCOMPARE(long(setup.editor->marginWidth(LineNumberMargin)), fiveDigits);
+}
+
+void TestEditorSetup::braceAndCaretLineColours()
+{
+    const ConfiguredEditor setup;
+    QCOMPARE(setup.editor->braceMatching(), QsciScintilla::SloppyBraceMatch);
+    QCOMPARE(setup.send(QsciScintillaBase::SCI_STYLEGETBACK, QsciScintillaBase::STYLE_BRACELIGHT),
+             scintillaColour(QColor(QStringLiteral("#ffe4e4"))));
+    QCOMPARE(setup.send(QsciScintillaBase::SCI_GETCARETLINEVISIBLE), 1L);
+    QCOMPARE(setup.send(QsciScintillaBase::SCI_GETCARETLINEBACK),
+             scintillaColour(QColor(QStringLiteral("#f1f1f1"))));
+}
+
+QTEST_MAIN(TestEditorSetup)
+#include "tst_editorsetup.moc"
