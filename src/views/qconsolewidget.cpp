@@ -79,12 +79,27 @@ void QConsoleWidget::LuaStopped()
     emit SignalWrite(QStringLiteral("Lua>"));
 }
 
+// Of a text with more line feeds than the document keeps paragraphs, only the tail can
+// survive the cap; inserting the rest would only make the document drop it again.
+static QStringRef VisibleTail(const QString &text, int paragraphLimit)
+{
+    if (paragraphLimit <= 0)
+        return QStringRef(&text);
+    int from = text.size();
+    for (int lineFeeds = 0; from > 0; --from) {
+        // Keep that line feed: it closes the paragraph the text was appended to.
+        if (text.at(from - 1) == QLatin1Char('\n') && ++lineFeeds == paragraphLimit)
+            return text.midRef(from - 1);
+    }
+    return QStringRef(&text);
+}
+
 void QConsoleWidget::Append(const QString &text)
 {
     QTextCursor cursor = textCursor();
     cursor.movePosition(QTextCursor::End);
     setTextCursor(cursor);
-    cursor.insertText(text);
+    cursor.insertText(VisibleTail(text, document()->maximumBlockCount()).toString());
     setTextCursor(cursor);
     inputStart = cursor.position();
     ensureCursorVisible();

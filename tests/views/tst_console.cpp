@@ -173,13 +173,30 @@ private slots:
         QCOMPARE(console.toPlainText(), QStringLiteral("Lua>prilate\nx\nx"));
     }
 
+    void oldParagraphsAreDropped_data()
+    {
+        QTest::addColumn<bool>("inOneWrite");
+        QTest::newRow("line by line") << false;
+        QTest::newRow("in one write") << true;
+    }
+
     void oldParagraphsAreDropped()
     {
+        QFETCH(bool, inOneWrite);
         QConsoleWidget console;
+        console.Write(QStringLiteral("Lua>"));
+        QString text;
         for (int i = 1; i <= 300; ++i)
-            console.Write(QStringLiteral("line %1\n").arg(i));
+            text += QStringLiteral("line %1\n").arg(i);
+        if (inOneWrite) {
+            console.Write(text);
+        } else {
+            for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                console.Write(line + QLatin1Char('\n'));
+        }
         QCOMPARE(console.document()->blockCount(), QConsoleWidget::ParagraphLimit);
         QCOMPARE(console.document()->firstBlock().text(), QStringLiteral("line 102"));
+        QCOMPARE(console.document()->lastBlock().previous().text(), QStringLiteral("line 300"));
     }
 
     void streamBufferHandsOverPortions()

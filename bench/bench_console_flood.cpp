@@ -1,0 +1,87 @@
+// A script prints as fast as it can for ten seconds. The GUI thread must keep
+// answering (a 50 ms timer never waits much longer), memory must stay bounded, and
+// the console must end with the last line printed.
+#include "luathread.h"
+#include "myscintilla.h"
+#include "qconsolewidget.h"
+#include "windowmain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTextBlock>
+#include <QTimer>
+
+namespace {
+
+const char *const FloodScript =
+    "local stop = os.time() + 10\n"
+    "local i = 0\n"
+    "while os.time() < stop do i = i + 1 print(i) end\n"
+    "print('last', i)\n";
+
+double residentMegabytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(static_cast<int>(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+void BM_ConsolePrintFlood(benchmark::State &state)
+{
+    for (auto _ : state) {
+        WindowMain window;
+        window.show();
+        QCoreApplication::processEvents();
+        const double idleMegabytes = residentMegabytes("VmRSS:");
+
+        QElapsedTimer sinceTick;
+        qint64 worstGap = 0;
+        QTimer ticker;
+        ticker.setInterval(50);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            worstGap = std::max(worstGap, sinceTick.restart());
+        });
+
+        QEventLoop loop;
+        QObject::connect(window.scriptThread(), &LuaThread::LuaStopped, &loop, &QEventLoop::quit);
+        window.form().scintilla->setText(QString::fromLatin1(FloodScript));
+        sinceTick.start();
+        ticker.start();
+        QMetaObject::invokeMethod(&window, "on_actionRun_triggered");
+        loop.exec();
+        ticker.stop();
+        QCoreApplication::processEvents();
+
+        const QStringList lines = window.form().console->toPlainText().split(QLatin1Char('\n'));
+        const QString lastPrinted = lines.value(lines.size() - 2);
+        state.counters["worst_gap_ms"] = static_cast<double>(worstGap);
+        state.counters["worst_gap_per_interval"] = static_cast<double>(worstGap) / 50.0;
+        state.counters["peak_mb_above_idle"] = residentMegabytes("VmHWM:") - idleMegabytes;
+        state.counters["lines_printed"] = lastPrinted.section(QLatin1Char('\t'), 1).toDouble();
+        state.counters["last_line_shown"] = lastPrinted.startsWith(QStringLiteral("last\t")) ? 1 : 0;
+        state.counters["paragraphs"] = window.form().console->document()->blockCount();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ConsolePrintFlood)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
