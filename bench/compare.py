@@ -4,7 +4,7 @@ when installed, the distribution's lua5.1, interleaved round by round (the order
 alternates), and prints per program the median CPU time of each and the median of
 the paired ratios ours / unpatched.
 
-usage: bench/compare.py [BUILD_DIR] [ROUNDS]
+usage: bench/compare.py [BUILD_DIR] [ROUNDS]   (ORVELLE_BENCH_NO_STOCK=1 skips lua5.1)
 """
 import json
 import os
@@ -16,48 +16,45 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 BUILD = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build")
 ROUNDS = int(sys.argv[2]) if len(sys.argv) > 2 else 11
-MIN_TIME = "0.3"
+MIN_TIME = "0.15"
 PROGRAMS = ["recursion", "numeric_loops", "table_work", "string_work", "closures_coroutines"]
 
 
-def run_google_benchmark(executable):
-    output = subprocess.run([executable, "--benchmark_format=json", "--benchmark_min_time=" + MIN_TIME],
+def run_google_benchmark(executable, program):
+    output = subprocess.run([executable, "--benchmark_format=json", "--benchmark_min_time=" + MIN_TIME,
+                             "--benchmark_filter=/" + program + "$"],
                             check=True, capture_output=True, text=True).stdout
-    times = {}
-    for entry in json.loads(output)["benchmarks"]:
-        times[entry["name"].split("/")[1]] = entry["cpu_time"]
-    return times
+    return json.loads(output)["benchmarks"][0]["cpu_time"]
 
 
-def run_stock_lua(lua):
-    times = {}
-    for program in PROGRAMS:
-        path = os.path.join(HERE, "programs", program + ".lua")
-        output = subprocess.run([lua, os.path.join(HERE, "stockdriver.lua"), path, MIN_TIME],
-                                check=True, capture_output=True, text=True).stdout
-        times[program] = float(output)
-    return times
+def run_stock_lua(lua, program):
+    path = os.path.join(HERE, "programs", program + ".lua")
+    output = subprocess.run([lua, os.path.join(HERE, "stockdriver.lua"), path, MIN_TIME],
+                            check=True, capture_output=True, text=True).stdout
+    return float(output)
 
 
 def main():
     runners = {
-        "ours": lambda: run_google_benchmark(os.path.join(BUILD, "bin", "bench_lua_ours")),
-        "unpatched": lambda: run_google_benchmark(os.path.join(BUILD, "bin", "bench_lua_pristine")),
+        "ours": lambda p: run_google_benchmark(os.path.join(BUILD, "bin", "bench_lua_ours"), p),
+        "unpatched": lambda p: run_google_benchmark(os.path.join(BUILD, "bin", "bench_lua_pristine"), p),
     }
-    stock = shutil.which("lua5.1")
+    stock = None if os.environ.get("ORVELLE_BENCH_NO_STOCK") else shutil.which("lua5.1")
     if stock:
-        runners["lua5.1"] = lambda: run_stock_lua(stock)
+        runners["lua5.1"] = lambda p: run_stock_lua(stock, p)
     samples = {name: {p: [] for p in PROGRAMS} for name in runners}
     ratios = {p: [] for p in PROGRAMS}
+    # Each program's runs follow one another closely, so that a pair shares the
+    # machine's momentary load; the order alternates between rounds.
     for round_index in range(ROUNDS):
-        order = list(runners)
-        if round_index % 2:
-            order.reverse()
-        results = {name: runners[name]() for name in order}
         for program in PROGRAMS:
+            order = list(runners)
+            if round_index % 2:
+                order.reverse()
+            results = {name: runners[name](program) for name in order}
             for name in runners:
-                samples[name][program].append(results[name][program])
-            ratios[program].append(results["ours"][program] / results["unpatched"][program])
+                samples[name][program].append(results[name])
+            ratios[program].append(results["ours"] / results["unpatched"])
     names = list(runners)
     print("%-20s" % "program" + "".join("%14s" % (n + " ms") for n in names) + "%16s" % "ours/unpatched")
     for program in PROGRAMS:

@@ -13,6 +13,13 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <QTemporaryFile>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -111,6 +118,8 @@ private slots:
     void foreignExceptionGivesUnknownError();
     void foreignExceptionInPcallReturnsFalse();
     void abortFlagIsSharedWithInterpreter();
+    void debugDebugTalksOnStandardErrorStream();
+    void panicWritesToStandardErrorStream();
 };
 
 void TestInterpreter::fixtures_data()
@@ -220,6 +229,63 @@ void TestInterpreter::abortFlagIsSharedWithInterpreter()
     thread.ExecuteCode(QStringLiteral("print('ran')"));
     QVERIFY(thread.wait(5000));
     QVERIFY(!thread.LastRunFailed());
+}
+
+// debug.debug reads the process's own standard input, not the console queue.
+void TestInterpreter::debugDebugTalksOnStandardErrorStream()
+{
+    QTemporaryFile commands;
+    QVERIFY(commands.open());
+    commands.write("x = 1 + nil\nprint('in debug')\ncont\nprint('not run')\n");
+    commands.flush();
+    const int savedInput = dup(STDIN_FILENO);
+    QVERIFY(dup2(open(qPrintable(commands.fileName()), O_RDONLY), STDIN_FILENO) >= 0);
+    clearerr(stdin);
+
+    CapturedStreams streams;
+    lua_State *state = CreateInterpreter();
+    QVERIFY(state != nullptr);
+    const int status = RunChunk(state, "debug.debug()");
+    lua_close(state);
+    dup2(savedInput, STDIN_FILENO);
+    close(savedInput);
+    clearerr(stdin);
+
+    QCOMPARE(status, 0);
+    QCOMPARE(QByteArray::fromStdString(streams.Err()),
+             QByteArray("lua_debug> [\"=(debug command)\"] LINE 1: attempt to perform arithmetic on a nil value\n"
+                        "lua_debug> lua_debug> "));
+    QCOMPARE(QByteArray::fromStdString(streams.Out()), QByteArray("in debug\n"));
+}
+
+// An error outside any protected call ends the process with status 1 after the
+// panic handler's message; a child process takes the fall.
+void TestInterpreter::panicWritesToStandardErrorStream()
+{
+    int pipeEnds[2];
+    QVERIFY(pipe(pipeEnds) == 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        dup2(pipeEnds[1], STDERR_FILENO);
+        lua_State *state = CreateInterpreter();
+        lua_pushliteral(state, "out of bounds");
+        lua_error(state);
+        _exit(99);
+    }
+    close(pipeEnds[1]);
+    QByteArray text;
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<int>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 1);
+    QCOMPARE(text, QByteArray("PANIC: unprotected error in call to Lua API out of bounds\n"));
 }
 
 QTEST_GUILESS_MAIN(TestInterpreter)
