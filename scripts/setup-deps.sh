@@ -111,22 +111,30 @@ verify_tarballs() {
 }
 
 # Unpacks one tarball and applies our patches in order; redone whenever a patch changes.
+# The unpacked top folder is renamed to target when that is given; no patch folder
+# means a pristine copy.
 unpack_and_patch() {
-  local name=$1 dir=$2 patchdir=$3
-  local stamp="$srcdir/$dir.stamp"
+  local name=$1 dir=$2 patchdir=$3 target=${4:-$2}
+  local stamp="$srcdir/$target.stamp"
   local patches=()
-  for p in "$patchdir"/*.patch; do [ -e "$p" ] && patches+=("$p"); done
+  if [ -n "$patchdir" ]; then
+    for p in "$patchdir"/*.patch; do [ -e "$p" ] && patches+=("$p"); done
+  fi
   local want
   want=$( (sha256sum "$cache/$name"; for p in "${patches[@]}"; do sha256sum < "$p"; done) | sha256sum | cut -d' ' -f1)
-  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && [ -d "$srcdir/$dir" ]; then
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ] && [ -d "$srcdir/$target" ]; then
     return 0
   fi
-  echo "setup: unpacking $name and applying ${#patches[@]} patch(es)"
-  rm -rf "${srcdir:?}/$dir" "$stamp"
+  echo "setup: unpacking $name into $target and applying ${#patches[@]} patch(es)"
+  rm -rf "${srcdir:?}/$target" "$stamp"
   mkdir -p "$srcdir"
-  tar -xzf "$cache/$name" -C "$srcdir"
+  local unpack
+  unpack=$(mktemp -d "$srcdir/.unpack.XXXXXX")
+  tar -xzf "$cache/$name" -C "$unpack"
+  mv "$unpack/$dir" "$srcdir/$target"
+  rmdir "$unpack"
   for p in "${patches[@]}"; do
-    if ! patch -s -p1 -d "$srcdir/$dir" < "$p"; then
+    if ! patch -s -p1 -d "$srcdir/$target" < "$p"; then
       echo "setup: ERROR: patch $(basename "$p") does not apply to $name" >&2
       exit 1
     fi
@@ -139,3 +147,5 @@ fetch_tarballs
 verify_tarballs
 unpack_and_patch lua5.1_5.1.5.orig.tar.gz lua-5.1.5 "$root/patches/lua"
 unpack_and_patch luasocket_3.1.0.orig.tar.gz luasocket-3.1.0 "$root/patches/luasocket"
+# Unpatched, for the benchmark that measures what our changes cost.
+unpack_and_patch lua5.1_5.1.5.orig.tar.gz lua-5.1.5 "" lua-5.1.5-pristine

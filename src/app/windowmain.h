@@ -9,8 +9,10 @@
 #include <QGraphicsScene>
 #include <QList>
 #include <QMainWindow>
+#include <QPolygonF>
 #include <QSet>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 #include <streambuf>
@@ -45,6 +47,43 @@ public slots:
     void LuaHalted();
     void LuaContinued();
     void modificationChanged(bool changed);
+
+    // Script requests for the table, diagram and vector graphic views, delivered
+    // queued from the script thread in the order the script made them.
+    void SlotTableClear();
+    void SlotTableSetSize(int rows, int columns);
+    void SlotTableSetValue(int row, int column, const QString &value);
+    void SlotTableSetValuesInRow(int row, const QList<QString> &valueList);
+    void SlotTableSetValuesInColumn(int column, const QList<QString> &valueList);
+    void SlotTableSaveCsv(const QString &fileName);
+    void SlotDiaDiagramNew(const QString &diagramName);
+    void SlotDiaDiagramDelete(const QString &diagramName);
+    void SlotDiaDiagramSaveImg(const QString &diagramName, const QString &fileName);
+    void SlotDiaDiagramSaveCsv(const QString &diagramName, const QString &fileName);
+    void SlotDiaDiagramDeleteAll();
+    void SlotDiaCurveNew(const QString &diagramName, const QString &curveName, int yAxis);
+    void SlotDiaCurveDelete(const QString &diagramName, const QString &curveName);
+    void SlotDiaCurveDeleteAll(const QString &diagramName);
+    void SlotDiaCurveClearData(const QString &diagramName, const QString &curveName);
+    void SlotDiaCurveSetData(const QString &diagramName, const QString &curveName, const QVector<double> &x, const QVector<double> &y);
+    void SlotDiaCurveAppendData(const QString &diagramName, const QString &curveName, double x, double y);
+    void SlotVecGfxClear();
+    void SlotVecGfxSetColor(int red, int green, int blue);
+    void SlotVecGfxSetColor(const QString &name);
+    void SlotVecGfxSetFillColor(int red, int green, int blue);
+    void SlotVecGfxSetFillColor(const QString &name);
+    void SlotVecGfxDrawLine(qreal x1, qreal y1, qreal x2, qreal y2);
+    void SlotVecGfxDrawCircle(qreal x, qreal y, qreal r);
+    void SlotVecGfxDrawEllipse(qreal x, qreal y, qreal rx, qreal ry);
+    void SlotVecGfxDrawRect(qreal x, qreal y, qreal w, qreal h);
+    void SlotVecGfxDrawPolygon(const QPolygonF &polygon);
+    void SlotVecGfxFillCircle(qreal x, qreal y, qreal r);
+    void SlotVecGfxFillEllipse(qreal x, qreal y, qreal rx, qreal ry);
+    void SlotVecGfxFillRect(qreal x, qreal y, qreal w, qreal h);
+    void SlotVecGfxFillPolygon(const QPolygonF &polygon);
+    void SlotVecGfxDrawText(qreal x, qreal y, const QString &text);
+    void SlotVecGfxSaveImg(const QString &fileName, int width, int height);
+    void SlotVecGfxSaveSvg(const QString &fileName);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,24 +1,27 @@
 #include "luathread.h"
 
 #include "abortflag.h"
+#include "hostpointer.h"
 #include "interpreter.h"
 #include "modules.h"
 
 #include <lua.h>
 
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
 #include <stdexcept>
+#include <string>
 
 LuaThread::LuaThread(QObject *tableReceiver, QObject *gfxReceiver, QObject *diaReceiver,
                      QObject *vecGfxReceiver)
     : QThread(nullptr)
 {
-    Q_UNUSED(tableReceiver);
-    Q_UNUSED(gfxReceiver);
-    Q_UNUSED(diaReceiver);
-    Q_UNUSED(vecGfxReceiver);
     for (auto &slot : breakpoints)
         slot.store(-1);
     InstallInterpreter();
+    ConnectGuiSignals(tableReceiver, gfxReceiver, diaReceiver, vecGfxReceiver);
     ResetRunFlags();
     ClearBreakpoints();
 }
@@ -34,6 +37,7 @@ void LuaThread::InstallInterpreter()
     luaState = CreateInterpreter();
     if (luaState == nullptr)
         return;
+    SetHost(luaState, this);
     RegisterModules(luaState);
 }
 
@@ -57,14 +61,29 @@ void LuaThread::ExecuteCode(const QString &code)
         throw std::runtime_error("LuaThread: can not execute code because lua is running");
     scriptCode = code;
     ClearConsoleInput();
+    consoleInputEnded = false;
     start(QThread::InheritPriority);
 }
 
 void LuaThread::AddConsoleInput(const QString &text)
 {
     const QByteArray bytes = text.toLatin1();
-    QMutexLocker lock(&consoleInputMutex);
-    consoleInput.insert(consoleInput.end(), bytes.cbegin(), bytes.cend());
+    {
+        QMutexLocker lock(&consoleInputMutex);
+        consoleInput.insert(consoleInput.end(), bytes.cbegin(), bytes.cend());
+    }
+    WakeConsoleReaders();
+}
+
+void LuaThread::EndConsoleInput()
+{
+    consoleInputEnded = true;
+    WakeConsoleReaders();
+}
+
+void LuaThread::WakeWaiters()
+{
+    WakeConsoleReaders();
 }
 
 void LuaThread::ResetLua()
@@ -87,15 +106,17 @@ void LuaThread::run()
     running = true;
     stepDepth = -1;
     debugCommand = CmdNone;
+    bool failed = true;
     try {
         if (luaState != nullptr) {
             const QByteArray bytes = scriptCode.toLatin1();
-            RunChunk(luaState, bytes.constData());
+            failed = RunChunk(luaState, bytes.constData()) != 0;
         }
     } catch (...) {
         // An exception the interpreter did not catch (an allocation failure, say)
         // ends the run like an error; the thread must still report its end.
     }
+    lastRunFailed = failed;
     running = false;
     haltedLine = -1;
     stepDepth = -1;
@@ -159,4 +180,130 @@ bool LuaThread::IsDebugModeOn()
 int LuaThread::GetHaltedLine()
 {
     return haltedLine;
+}
+
+// ---- Console reading (InterfaceGUI operations 54 to 57), on the script thread ----
+//
+// Each byte is taken under consoleInputMutex; a reader that finds the queue empty
+// sleeps without that lock until input arrives, input ends, or at most
+// ConsoleWaitMilliseconds pass, and gives up as soon as it sees the abort flag.
+// The end-of-input flag is read before a byte is tried, so a line added before the
+// end was announced is never missed.
+
+namespace {
+
+// The conversion must not follow the user's locale: the decimal separator is a point.
+double ConvertInCLocale(const std::string &text, size_t &used)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    char *end = nullptr;
+    const double value = strtod_l(text.c_str(), &end, cLocale);
+    used = static_cast<size_t>(end - text.c_str());
+    return value;
+}
+
+} // namespace
+
+void LuaThread::WakeConsoleReaders()
+{
+    std::lock_guard<std::mutex> lock(consoleWakeMutex);
+    consoleWake.notify_all();
+}
+
+void LuaThread::WaitForConsoleInput()
+{
+    std::unique_lock<std::mutex> lock(consoleWakeMutex);
+    consoleWake.wait_for(lock, std::chrono::milliseconds(ConsoleWaitMilliseconds), [this] {
+        return IsAbortRequested() || consoleInputEnded.load() || ConsoleHasInput();
+    });
+}
+
+bool LuaThread::TakeConsoleByte(char &byte)
+{
+    QMutexLocker lock(&consoleInputMutex);
+    if (consoleInput.empty())
+        return false;
+    byte = consoleInput.front();
+    consoleInput.pop_front();
+    return true;
+}
+
+bool LuaThread::ConsoleHasInput()
+{
+    QMutexLocker lock(&consoleInputMutex);
+    return !consoleInput.empty();
+}
+
+int LuaThread::ConsoleRead(char *buffer, int count)
+{
+    int stored = 0;
+    while (stored < count && !IsAbortRequested()) {
+        const bool ended = consoleInputEnded;
+        if (TakeConsoleByte(buffer[stored]))
+            ++stored;
+        else if (ended)
+            break;
+        else
+            WaitForConsoleInput();
+    }
+    return stored;
+}
+
+bool LuaThread::ConsoleReadLine(char *buffer, int size)
+{
+    int stored = 0;
+    while (!IsAbortRequested()) {
+        const bool ended = consoleInputEnded;
+        char byte = 0;
+        if (!TakeConsoleByte(byte)) {
+            if (ended)
+                break;
+            WaitForConsoleInput();
+            continue;
+        }
+        buffer[stored++] = byte;
+        if (byte == '\n' || stored == size - 1)
+            break;
+    }
+    buffer[stored] = '\0';
+    return stored > 0;
+}
+
+// Takes the longest prefix of the queue that is in full a decimal number, one byte at
+// a time, never more than it uses: "12 34" gives 12 and leaves " 34"; "1e5" gives 1
+// and leaves "e5"; a lone sign or point gives nothing. A line feed that ends the
+// number is consumed.
+bool LuaThread::ConsoleReadNumber(double *value)
+{
+    *value = 0;
+    std::string text;
+    while (!IsAbortRequested()) {
+        const bool ended = consoleInputEnded;
+        QMutexLocker lock(&consoleInputMutex);
+        if (consoleInput.empty()) {
+            lock.unlock();
+            if (ended) {
+                size_t used = 0;
+                *value = text.empty() ? 0 : ConvertInCLocale(text, used);
+                return !text.empty();
+            }
+            WaitForConsoleInput();
+            continue;
+        }
+        const char byte = consoleInput.front();
+        text += byte;
+        size_t used = 0;
+        const double converted = ConvertInCLocale(text, used);
+        if (used == text.size()) {
+            consoleInput.pop_front();
+            continue;
+        }
+        if (used == 0)
+            return false;
+        if (byte == '\n')
+            consoleInput.pop_front();
+        *value = converted;
+        return true;
+    }
+    return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interfacebreakpoints.h"
+#include "interfacegui.h"
 
 #include <QMutex>
 #include <QSemaphore>
@@ -9,8 +10,10 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 
 struct lua_State;
 
@@ -25,23 +28,95 @@ enum DebugCommand : std::int32_t {
 
 // The worker thread on which all Lua code runs. One object lives as long as the main
 // window; each run is one start of the thread that executes one chunk and ends.
-// Public operations are called on the GUI thread unless their comment says otherwise.
-class LuaThread : public QThread, public InterfaceBreakpoints
+// Public operations are called on the GUI thread unless their comment says otherwise;
+// the InterfaceGUI operations are called on the script thread by library functions.
+class LuaThread : public QThread, public InterfaceGUI, public InterfaceBreakpoints
 {
     Q_OBJECT
 
 public:
     static constexpr int MaxBreakpoints = 64;
+    // Longest sleep of a console read between two looks at the abort flag.
+    static constexpr int ConsoleWaitMilliseconds = 100;
 
+    // Receivers may be null (a headless host that has no view of that kind).
     LuaThread(QObject *tableReceiver, QObject *gfxReceiver, QObject *diaReceiver,
               QObject *vecGfxReceiver);
     ~LuaThread() override;
 
     // Throws std::runtime_error while the thread runs; changes nothing then.
     void ExecuteCode(const QString &code);
+    // Safe from any thread: the queue has its own lock.
     void AddConsoleInput(const QString &text);
+    // No more input will come: reads that find the queue empty return what they have
+    // instead of waiting. Cleared by ExecuteCode. Safe from any thread.
+    void EndConsoleInput();
+    // Wakes a console read that waits, so that it sees the abort flag at once.
+    void WakeWaiters();
+    // Whether the last finished run ended with an error (an abort included).
+    bool LastRunFailed() const { return lastRunFailed; }
     // Throws std::runtime_error while a script runs.
     void ResetLua();
+
+    void TableClear() override;
+    void TableSetSize(int rows, int columns) override;
+    void TableSetValue(int row, int column, const QString &value) override;
+    void TableSetValuesInRow(int row, const QList<QString> &valueList) override;
+    void TableSetValuesInColumn(int column, const QList<QString> &valueList) override;
+    void TableSaveCsv(const QString &fileName) override;
+    void GfxClear() override;
+    void GfxSetSize(int x, int y) override;
+    void GfxDrawPoint(int x, int y) override;
+    void GfxDrawLine(int x1, int y1, int x2, int y2) override;
+    void GfxDrawCircle(int x, int y, int r) override;
+    void GfxDrawEllipse(int x, int y, int rx, int ry) override;
+    void GfxDrawRect(int x, int y, int w, int h) override;
+    void GfxDrawPolygon(const QPolygon &polygon) override;
+    void GfxFillCircle(int x, int y, int r) override;
+    void GfxFillEllipse(int x, int y, int rx, int ry) override;
+    void GfxFillRect(int x, int y, int w, int h) override;
+    void GfxFillPolygon(const QPolygon &polygon) override;
+    void GfxDrawText(int x, int y, const QString &text) override;
+    void GfxSetColor(const QString &name) override;
+    void GfxSetColor(int red, int green, int blue) override;
+    void GfxSetFillColor(const QString &name) override;
+    void GfxSetFillColor(int red, int green, int blue) override;
+    void GfxBeginUpdate() override;
+    void GfxEndUpdate() override;
+    void GfxSaveImg(const QString &fileName) override;
+    void DiaDiagramNew(const QString &diagramName) override;
+    void DiaDiagramDelete(const QString &diagramName) override;
+    void DiaDiagramSaveImg(const QString &diagramName, const QString &fileName) override;
+    void DiaDiagramSaveCsv(const QString &diagramName, const QString &fileName) override;
+    void DiaDiagramDeleteAll() override;
+    void DiaCurveNew(const QString &diagramName, const QString &curveName, int yAxis) override;
+    void DiaCurveDelete(const QString &diagramName, const QString &curveName) override;
+    void DiaCurveDeleteAll(const QString &diagramName) override;
+    void DiaCurveClearData(const QString &diagramName, const QString &curveName) override;
+    void DiaCurveSetData(const QString &diagramName, const QString &curveName, const QVector<double> &x, const QVector<double> &y) override;
+    void DiaCurveAppendData(const QString &diagramName, const QString &curveName, double x, double y) override;
+    void VecGfxClear() override;
+    void VecGfxSetColor(const QString &name) override;
+    void VecGfxSetColor(int red, int green, int blue) override;
+    void VecGfxSetFillColor(const QString &name) override;
+    void VecGfxSetFillColor(int red, int green, int blue) override;
+    void VecGfxDrawLine(qreal x1, qreal y1, qreal x2, qreal y2) override;
+    void VecGfxDrawCircle(qreal x, qreal y, qreal r) override;
+    void VecGfxDrawEllipse(qreal x, qreal y, qreal rx, qreal ry) override;
+    void VecGfxDrawRect(qreal x, qreal y, qreal w, qreal h) override;
+    void VecGfxDrawPolygon(const QPolygonF &polygon) override;
+    void VecGfxFillCircle(qreal x, qreal y, qreal r) override;
+    void VecGfxFillEllipse(qreal x, qreal y, qreal rx, qreal ry) override;
+    void VecGfxFillRect(qreal x, qreal y, qreal w, qreal h) override;
+    void VecGfxFillPolygon(const QPolygonF &polygon) override;
+    void VecGfxDrawText(qreal x, qreal y, const QString &text) override;
+    void VecGfxSaveImg(const QString &fileName, int width, int height) override;
+    void VecGfxSaveSvg(const QString &fileName) override;
+
+    bool ConsoleReadNumber(double *value) override;
+    bool ConsoleHasInput() override;
+    bool ConsoleReadLine(char *buffer, int size) override;
+    int ConsoleRead(char *buffer, int count) override;
 
     void ClearBreakpoints() override;
     void RemoveBreakpoint(int line) override;
@@ -56,11 +131,71 @@ signals:
     void LuaHalted();
     void LuaContinued();
 
+    void SignalTableClear();
+    void SignalTableSetSize(int rows, int columns);
+    void SignalTableSetValue(int row, int column, const QString &value);
+    void SignalTableSetValuesInRow(int row, const QList<QString> &valueList);
+    void SignalTableSetValuesInColumn(int column, const QList<QString> &valueList);
+    void SignalTableSaveCsv(const QString &fileName);
+    void SignalGfxClear();
+    void SignalGfxSetSize(int x, int y);
+    void SignalGfxDrawPoint(int x, int y);
+    void SignalGfxDrawLine(int x1, int y1, int x2, int y2);
+    void SignalGfxDrawCircle(int x, int y, int r);
+    void SignalGfxDrawEllipse(int x, int y, int rx, int ry);
+    void SignalGfxDrawRect(int x, int y, int w, int h);
+    void SignalGfxDrawPolygon(const QPolygon &polygon);
+    void SignalGfxFillCircle(int x, int y, int r);
+    void SignalGfxFillEllipse(int x, int y, int rx, int ry);
+    void SignalGfxFillRect(int x, int y, int w, int h);
+    void SignalGfxFillPolygon(const QPolygon &polygon);
+    void SignalGfxDrawText(int x, int y, const QString &text);
+    void SignalGfxSetColor(int red, int green, int blue);
+    void SignalGfxSetColor(const QString &name);
+    void SignalGfxSetFillColor(int red, int green, int blue);
+    void SignalGfxSetFillColor(const QString &name);
+    void SignalGfxBeginUpdate();
+    void SignalGfxEndUpdate();
+    void SignalGfxSaveImg(const QString &fileName);
+    void SignalDiaDiagramNew(const QString &diagramName);
+    void SignalDiaDiagramDelete(const QString &diagramName);
+    void SignalDiaDiagramSaveImg(const QString &diagramName, const QString &fileName);
+    void SignalDiaDiagramSaveCsv(const QString &diagramName, const QString &fileName);
+    void SignalDiaDiagramDeleteAll();
+    void SignalDiaCurveNew(const QString &diagramName, const QString &curveName, int yAxis);
+    void SignalDiaCurveDelete(const QString &diagramName, const QString &curveName);
+    void SignalDiaCurveDeleteAll(const QString &diagramName);
+    void SignalDiaCurveClearData(const QString &diagramName, const QString &curveName);
+    void SignalDiaCurveSetData(const QString &diagramName, const QString &curveName, const QVector<double> &x, const QVector<double> &y);
+    void SignalDiaCurveAppendData(const QString &diagramName, const QString &curveName, double x, double y);
+    void SignalVecGfxClear();
+    void SignalVecGfxSetColor(int red, int green, int blue);
+    void SignalVecGfxSetColor(const QString &name);
+    void SignalVecGfxSetFillColor(int red, int green, int blue);
+    void SignalVecGfxSetFillColor(const QString &name);
+    void SignalVecGfxDrawLine(qreal x1, qreal y1, qreal x2, qreal y2);
+    void SignalVecGfxDrawCircle(qreal x, qreal y, qreal r);
+    void SignalVecGfxDrawEllipse(qreal x, qreal y, qreal rx, qreal ry);
+    void SignalVecGfxDrawRect(qreal x, qreal y, qreal w, qreal h);
+    void SignalVecGfxDrawPolygon(const QPolygonF &polygon);
+    void SignalVecGfxFillCircle(qreal x, qreal y, qreal r);
+    void SignalVecGfxFillEllipse(qreal x, qreal y, qreal rx, qreal ry);
+    void SignalVecGfxFillRect(qreal x, qreal y, qreal w, qreal h);
+    void SignalVecGfxFillPolygon(const QPolygonF &polygon);
+    void SignalVecGfxDrawText(qreal x, qreal y, const QString &text);
+    void SignalVecGfxSaveImg(const QString &fileName, int width, int height);
+    void SignalVecGfxSaveSvg(const QString &fileName);
+
 protected:
     void run() override;
 
 private:
     void InstallInterpreter();
+    void ConnectGuiSignals(QObject *tableReceiver, QObject *gfxReceiver, QObject *diaReceiver,
+                           QObject *vecGfxReceiver);
+    bool TakeConsoleByte(char &byte);
+    void WaitForConsoleInput();
+    void WakeConsoleReaders();
     void ClearConsoleInput();
     void ResetRunFlags();
 
@@ -75,4 +210,10 @@ private:
     std::atomic<std::int32_t> stepDepth{-1};
     std::deque<char> consoleInput;
     QRecursiveMutex consoleInputMutex;
+    // A waiting console read sleeps here; woken by new input, the end of input and
+    // WakeWaiters. Never held together with consoleInputMutex by a writer.
+    std::mutex consoleWakeMutex;
+    std::condition_variable consoleWake;
+    std::atomic<bool> consoleInputEnded{false};
+    std::atomic<bool> lastRunFailed{false};
 };

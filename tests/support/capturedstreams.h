@@ -21,6 +21,12 @@ public:
         std::cerr.rdbuf(savedErr);
     }
 
+    CapturedStreams(const CapturedStreams &) = delete;
+    CapturedStreams &operator=(const CapturedStreams &) = delete;
+
+    std::string Out() const { return out.str(); }
+    std::string Err() const { return err.str(); }
+    // The text so far, leaving the capture empty for the next step of a test.
     std::string takeOut() { return take(out); }
     std::string takeErr() { return take(err); }
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <atomic>
-#include <cstdint>
+#include <labort.h>
 
-// The process-wide stop request: 0 means run. Set by the GUI thread (Stop, closing the
-// window), cleared by the script thread at the start of every run, read by the
-// interpreter before each instruction and by every wait on the script side.
-extern std::atomic<std::int32_t> luaAbortFlag;
+// The process-wide stop request, `luaAbortFlag`, lives in the patched interpreter,
+// whose instruction loop reads it before every instruction: 0 means run. Set by the
+// GUI thread (Stop, closing the window), cleared by the script thread at the start of
+// every run, read by every wait on the script side.
 
 inline bool IsAbortRequested()
 {

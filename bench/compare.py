@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Runs the Lua benchmark programs on our patched interpreter, the unpatched one and,
+when installed, the distribution's lua5.1, interleaved round by round (the order
+alternates), and prints per program the median CPU time of each and the median of
+the paired ratios ours / unpatched.
+
+usage: bench/compare.py [BUILD_DIR] [ROUNDS]   (ORVELLE_BENCH_NO_STOCK=1 skips lua5.1)
+"""
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BUILD = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build")
+ROUNDS = int(sys.argv[2]) if len(sys.argv) > 2 else 11
+MIN_TIME = "0.15"
+PROGRAMS = ["recursion", "numeric_loops", "table_work", "string_work", "closures_coroutines"]
+
+
+def run_google_benchmark(executable, program):
+    output = subprocess.run([executable, "--benchmark_format=json", "--benchmark_min_time=" + MIN_TIME,
+                             "--benchmark_filter=/" + program + "$"],
+                            check=True, capture_output=True, text=True).stdout
+    return json.loads(output)["benchmarks"][0]["cpu_time"]
+
+
+def run_stock_lua(lua, program):
+    path = os.path.join(HERE, "programs", program + ".lua")
+    output = subprocess.run([lua, os.path.join(HERE, "stockdriver.lua"), path, MIN_TIME],
+                            check=True, capture_output=True, text=True).stdout
+    return float(output)
+
+
+def main():
+    runners = {
+        "ours": lambda p: run_google_benchmark(os.path.join(BUILD, "bin", "bench_lua_ours"), p),
+        "unpatched": lambda p: run_google_benchmark(os.path.join(BUILD, "bin", "bench_lua_pristine"), p),
+    }
+    stock = None if os.environ.get("ORVELLE_BENCH_NO_STOCK") else shutil.which("lua5.1")
+    if stock:
+        runners["lua5.1"] = lambda p: run_stock_lua(stock, p)
+    samples = {name: {p: [] for p in PROGRAMS} for name in runners}
+    ratios = {p: [] for p in PROGRAMS}
+    # Each program's runs follow one another closely, so that a pair shares the
+    # machine's momentary load; the order alternates between rounds.
+    for round_index in range(ROUNDS):
+        for program in PROGRAMS:
+            order = list(runners)
+            if round_index % 2:
+                order.reverse()
+            results = {name: runners[name](program) for name in order}
+            for name in runners:
+                samples[name][program].append(results[name])
+            ratios[program].append(results["ours"] / results["unpatched"])
+    names = list(runners)
+    print("%-20s" % "program" + "".join("%14s" % (n + " ms") for n in names) + "%16s" % "ours/unpatched")
+    for program in PROGRAMS:
+        medians = "".join("%14.3f" % statistics.median(samples[n][program]) for n in names)
+        print("%-20s%s%16.3f" % (program, medians, statistics.median(ratios[program])))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,42 @@
+#include "runneroptions.h"
+#include "scriptrunner.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <iostream>
+
+// orvelle-run: runs a Lua script headless, as the window's Run action would.
+
+namespace {
+
+// The toolkit's own diagnostics (offscreen platform, fonts) are not the script's
+// output and would mix into stderr.
+void KeepOnlySevereMessages(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    const RunnerOptions options = RunnerOptions::Parse(arguments);
+    if (!options.error.isEmpty()) {
+        std::cerr << "orvelle-run: " << options.error.constData() << "\n"
+                  << RunnerOptions::Usage() << std::flush;
+        return ScriptRunner::UsageError;
+    }
+
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qInstallMessageHandler(KeepOnlySevereMessages);
+    // The toolkit sees only the program name: the script's options are not its own.
+    int toolkitArgc = 1;
+    QApplication application(toolkitArgc, argv);
+    ScriptRunner runner(options);
+    return runner.Run();
+}

@@ -1,0 +1,62 @@
+#include "runneroptions.h"
+
+#include <cmath>
+
+namespace {
+
+bool ParseSeconds(const QByteArray &text, double &seconds)
+{
+    bool ok = false;
+    seconds = text.toDouble(&ok);
+    return ok && std::isfinite(seconds) && seconds > 0;
+}
+
+} // namespace
+
+const char *RunnerOptions::Usage()
+{
+    return "usage: orvelle-run [--timeout SECONDS] FILE\n"
+           "       orvelle-run [--timeout SECONDS] -\n"
+           "       orvelle-run [--timeout SECONDS] -e CODE\n";
+}
+
+RunnerOptions RunnerOptions::Parse(const QList<QByteArray> &arguments)
+{
+    RunnerOptions options;
+    bool haveSource = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QByteArray &argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == "--timeout") {
+            if (!hasValue || !ParseSeconds(arguments[++i], options.timeoutSeconds)) {
+                options.error = "--timeout needs a positive number of seconds";
+                return options;
+            }
+            continue;
+        }
+        if (haveSource) {
+            options.error = "only one script may be given";
+            return options;
+        }
+        haveSource = true;
+        if (argument == "-e") {
+            if (!hasValue) {
+                options.error = "-e needs the code to run";
+                return options;
+            }
+            options.source = Source::Code;
+            options.fileOrCode = arguments[++i];
+        } else if (argument == "-") {
+            options.source = Source::StandardInput;
+        } else if (argument.startsWith('-')) {
+            options.error = "unknown option " + argument;
+            return options;
+        } else {
+            options.source = Source::File;
+            options.fileOrCode = argument;
+        }
+    }
+    if (!haveSource)
+        options.error = "no script given";
+    return options;
+}

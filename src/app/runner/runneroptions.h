@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+// The command line of orvelle-run: where the script comes from and how long it may run.
+struct RunnerOptions
+{
+    enum class Source { File, StandardInput, Code };
+
+    Source source = Source::Code;
+    QByteArray fileOrCode; // the file name, or the code itself for -e
+    double timeoutSeconds = 0; // 0: no time limit
+    QByteArray error; // set when the command line is not understood
+
+    static RunnerOptions Parse(const QList<QByteArray> &arguments);
+    static const char *Usage();
+};

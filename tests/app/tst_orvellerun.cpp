@@ -1,0 +1,87 @@
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QtTest>
+
+class TestOrvelleRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void run_data();
+    void run();
+};
+
+void TestOrvelleRun::run_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<bool>("merged"); // stdout and stderr as one stream, to see their order
+    QTest::addColumn<bool>("keepInputOpen");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("withinMs");
+
+    const QString fixtures = QStringLiteral(ORVELLE_RUNNER_FIXTURES);
+    QTest::newRow("print") << QStringList{"-e", "print(1, \"a\", nil)"} << QByteArray() << false << false
+                           << QByteArray("1\ta\tnil\n") << QByteArray() << 0 << 10000;
+    QTest::newRow("timeout") << QStringList{"--timeout", "1", "-e", "while true do end"} << QByteArray() << false << false
+                             << QByteArray() << QByteArray("ERROR: [\"while true do end\"] LINE 1: SCRIPT EXECUTION ABORTED!\n")
+                             << 1 << 2500;
+    QTest::newRow("timeout while reading") << QStringList{"--timeout", "0.5", "-e", "io.read()\nprint('no')"} << QByteArray() << false << true
+                                           << QByteArray() << QByteArray("ERROR: [\"print('no')\"] LINE 2: SCRIPT EXECUTION ABORTED!\n")
+                                           << 1 << 2500;
+    QTest::newRow("error") << QStringList{"-e", "error('boom')"} << QByteArray() << false << false
+                           << QByteArray() << QByteArray("ERROR: [\"error('boom')\"] LINE 1: boom\n") << 1 << 10000;
+    QTest::newRow("syntax error") << QStringList{"-e", "x = = 1"} << QByteArray() << false << false << QByteArray()
+                                  << QByteArray("ERROR: [string \"x = = 1\"]:LINE 1: unexpected symbol near '='\n") << 1 << 10000;
+    QTest::newRow("order of both streams") << QStringList{"-e", "print('a') error('c')"} << QByteArray() << true << false
+                                           << QByteArray("a\nERROR: [\"print('a') error('c')\"] LINE 1: c\n") << QByteArray() << 1 << 10000;
+    QTest::newRow("script from stdin, carriage returns dropped") << QStringList{"-"} << QByteArray("print('from stdin')\r\nprint(io.read())\r\n") << false << false
+                                                                 << QByteArray("from stdin\nnil\n") << QByteArray() << 0 << 10000;
+    QTest::newRow("file reads stdin until it ends") << QStringList{fixtures + "/reads_input.lua"} << QByteArray("one\ntwo\nthree") << false << false
+                                                    << QByteArray("ONE\nTWO\nTHREE\nend of input\tnil\n") << QByteArray() << 0 << 10000;
+    const QByteArray usage("usage: orvelle-run [--timeout SECONDS] FILE\n"
+                           "       orvelle-run [--timeout SECONDS] -\n"
+                           "       orvelle-run [--timeout SECONDS] -e CODE\n");
+    QTest::newRow("no script") << QStringList{} << QByteArray() << false << false << QByteArray()
+                               << QByteArray("orvelle-run: no script given\n") + usage << 2 << 10000;
+    QTest::newRow("unknown option") << QStringList{"-x"} << QByteArray() << false << false << QByteArray()
+                                    << QByteArray("orvelle-run: unknown option -x\n") + usage << 2 << 10000;
+    QTest::newRow("bad timeout") << QStringList{"--timeout", "soon", "-e", "x = 1"} << QByteArray() << false << false << QByteArray()
+                                 << QByteArray("orvelle-run: --timeout needs a positive number of seconds\n") + usage << 2 << 10000;
+    QTest::newRow("bytes pass as Latin-1") << QStringList{"-e", QString::fromUtf8("io.write(#'\xc3\xa9', '\xc3\xa9')")} << QByteArray() << false << false
+                                           << QByteArray("2\xc3\xa9") << QByteArray() << 0 << 10000;
+}
+
+void TestOrvelleRun::run()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(bool, merged);
+    QFETCH(bool, keepInputOpen);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QFETCH(int, exitCode);
+    QFETCH(int, withinMs);
+
+    QProcess runner;
+    if (merged)
+        runner.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    runner.start(QStringLiteral(ORVELLE_RUN), arguments);
+    QVERIFY(runner.waitForStarted());
+    runner.write(input);
+    if (!keepInputOpen)
+        runner.closeWriteChannel();
+    QVERIFY(runner.waitForFinished(20000));
+    QVERIFY2(elapsed.elapsed() <= withinMs, qPrintable(QString::number(elapsed.elapsed())));
+    QCOMPARE(runner.readAllStandardError(), err);
+    QCOMPARE(runner.readAllStandardOutput(), out);
+    QCOMPARE(runner.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(runner.exitCode(), exitCode);
+}
+
+QTEST_GUILESS_MAIN(TestOrvelleRun)
+#include "tst_orvellerun.moc"

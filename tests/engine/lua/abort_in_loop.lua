@@ -1,0 +1,2 @@
+--! stop-after-ms: 200
+while true do end

@@ -1,0 +1,292 @@
+#include "capturedstreams.h"
+
+#include "abortflag.h"
+#include "interpreter.h"
+#include "luathread.h"
+
+#include <lauxlib.h>
+#include <lua.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <QTemporaryFile>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+// How a fixture is driven, from its leading "--! key: value" lines:
+//   input: TEXT          console input (\n, \r, \t, \\ and \" escapes), fed after start
+//   input-after-ms: N    delay before the input is fed
+//   keep-input-open      the input does not end (reads wait as in the window)
+//   stop-after-ms: N     Stop is pressed after N ms
+//   stop-within-ms: N    the run must end within N ms of Stop
+struct FixtureDirectives
+{
+    QByteArray input;
+    int inputAfterMs = 0;
+    bool keepInputOpen = false;
+    int stopAfterMs = -1;
+    int stopWithinMs = 300;
+};
+
+QByteArray Unescape(const QByteArray &text)
+{
+    QByteArray bytes;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            bytes += text[i];
+            continue;
+        }
+        const char code = text[++i];
+        bytes += code == 'n' ? '\n' : code == 'r' ? '\r' : code == 't' ? '\t' : code;
+    }
+    return bytes;
+}
+
+FixtureDirectives ReadDirectives(const QByteArray &script)
+{
+    FixtureDirectives directives;
+    for (const QByteArray &line : script.split('\n')) {
+        if (!line.startsWith("--! "))
+            break;
+        const QByteArray body = line.mid(4).trimmed();
+        const int colon = body.indexOf(':');
+        const QByteArray key = colon < 0 ? body : body.left(colon);
+        const QByteArray value = colon < 0 ? QByteArray() : body.mid(colon + 1).trimmed();
+        if (key == "input")
+            directives.input = Unescape(value.mid(1, value.size() - 2));
+        else if (key == "input-after-ms")
+            directives.inputAfterMs = value.toInt();
+        else if (key == "keep-input-open")
+            directives.keepInputOpen = true;
+        else if (key == "stop-after-ms")
+            directives.stopAfterMs = value.toInt();
+        else if (key == "stop-within-ms")
+            directives.stopWithinMs = value.toInt();
+        else
+            qFatal("unknown fixture directive %s", key.constData());
+    }
+    return directives;
+}
+
+QByteArray ReadFileOrEmpty(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct DestructionWitness
+{
+    bool *destroyed;
+    ~DestructionWitness() { *destroyed = true; }
+};
+
+bool witnessDestroyed = false;
+
+int RaiseWithLocalObject(lua_State *L)
+{
+    DestructionWitness witness{&witnessDestroyed};
+    (void)witness;
+    return luaL_error(L, "raised past a local object");
+}
+
+int ThrowForeignException(lua_State *)
+{
+    throw std::runtime_error("not a Lua error");
+}
+
+} // namespace
+
+class TestInterpreter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fixtures_data();
+    void fixtures();
+    void luaErrorDestroysLibraryLocals();
+    void foreignExceptionGivesUnknownError();
+    void foreignExceptionInPcallReturnsFalse();
+    void abortFlagIsSharedWithInterpreter();
+    void debugDebugTalksOnStandardErrorStream();
+    void panicWritesToStandardErrorStream();
+};
+
+void TestInterpreter::fixtures_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir folder(QStringLiteral(ORVELLE_LUA_FIXTURES));
+    const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.lua")}, QDir::Files, QDir::Name);
+    QVERIFY(!files.isEmpty());
+    for (const QFileInfo &file : files)
+        QTest::newRow(qPrintable(file.completeBaseName())) << file.filePath();
+}
+
+void TestInterpreter::fixtures()
+{
+    QFETCH(QString, path);
+    const QByteArray script = ReadFileOrEmpty(path);
+    const FixtureDirectives directives = ReadDirectives(script);
+    const QString stem = path.left(path.size() - 4);
+
+    CapturedStreams streams;
+    LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+    thread.ExecuteCode(QString::fromLatin1(script));
+    if (!directives.input.isEmpty()) {
+        QThread::msleep(static_cast<unsigned long>(directives.inputAfterMs));
+        thread.AddConsoleInput(QString::fromLatin1(directives.input));
+    }
+    if (!directives.keepInputOpen)
+        thread.EndConsoleInput();
+    if (directives.stopAfterMs >= 0) {
+        QThread::msleep(static_cast<unsigned long>(directives.stopAfterMs));
+        QElapsedTimer sinceStop;
+        sinceStop.start();
+        RequestAbort();
+        thread.WakeWaiters();
+        QVERIFY(thread.wait(10000));
+        QVERIFY2(sinceStop.elapsed() <= directives.stopWithinMs,
+                 qPrintable(QStringLiteral("ended %1 ms after Stop").arg(sinceStop.elapsed())));
+    }
+    QVERIFY2(thread.wait(20000), "the script did not end");
+
+    QCOMPARE(QByteArray::fromStdString(streams.Err()), ReadFileOrEmpty(stem + ".err"));
+    QCOMPARE(QByteArray::fromStdString(streams.Out()), ReadFileOrEmpty(stem + ".out"));
+    QCOMPARE(thread.LastRunFailed(), QFileInfo::exists(stem + ".err"));
+}
+
+void TestInterpreter::luaErrorDestroysLibraryLocals()
+{
+    CapturedStreams streams;
+    lua_State *state = CreateInterpreter();
+    QVERIFY(state != nullptr);
+    lua_register(state, "raise_with_local", RaiseWithLocalObject);
+    witnessDestroyed = false;
+    QCOMPARE(RunChunk(state, "local ok, message = pcall(raise_with_local)\n"
+                             "assert(not ok)\n"
+                             "assert(message == '[\"???\"] LINE ???: raised past a local object', message)"),
+             0);
+    QVERIFY(witnessDestroyed);
+    QCOMPARE(QByteArray::fromStdString(streams.Err()), QByteArray());
+    lua_close(state);
+}
+
+void TestInterpreter::foreignExceptionGivesUnknownError()
+{
+    CapturedStreams streams;
+    lua_State *state = CreateInterpreter();
+    QVERIFY(state != nullptr);
+    lua_register(state, "throw_foreign", ThrowForeignException);
+    QCOMPARE(RunChunk(state, "throw_foreign()"), 1);
+    QCOMPARE(QByteArray::fromStdString(streams.Err()), QByteArray("ERROR: unknown\n"));
+    QCOMPARE(lua_gettop(state), 0);
+    QCOMPARE(RunChunk(state, "x = 1"), 0); // the state stays usable
+    lua_close(state);
+}
+
+void TestInterpreter::foreignExceptionInPcallReturnsFalse()
+{
+    CapturedStreams streams;
+    lua_State *state = CreateInterpreter();
+    QVERIFY(state != nullptr);
+    lua_register(state, "throw_foreign", ThrowForeignException);
+    QCOMPARE(RunChunk(state, "local ok, value = pcall(throw_foreign)\n"
+                             "assert(ok == false)\n"
+                             "assert(value == throw_foreign)\n"
+                             "print('went on')"),
+             0);
+    QCOMPARE(QByteArray::fromStdString(streams.Out()), QByteArray("went on\n"));
+    QCOMPARE(QByteArray::fromStdString(streams.Err()), QByteArray());
+    lua_close(state);
+}
+
+// A stop request made before a run must not leak into it: the run clears the flag.
+void TestInterpreter::abortFlagIsSharedWithInterpreter()
+{
+    CapturedStreams streams;
+    lua_State *state = CreateInterpreter();
+    QVERIFY(state != nullptr);
+    RequestAbort();
+    QCOMPARE(RunChunk(state, "local x = 1"), 1);
+    QCOMPARE(QByteArray::fromStdString(streams.Err()),
+             QByteArray("ERROR: [\"local x = 1\"] LINE 1: SCRIPT EXECUTION ABORTED!\n"));
+    ClearAbortRequest();
+    QCOMPARE(RunChunk(state, "local x = 1"), 0);
+    lua_close(state);
+
+    LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+    RequestAbort();
+    thread.ExecuteCode(QStringLiteral("print('ran')"));
+    QVERIFY(thread.wait(5000));
+    QVERIFY(!thread.LastRunFailed());
+}
+
+// debug.debug reads the process's own standard input, not the console queue.
+void TestInterpreter::debugDebugTalksOnStandardErrorStream()
+{
+    QTemporaryFile commands;
+    QVERIFY(commands.open());
+    commands.write("x = 1 + nil\nprint('in debug')\ncont\nprint('not run')\n");
+    commands.flush();
+    const int savedInput = dup(STDIN_FILENO);
+    QVERIFY(dup2(open(qPrintable(commands.fileName()), O_RDONLY), STDIN_FILENO) >= 0);
+    clearerr(stdin);
+
+    CapturedStreams streams;
+    lua_State *state = CreateInterpreter();
+    QVERIFY(state != nullptr);
+    const int status = RunChunk(state, "debug.debug()");
+    lua_close(state);
+    dup2(savedInput, STDIN_FILENO);
+    close(savedInput);
+    clearerr(stdin);
+
+    QCOMPARE(status, 0);
+    QCOMPARE(QByteArray::fromStdString(streams.Err()),
+             QByteArray("lua_debug> [\"=(debug command)\"] LINE 1: attempt to perform arithmetic on a nil value\n"
+                        "lua_debug> lua_debug> "));
+    QCOMPARE(QByteArray::fromStdString(streams.Out()), QByteArray("in debug\n"));
+}
+
+// An error outside any protected call ends the process with status 1 after the
+// panic handler's message; a child process takes the fall.
+void TestInterpreter::panicWritesToStandardErrorStream()
+{
+    int pipeEnds[2];
+    QVERIFY(pipe(pipeEnds) == 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        dup2(pipeEnds[1], STDERR_FILENO);
+        lua_State *state = CreateInterpreter();
+        lua_pushliteral(state, "out of bounds");
+        lua_error(state);
+        _exit(99);
+    }
+    close(pipeEnds[1]);
+    QByteArray text;
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<int>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 1);
+    QCOMPARE(text, QByteArray("PANIC: unprotected error in call to Lua API out of bounds\n"));
+}
+
+QTEST_GUILESS_MAIN(TestInterpreter)
+#include "tst_interpreter.moc"
