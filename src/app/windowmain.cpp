@@ -109,7 +109,7 @@ void WindowMain::waitForScriptToEnd()
 {
     if (!luaThread->isRunning())
         return;
-    RequestAbort();
+    luaThread->RequestStop();
     luaThread->wait();
 }
 
@@ -180,7 +180,7 @@ void WindowMain::on_actionRun_triggered()
 
 void WindowMain::on_actionStop_triggered()
 {
-    RequestAbort();
+    luaThread->RequestStop();
 }
 
 void WindowMain::syncBreakpoints()
@@ -198,7 +198,7 @@ void WindowMain::syncBreakpoints()
 void WindowMain::closeEvent(QCloseEvent *event)
 {
     if (luaThread->isRunning()) {
-        RequestAbort();
+        luaThread->RequestStop();
         luaThread->wait(CloseWaitMilliseconds);
     }
     event->accept();

@@ -81,8 +81,9 @@ void LuaThread::EndConsoleInput()
     WakeConsoleReaders();
 }
 
-void LuaThread::WakeWaiters()
+void LuaThread::RequestStop()
 {
+    RequestAbort();
     WakeConsoleReaders();
 }
 

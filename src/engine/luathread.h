@@ -51,8 +51,9 @@ public:
     // No more input will come: reads that find the queue empty return what they have
     // instead of waiting. Cleared by ExecuteCode. Safe from any thread.
     void EndConsoleInput();
-    // Wakes a console read that waits, so that it sees the abort flag at once.
-    void WakeWaiters();
+    // Sets the abort flag and wakes every wait on the script side, so that the
+    // script sees the stop at once. Safe from any thread.
+    void RequestStop();
     // Whether the last finished run ended with an error (an abort included).
     bool LastRunFailed() const { return lastRunFailed; }
     // Throws std::runtime_error while a script runs.
@@ -211,7 +212,7 @@ private:
     std::deque<char> consoleInput;
     QRecursiveMutex consoleInputMutex;
     // A waiting console read sleeps here; woken by new input, the end of input and
-    // WakeWaiters. Never held together with consoleInputMutex by a writer.
+    // RequestStop. Never held together with consoleInputMutex by a writer.
     std::mutex consoleWakeMutex;
     std::condition_variable consoleWake;
     std::atomic<bool> consoleInputEnded{false};

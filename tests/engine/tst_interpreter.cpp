@@ -152,8 +152,7 @@ void TestInterpreter::fixtures()
         QThread::msleep(static_cast<unsigned long>(directives.stopAfterMs));
         QElapsedTimer sinceStop;
         sinceStop.start();
-        RequestAbort();
-        thread.WakeWaiters();
+        thread.RequestStop();
         QVERIFY(thread.wait(10000));
         QVERIFY2(sinceStop.elapsed() <= directives.stopWithinMs,
                  qPrintable(QStringLiteral("ended %1 ms after Stop").arg(sinceStop.elapsed())));

@@ -160,8 +160,7 @@ void ScriptRunner::ArmTimeout(LuaThread *thread)
         return;
     const int milliseconds = static_cast<int>(options.timeoutSeconds * 1000.0);
     QTimer::singleShot(milliseconds, qApp, [thread] {
-        RequestAbort();
-        thread->WakeWaiters();
+        thread->RequestStop();
     });
 }
 
