@@ -27,6 +27,7 @@ struct FftBuffer
 {
     std::unique_ptr<Complex[]> data;
     int length = 0;
+    std::vector<double> twiddles; // the factors of one span, interleaved re, im
 } fftBuffer;
 
 bool IsValidFftLength(int points)
@@ -50,8 +51,10 @@ void BitReverse(Complex *x, int n)
 
 // Radix-2 decimation in time with kernel e^(+2 pi i nk/N). The data stays in single
 // precision; the twiddle factor advances by a recurrence in double precision, whose
-// cos - 1 = -2 sin^2(theta/2) form keeps its error small for small angles.
-void Transform(Complex *x, int n)
+// cos - 1 = -2 sin^2(theta/2) form keeps its error small for small angles. The
+// factors of a span are laid out first so that the butterflies can then sweep the
+// data group by group, in memory order.
+void Transform(Complex *x, int n, std::vector<double> &twiddles) // n doubles
 {
     BitReverse(x, n);
     for (int span = 1; span < n; span *= 2) {
@@ -62,19 +65,25 @@ void Transform(Complex *x, int n)
         double wr = 1.0;
         double wi = 0.0;
         for (int m = 0; m < span; ++m) {
-            for (int i = m; i < n; i += 2 * span) {
-                Complex &a = x[i];
-                Complex &b = x[i + span];
-                const float tr = static_cast<float>(wr * b.re - wi * b.im);
-                const float ti = static_cast<float>(wr * b.im + wi * b.re);
-                b.re = a.re - tr;
-                b.im = a.im - ti;
-                a.re += tr;
-                a.im += ti;
-            }
+            twiddles[2 * static_cast<size_t>(m)] = wr;
+            twiddles[2 * static_cast<size_t>(m) + 1] = wi;
             const double previous = wr;
             wr += wr * cosMinusOne - wi * sine;
             wi += wi * cosMinusOne + previous * sine;
+        }
+        for (int group = 0; group < n; group += 2 * span) {
+            Complex *a = x + group;
+            Complex *b = a + span;
+            for (int m = 0; m < span; ++m) {
+                const double tw_r = twiddles[2 * static_cast<size_t>(m)];
+                const double tw_i = twiddles[2 * static_cast<size_t>(m) + 1];
+                const float tr = static_cast<float>(tw_r * b[m].re - tw_i * b[m].im);
+                const float ti = static_cast<float>(tw_r * b[m].im + tw_i * b[m].re);
+                b[m].re = a[m].re - tr;
+                b[m].im = a[m].im - ti;
+                a[m].re += tr;
+                a[m].im += ti;
+            }
         }
     }
 }
@@ -90,8 +99,17 @@ int math_ex_calc_fft(lua_State *L)
         fftBuffer.data.reset();
         fftBuffer.length = 0;
         fftBuffer.data.reset(new (std::nothrow) Complex[points]);
-        if (!fftBuffer.data)
+        bool allocated = fftBuffer.data != nullptr;
+        try {
+            if (allocated)
+                fftBuffer.twiddles.assign(static_cast<size_t>(points), 0.0);
+        } catch (const std::bad_alloc &) {
+            allocated = false;
+        }
+        if (!allocated) {
+            fftBuffer.data.reset();
             LibraryError(L, "can not allocate buffer for FFT data");
+        }
         fftBuffer.length = points;
     }
     Complex *x = fftBuffer.data.get();
@@ -102,7 +120,7 @@ int math_ex_calc_fft(lua_State *L)
     });
     std::fill(x + filled, x + points, Complex {0.0f, 0.0f});
 
-    Transform(x, points);
+    Transform(x, points, fftBuffer.twiddles);
 
     const int half = points / 2;
     lua_createtable(L, half, 0);
