@@ -228,7 +228,7 @@ int array_to_number(lua_State *L)
 } // namespace
 
 extern const FunctionListEntry arrayFunctions[] = {
-    {"print", array_print},
+    {"print", Guarded<array_print>},
     {"make", array_make},
     {"reverse", array_reverse},
     {"mul", array_mul},
@@ -238,8 +238,8 @@ extern const FunctionListEntry arrayFunctions[] = {
     {"extract", array_extract},
     {"max", array_max},
     {"min", array_min},
-    {"to_string", array_to_string},
-    {"to_number", array_to_number},
+    {"to_string", Guarded<array_to_string>},
+    {"to_number", Guarded<array_to_number>},
     {nullptr, nullptr},
 };
 

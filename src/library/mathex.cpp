@@ -57,7 +57,15 @@ void BitReverse(Complex *x, int n)
 void Transform(Complex *x, int n, std::vector<double> &twiddles) // n doubles
 {
     BitReverse(x, n);
-    for (int span = 1; span < n; span *= 2) {
+    // Span 1: the factor is exactly 1 + 0i, so the products are the values themselves.
+    for (int i = 0; i < n; i += 2) {
+        const Complex b = x[i + 1];
+        x[i + 1].re = x[i].re - b.re;
+        x[i + 1].im = x[i].im - b.im;
+        x[i].re += b.re;
+        x[i].im += b.im;
+    }
+    for (int span = 2; span < n; span *= 2) {
         const double theta = 2.0 * M_PI / (2.0 * span);
         const double half = std::sin(0.5 * theta);
         const double cosMinusOne = -2.0 * half * half;
@@ -289,10 +297,10 @@ int FftBufferLength()
 }
 
 extern const FunctionListEntry mathExFunctions[] = {
-    {"calc_fft", math_ex_calc_fft},
+    {"calc_fft", Guarded<math_ex_calc_fft>},
     {"lin_reg", math_ex_lin_reg},
-    {"median_filter", math_ex_median_filter},
-    {"mean_filter", math_ex_mean_filter},
+    {"median_filter", Guarded<math_ex_median_filter>},
+    {"mean_filter", Guarded<math_ex_mean_filter>},
     {"mean", math_ex_mean},
     {nullptr, nullptr},
 };

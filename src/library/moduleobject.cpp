@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -130,7 +131,16 @@ void LibraryError(lua_State *L, const char *format, ...)
         va_end(retry);
         lua_pushlstring(L, messageBuffer, static_cast<size_t>(needed));
     } else {
-        std::vector<char> large(static_cast<size_t>(needed) + 1);
+        std::vector<char> large;
+        try {
+            large.resize(static_cast<size_t>(needed) + 1);
+        } catch (const std::bad_alloc &) {
+            // No room for the whole text: the message is cut to the buffer.
+            va_end(retry);
+            lua_pushstring(L, messageBuffer);
+            lua_concat(L, 2);
+            lua_error(L);
+        }
         std::vsnprintf(large.data(), large.size(), format, retry);
         va_end(retry);
         lua_pushlstring(L, large.data(), static_cast<size_t>(needed));
@@ -138,6 +148,13 @@ void LibraryError(lua_State *L, const char *format, ...)
     lua_concat(L, 2);
     lua_error(L);
     std::abort(); // not reached: lua_error throws
+}
+
+void RaiseForException(lua_State *L, const std::exception &failure)
+{
+    if (dynamic_cast<const std::bad_alloc *>(&failure) != nullptr)
+        LibraryError(L, "not enough memory");
+    LibraryError(L, "%s", failure.what());
 }
 
 QString GetStringField(lua_State *L, int position, const char *field)

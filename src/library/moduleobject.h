@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <exception>
+
 struct lua_State;
 typedef int (*lua_CFunction)(lua_State *L);
 
@@ -39,6 +41,22 @@ int ModuleToStringHandler(lua_State *L);
 // by the printf-style formatted text. Never returns.
 [[noreturn]] void LibraryError(lua_State *L, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
+
+// Wraps a library function that uses C++ containers: a failed allocation (or any
+// other C++ exception) becomes a Lua error instead of crossing the interpreter.
+// Lua's own errors pass through untouched.
+void RaiseForException(lua_State *L, const std::exception &failure);
+
+template <lua_CFunction Function>
+int Guarded(lua_State *L)
+{
+    try {
+        return Function(L);
+    } catch (const std::exception &failure) {
+        RaiseForException(L, failure);
+    }
+    return 0;
+}
 
 // The string field `field` of the table argument at `position`, as Latin-1 text.
 QString GetStringField(lua_State *L, int position, const char *field);
