@@ -1,0 +1,66 @@
+#pragma once
+
+// The one place where library functions read their arguments, so that every module
+// converts numbers and walks tables by the same rules.
+
+#include <lua.h>
+
+#include <cstdint>
+#include <type_traits>
+
+// Conversions of a number that the argument readers share.
+std::int32_t RoundedInteger(double value);   // nearest, ties to even; saturates
+std::int32_t TruncatedInteger(double value); // toward zero; saturates
+std::uint32_t WordValue(double value);       // toward zero, low 32 bits as unsigned
+
+bool ArgPresent(lua_State *L, int position);
+double ArgNumber(lua_State *L, int position);
+double OptNumber(lua_State *L, int position, double fallback);
+std::int32_t ArgRounded(lua_State *L, int position);
+std::int32_t ArgTruncated(lua_State *L, int position);
+std::int32_t OptTruncated(lua_State *L, int position, std::int32_t fallback);
+std::uint32_t ArgWord(lua_State *L, int position);
+const char *ArgString(lua_State *L, int position, size_t *length = nullptr);
+void ArgTable(lua_State *L, int position);
+
+void PushWord(lua_State *L, std::uint32_t word);
+
+// The length operator's value for the table at `position`.
+int SequenceLength(lua_State *L, int position);
+
+// The value on top of the stack as an element of the table argument at
+// `tablePosition`; the standard argument error names that argument when the value
+// is not a number (or, for ElementText, neither a string nor a number).
+double ElementNumber(lua_State *L, int tablePosition);
+const char *ElementText(lua_State *L, int tablePosition);
+
+// Sequence reading: t[1] .. t[#t] by raw reads. visit(i) finds t[i] on top of the
+// stack, which is popped after it returns.
+template <typename Visit>
+void ReadSequence(lua_State *L, int tablePosition, int length, Visit visit)
+{
+    for (int i = 1; i <= length; ++i) {
+        lua_rawgeti(L, tablePosition, i);
+        visit(i);
+        lua_pop(L, 1);
+    }
+}
+
+// Traversal reading: every value in the order of `next`. visit() finds the value on
+// top of the stack; when it returns a bool, false ends the walk early.
+template <typename Visit>
+void ReadTraversal(lua_State *L, int tablePosition, Visit visit)
+{
+    lua_pushnil(L);
+    while (lua_next(L, tablePosition) != 0) {
+        if constexpr (std::is_same_v<decltype(visit()), bool>) {
+            if (!visit()) {
+                lua_pop(L, 2);
+                return;
+            }
+        } else {
+            visit();
+        }
+        lua_pop(L, 1);
+    }
+}
