@@ -99,12 +99,11 @@ private slots:
         window.show();
         QConsoleWidget *console = window.form().console;
         QSignalSpy stopped(window.scriptThread(), &LuaThread::LuaStopped);
-        typeCommand(console, QStringLiteral("x = 5"));
-        QVERIFY(stopped.wait(5000));
-        typeCommand(console, QStringLiteral("print(x)"));
-        QVERIFY(stopped.wait(5000));
-        typeCommand(console, QStringLiteral("print(("));
-        QVERIFY(stopped.wait(5000));
+        const QStringList commands = {"x = 5", "print(x)", "print(("};
+        for (int i = 0; i < commands.size(); ++i) {
+            typeCommand(console, commands[i]);
+            QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), i + 1, 5000);
+        }
         QTRY_VERIFY(console->toPlainText().endsWith(QStringLiteral("\nLua>")));
         const QStringList lines = console->toPlainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.mid(0, 4), QStringList({"Lua>x = 5", "Lua>print(x)", "5", "Lua>print(("}));

@@ -1,5 +1,6 @@
 #include "luarunner.h"
 
+#include "abortflag.h"
 #include "interpreter.h"
 #include "modules.h"
 
@@ -42,6 +43,8 @@ LuaRunner::~LuaRunner()
 
 QString LuaRunner::Run(const QByteArray &text)
 {
+    // Each run starts with no stop request pending, as on the script thread.
+    ClearAbortRequest();
     int status = luaL_loadbuffer(state, text.constData(), static_cast<size_t>(text.size()),
                                  text.constData());
     if (status == 0)

@@ -78,14 +78,13 @@ private slots:
         ConsoleStreams streams(&console);
         QSignalSpy stopped(&thread, &LuaThread::LuaStopped);
 
-        submit(console, QStringLiteral("x = 5"));
-        QVERIFY(stopped.wait(5000));
-        submit(console, QStringLiteral("print(x)"));
-        QVERIFY(stopped.wait(5000));
-        submit(console, QStringLiteral("error({})"));
-        QVERIFY(stopped.wait(5000));
-        submit(console, QString());
-        QVERIFY(stopped.wait(5000));
+        // Counted rather than waited for: a short run can end while the key click
+        // is still being processed.
+        const QStringList lines = {"x = 5", "print(x)", "error({})", ""};
+        for (const QString &line : lines) {
+            submit(console, line);
+            QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), lines.indexOf(line) + 1, 5000);
+        }
         QTRY_COMPARE(console.toPlainText(),
                      QStringLiteral("Lua>x = 5\nLua>print(x)\n5\nLua>error({})\nERROR: unknown\nLua>\nLua>"));
     }
