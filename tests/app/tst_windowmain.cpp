@@ -98,15 +98,14 @@ private slots:
         WindowMain window;
         window.show();
         QConsoleWidget *console = window.form().console;
-        QSignalSpy stopped(window.scriptThread(), &LuaThread::LuaStopped);
         const QStringList commands = {"x = 5", "print(x)", "print(("};
         for (int i = 0; i < commands.size(); ++i) {
             typeCommand(console, commands[i]);
-            QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), i + 1, 5000);
+            // The next command is typed only once this run's prompt is shown.
+            QTRY_COMPARE_WITH_TIMEOUT(console->toPlainText().count(QStringLiteral("Lua>")), i + 2, 5000);
         }
-        QTRY_VERIFY(console->toPlainText().endsWith(QStringLiteral("\nLua>")));
         const QStringList lines = console->toPlainText().split(QLatin1Char('\n'));
-        QCOMPARE(lines.mid(0, 4), QStringList({"Lua>x = 5", "Lua>print(x)", "5", "Lua>print(("}));
+        QCOMPARE(lines.mid(0, 4).join(QLatin1Char('|')), QStringLiteral("Lua>x = 5|Lua>print(x)|5|Lua>print(("));
         QVERIFY2(lines.value(4).startsWith(QStringLiteral("ERROR: ")), qPrintable(lines.value(4)));
         QCOMPARE(lines.value(5), QStringLiteral("Lua>"));
     }

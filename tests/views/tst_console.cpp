@@ -76,14 +76,11 @@ private slots:
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
         console.SetLuaThread(&thread);
         ConsoleStreams streams(&console);
-        QSignalSpy stopped(&thread, &LuaThread::LuaStopped);
-
-        // Counted rather than waited for: a short run can end while the key click
-        // is still being processed.
         const QStringList lines = {"x = 5", "print(x)", "error({})", ""};
-        for (const QString &line : lines) {
-            submit(console, line);
-            QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), lines.indexOf(line) + 1, 5000);
+        for (int i = 0; i < lines.size(); ++i) {
+            submit(console, lines[i]);
+            // The next line is typed only once this run's prompt is shown.
+            QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText().count(QStringLiteral("Lua>")), i + 2, 5000);
         }
         QTRY_COMPARE(console.toPlainText(),
                      QStringLiteral("Lua>x = 5\nLua>print(x)\n5\nLua>error({})\nERROR: unknown\nLua>\nLua>"));
