@@ -4,8 +4,6 @@
 #include <QDir>
 #include <QIcon>
 
-#include <clocale>
-
 namespace {
 
 // "doc" and "icons" are looked up relative to the working directory first, then in
@@ -24,9 +22,6 @@ int main(int argc, char *argv[])
     RegisterSearchPrefix(QStringLiteral("doc"));
     RegisterSearchPrefix(QStringLiteral("icons"));
     QApplication application(argc, argv);
-    // The application object adopts the user's locale; scripts must keep printing
-    // numbers with a decimal point whatever the desktop's language.
-    std::setlocale(LC_NUMERIC, "C");
     int exitCode = 0;
     {
         WindowMain window;

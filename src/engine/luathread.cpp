@@ -18,6 +18,9 @@ LuaThread::LuaThread(QObject *tableReceiver, QObject *gfxReceiver, QObject *diaR
                      QObject *vecGfxReceiver)
     : QThread(nullptr)
 {
+    // The application object adopts the desktop's locale, but the interpreter formats
+    // and reads numbers with the C library: scripts keep the decimal point everywhere.
+    std::setlocale(LC_NUMERIC, "C");
     for (auto &slot : breakpoints)
         slot.store(-1);
     InstallInterpreter();
