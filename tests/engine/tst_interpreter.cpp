@@ -1,4 +1,5 @@
 #include "capturedstreams.h"
+#include "luafixtures.h"
 
 #include "abortflag.h"
 #include "interpreter.h"
@@ -124,12 +125,7 @@ private slots:
 
 void TestInterpreter::fixtures_data()
 {
-    QTest::addColumn<QString>("path");
-    const QDir folder(QStringLiteral(ORVELLE_LUA_FIXTURES));
-    const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.lua")}, QDir::Files, QDir::Name);
-    QVERIFY(!files.isEmpty());
-    for (const QFileInfo &file : files)
-        QTest::newRow(qPrintable(file.completeBaseName())) << file.filePath();
+    AddLuaFixtureRows(QStringLiteral(ORVELLE_LUA_FIXTURES));
 }
 
 void TestInterpreter::fixtures()

@@ -1,6 +1,7 @@
 // Runs every fixture under lua/ in a fresh interpreter; a fixture passes when it
 // runs to its end, so its asserts are the checks.
 
+#include "luafixtures.h"
 #include "luarunner.h"
 
 #include <QDir>
@@ -17,12 +18,7 @@ private slots:
 
 void TestLibraryScripts::fixture_data()
 {
-    QTest::addColumn<QString>("path");
-    const QDir dir(QStringLiteral(LIBRARY_FIXTURE_DIR));
-    const QStringList files = dir.entryList({QStringLiteral("*.lua")}, QDir::Files, QDir::Name);
-    QVERIFY2(!files.isEmpty(), "no fixtures found");
-    for (const QString &file : files)
-        QTest::newRow(file.toLatin1().constData()) << dir.filePath(file);
+    AddLuaFixtureRows(QStringLiteral(LIBRARY_FIXTURE_DIR));
 }
 
 void TestLibraryScripts::fixture()
