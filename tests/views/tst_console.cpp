@@ -86,6 +86,24 @@ private slots:
                      QStringLiteral("Lua>x = 5\nLua>print(x)\n5\nLua>error({})\nERROR: unknown\nLua>\nLua>"));
     }
 
+    void returnWhileRunningFeedsTheScript()
+    {
+        QConsoleWidget console;
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        console.SetLuaThread(&thread);
+        ConsoleStreams streams(&console);
+        submit(console, QStringLiteral("old = 1"));
+        QTRY_COMPARE(console.toPlainText().count(QStringLiteral("Lua>")), 2);
+
+        QSignalSpy started(&thread, &LuaThread::LuaStarted);
+        thread.ExecuteCode(QStringLiteral("local line = io.read('*l') print('got ' .. line)"));
+        QVERIFY(started.wait(5000));
+        QTest::keyClick(&console, Qt::Key_Up); // no recall while a script runs
+        submit(console, QStringLiteral("42"));
+        QTRY_COMPARE(console.toPlainText(), QStringLiteral("Lua>old = 1\nLua>42\ngot 42\nLua>"));
+        QVERIFY(thread.wait(5000));
+    }
+
     void historyKeepsDistinctConsecutiveLines()
     {
         QConsoleWidget console;
