@@ -1,88 +1,229 @@
 #include "gfxviewpixmap.h"
 
+#include "gfxitempixmap.h"
+
 GfxViewPixmap::GfxViewPixmap(QWidget *parent)
     : GfxView(parent)
+    , pixelPen(Qt::black, 0)
+    , pixelBrush(Qt::black, Qt::SolidPattern)
 {
+    pixmapItem = new GfxItemPixmap;
+    pixelScene.addItem(pixmapItem);
+    setScene(&pixelScene);
+    SlotGfxSetSize(500, 500);
+    SlotGfxClear();
 }
 
-// The pixel view is not built yet: until then each request is accepted and dropped.
+GfxViewPixmap::~GfxViewPixmap()
+{
+    closePainter();
+}
+
+const QPixmap &GfxViewPixmap::pixels() const
+{
+    return pixmapItem->pixels;
+}
+
+bool GfxViewPixmap::saveImage(const QString &fileName) const
+{
+    return pixmapItem->pixels.save(fileName);
+}
+
+bool GfxViewPixmap::prepare(Brush brush)
+{
+    if (!painterActive) {
+        // A null image (size 0 or less) cannot be painted on; the request is dropped.
+        if (pixmapItem->pixels.isNull() || !pixelPainter.begin(&pixmapItem->pixels))
+            return false;
+        pixelPainter.setPen(pixelPen);
+        painterActive = true;
+        brushSelected = false;
+    }
+    if (brush == Brush::Fill && !brushSelected) {
+        pixelPainter.setBrush(pixelBrush);
+        brushSelected = true;
+    } else if (brush == Brush::None && brushSelected) {
+        pixelPainter.setBrush(Qt::NoBrush);
+        brushSelected = false;
+    }
+    return true;
+}
+
+void GfxViewPixmap::finish()
+{
+    if (bufferUpdates)
+        return;
+    closePainter();
+    pixelScene.update();
+}
+
+void GfxViewPixmap::closePainter()
+{
+    if (painterActive)
+        pixelPainter.end();
+    painterActive = false;
+    brushSelected = false;
+}
 
 void GfxViewPixmap::SlotGfxClear()
 {
+    if (prepare(Brush::None)) {
+        pixelPainter.eraseRect(pixmapItem->pixels.rect());
+        finish();
+    }
+    centerOn(pixmapItem->pixels.width() / 2, pixmapItem->pixels.height() / 2);
 }
 
-void GfxViewPixmap::SlotGfxSetSize(int, int)
+void GfxViewPixmap::SlotGfxSetSize(int x, int y)
 {
+    closePainter();
+    pixmapItem->resizePixels(x, y);
+    pixelScene.update();
+    // Half the image's size of room on every side, so it can be scrolled off the edges.
+    setSceneRect(-(x / 2), -(y / 2), 2 * x, 2 * y);
+    resetTransform();
+    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    centerOn(x / 2, y / 2);
+    pixelScene.update();
 }
 
-void GfxViewPixmap::SlotGfxDrawPoint(int, int)
+void GfxViewPixmap::SlotGfxDrawPoint(int x, int y)
 {
+    if (prepare(Brush::None)) {
+        pixelPainter.drawPoint(x, y);
+        finish();
+    }
 }
 
-void GfxViewPixmap::SlotGfxDrawLine(int, int, int, int)
+void GfxViewPixmap::SlotGfxDrawLine(int x1, int y1, int x2, int y2)
 {
+    if (prepare(Brush::None)) {
+        pixelPainter.drawLine(x1, y1, x2, y2);
+        finish();
+    }
 }
 
-void GfxViewPixmap::SlotGfxDrawCircle(int, int, int)
+// The shapes cover exactly width × height pixels. Pixel centres lie half a unit
+// inside the pixel grid, so the outline runs through the centres of the outermost
+// pixels; with integer corners the painter's outline would reach one pixel further.
+void GfxViewPixmap::drawEllipseIn(int left, int top, int width, int height, Brush brush)
 {
+    if (prepare(brush)) {
+        pixelPainter.drawEllipse(QRectF(left + 0.5, top + 0.5, width - 1, height - 1));
+        finish();
+    }
 }
 
-void GfxViewPixmap::SlotGfxDrawEllipse(int, int, int, int)
+void GfxViewPixmap::drawRectangle(int x, int y, int w, int h, Brush brush)
 {
+    if (prepare(brush)) {
+        pixelPainter.drawRect(QRect(x, y, w - 1, h - 1));
+        finish();
+    }
 }
 
-void GfxViewPixmap::SlotGfxDrawRect(int, int, int, int)
+void GfxViewPixmap::drawPolygon(const QPolygon &polygon, Brush brush)
 {
+    if (prepare(brush)) {
+        pixelPainter.drawPolygon(polygon, Qt::OddEvenFill);
+        finish();
+    }
 }
 
-void GfxViewPixmap::SlotGfxDrawPolygon(const QPolygon &)
+void GfxViewPixmap::SlotGfxDrawCircle(int x, int y, int r)
 {
+    drawEllipseIn(x - r, y - r, 2 * r, 2 * r, Brush::None);
 }
 
-void GfxViewPixmap::SlotGfxFillCircle(int, int, int)
+void GfxViewPixmap::SlotGfxDrawEllipse(int x, int y, int rx, int ry)
 {
+    drawEllipseIn(x - rx, y - ry, 2 * rx, 2 * ry, Brush::None);
 }
 
-void GfxViewPixmap::SlotGfxFillEllipse(int, int, int, int)
+void GfxViewPixmap::SlotGfxDrawRect(int x, int y, int w, int h)
 {
+    drawRectangle(x, y, w, h, Brush::None);
 }
 
-void GfxViewPixmap::SlotGfxFillRect(int, int, int, int)
+void GfxViewPixmap::SlotGfxDrawPolygon(const QPolygon &polygon)
 {
+    drawPolygon(polygon, Brush::None);
 }
 
-void GfxViewPixmap::SlotGfxFillPolygon(const QPolygon &)
+void GfxViewPixmap::SlotGfxFillCircle(int x, int y, int r)
 {
+    drawEllipseIn(x - r, y - r, 2 * r, 2 * r, Brush::Fill);
 }
 
-void GfxViewPixmap::SlotGfxDrawText(int, int, const QString &)
+void GfxViewPixmap::SlotGfxFillEllipse(int x, int y, int rx, int ry)
 {
+    drawEllipseIn(x - rx, y - ry, 2 * rx, 2 * ry, Brush::Fill);
 }
 
-void GfxViewPixmap::SlotGfxSetColor(int, int, int)
+void GfxViewPixmap::SlotGfxFillRect(int x, int y, int w, int h)
 {
+    drawRectangle(x, y, w, h, Brush::Fill);
 }
 
-void GfxViewPixmap::SlotGfxSetColor(const QString &)
+void GfxViewPixmap::SlotGfxFillPolygon(const QPolygon &polygon)
 {
+    drawPolygon(polygon, Brush::Fill);
 }
 
-void GfxViewPixmap::SlotGfxSetFillColor(int, int, int)
+void GfxViewPixmap::SlotGfxDrawText(int x, int y, const QString &text)
 {
+    if (prepare(Brush::None)) {
+        pixelPainter.drawText(x, y, text);
+        finish();
+    }
 }
 
-void GfxViewPixmap::SlotGfxSetFillColor(const QString &)
+void GfxViewPixmap::SlotGfxSetColor(int red, int green, int blue)
 {
+    // Components outside 0..255 give the invalid colour, which paints opaque black.
+    QColor colour;
+    colour.setRgb(red, green, blue);
+    pixelPen.setColor(colour);
+    if (painterActive)
+        pixelPainter.setPen(pixelPen);
+}
+
+void GfxViewPixmap::SlotGfxSetColor(const QString &name)
+{
+    pixelPen.setColor(QColor(name));
+    if (painterActive)
+        pixelPainter.setPen(pixelPen);
+}
+
+void GfxViewPixmap::SlotGfxSetFillColor(int red, int green, int blue)
+{
+    QColor colour;
+    colour.setRgb(red, green, blue);
+    pixelBrush.setColor(colour);
+    if (painterActive && brushSelected)
+        pixelPainter.setBrush(pixelBrush);
+}
+
+void GfxViewPixmap::SlotGfxSetFillColor(const QString &name)
+{
+    pixelBrush.setColor(QColor(name));
+    if (painterActive && brushSelected)
+        pixelPainter.setBrush(pixelBrush);
 }
 
 void GfxViewPixmap::SlotGfxBeginUpdate()
 {
+    bufferUpdates = true;
 }
 
 void GfxViewPixmap::SlotGfxEndUpdate()
 {
+    bufferUpdates = false;
+    closePainter();
+    pixelScene.update();
 }
 
-void GfxViewPixmap::SlotGfxSaveImg(const QString &)
+void GfxViewPixmap::SlotGfxSaveImg(const QString &fileName)
 {
+    saveImage(fileName);
 }

@@ -2,16 +2,33 @@
 
 #include "gfxview.h"
 
+#include <QBrush>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QPen>
 #include <QPolygon>
 #include <QString>
 
-// The pixel graphic page: receives the scripts' pixel drawing requests.
+class GfxItemPixmap;
+class QPixmap;
+
+// The pixel graphic page: a bitmap that scripts paint through queued requests.
+// Between begin and end update the painter stays open across requests and the
+// screen is refreshed once at the end, so that thousands of primitives stay cheap.
 class GfxViewPixmap : public GfxView
 {
     Q_OBJECT
 
 public:
     explicit GfxViewPixmap(QWidget *parent = nullptr);
+    ~GfxViewPixmap() override;
+
+    const QPixmap &pixels() const;
+    QColor penColor() const { return pixelPen.color(); }
+    QColor fillColor() const { return pixelBrush.color(); }
+    bool isBufferingUpdates() const { return bufferUpdates; }
+    // Saves the image as a save request does: the format follows the file name.
+    bool saveImage(const QString &fileName) const;
 
 public slots:
     // Script requests, delivered queued from the script thread in order.
@@ -35,4 +52,26 @@ public slots:
     void SlotGfxBeginUpdate();
     void SlotGfxEndUpdate();
     void SlotGfxSaveImg(const QString &fileName);
+
+private:
+    enum class Brush { None, Fill };
+
+    // Opens the painter if needed and selects the brush the request needs; false when
+    // the image is null and nothing can be painted.
+    bool prepare(Brush brush);
+    // Closes the painter and repaints, unless updates are buffered.
+    void finish();
+    void closePainter();
+    void drawEllipseIn(int left, int top, int width, int height, Brush brush);
+    void drawRectangle(int x, int y, int w, int h, Brush brush);
+    void drawPolygon(const QPolygon &polygon, Brush brush);
+
+    GfxItemPixmap *pixmapItem = nullptr;
+    QPainter pixelPainter;
+    QPen pixelPen;
+    QBrush pixelBrush;
+    QGraphicsScene pixelScene;
+    bool bufferUpdates = false;
+    bool painterActive = false;
+    bool brushSelected = false;
 };

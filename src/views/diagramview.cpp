@@ -1,0 +1,322 @@
+#include "diagramview.h"
+
+#include <qcustomplot.h>
+
+#include <QFile>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTextStream>
+
+#include <cmath>
+
+DiagramView::DiagramView(QTabWidget *tabWidget, const QList<QColor> &colours, QWidget *parentForDialogs,
+                         QObject *receiverForMenu)
+    : tabs(tabWidget)
+    , curveColors(colours)
+    , dialogParent(parentForDialogs)
+    , menuReceiver(receiverForMenu != nullptr ? receiverForMenu : this)
+{
+}
+
+void DiagramView::Bounds::add(double key, double value)
+{
+    // The plot's rescaling passes over points whose value is not a number.
+    if (std::isnan(value))
+        return;
+    if (!found) {
+        keyLower = keyUpper = key;
+        valueLower = valueUpper = value;
+        found = true;
+        return;
+    }
+    keyLower = qMin(keyLower, key);
+    keyUpper = qMax(keyUpper, key);
+    valueLower = qMin(valueLower, value);
+    valueUpper = qMax(valueUpper, value);
+}
+
+QCustomPlot *DiagramView::plot(const QString &diagramName) const
+{
+    const auto found = diagrams.constFind(diagramName);
+    return found == diagrams.constEnd() ? nullptr : found->plot;
+}
+
+QCPGraph *DiagramView::curve(const QString &diagramName, const QString &curveName) const
+{
+    const auto diagram = diagrams.constFind(diagramName);
+    if (diagram == diagrams.constEnd())
+        return nullptr;
+    const auto found = diagram->curves.constFind(curveName);
+    return found == diagram->curves.constEnd() ? nullptr : found->graph;
+}
+
+DiagramView::CurveEntry *DiagramView::findCurve(const QString &diagramName, const QString &curveName)
+{
+    const auto diagram = diagrams.find(diagramName);
+    if (diagram == diagrams.end())
+        return nullptr;
+    const auto found = diagram->curves.find(curveName);
+    return found == diagram->curves.end() ? nullptr : &found.value();
+}
+
+// What the plot's own rescaling of all axes does, from the bounds kept per curve
+// instead of a pass over every point: an axis takes the union of its curves' ranges,
+// and an axis whose union has no width keeps its span, centred on the data.
+void DiagramView::rescaleAxes(const DiagramEntry &entry)
+{
+    QCustomPlot *plot = entry.plot;
+    for (QCPAxis *axis : plot->axisRect()->axes()) {
+        QCPRange range;
+        bool haveRange = false;
+        for (const CurveEntry &curve : entry.curves) {
+            if (!curve.bounds.found)
+                continue;
+            QCPRange curveRange;
+            if (curve.graph->keyAxis() == axis)
+                curveRange = QCPRange(curve.bounds.keyLower, curve.bounds.keyUpper);
+            else if (curve.graph->valueAxis() == axis)
+                curveRange = QCPRange(curve.bounds.valueLower, curve.bounds.valueUpper);
+            else
+                continue;
+            if (haveRange)
+                range.expand(curveRange);
+            else
+                range = curveRange;
+            haveRange = true;
+        }
+        if (!haveRange)
+            continue;
+        if (!QCPRange::validRange(range)) {
+            const double centre = (range.lower + range.upper) * 0.5;
+            const double span = axis->range().size();
+            range = QCPRange(centre - span / 2.0, centre + span / 2.0);
+        }
+        axis->setRange(range);
+    }
+}
+
+void DiagramView::newDiagram(const QString &diagramName)
+{
+    if (diagrams.contains(diagramName))
+        return;
+    auto *plot = new QCustomPlot(tabs);
+    tabs->addTab(plot, diagramName);
+    DiagramEntry entry;
+    entry.plot = plot;
+    diagrams.insert(diagramName, entry);
+
+    plot->plotLayout()->insertRow(0);
+    plot->plotLayout()->addElement(0, 0, new QCPTextElement(plot, diagramName));
+    plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom | QCP::iSelectAxes);
+    plot->axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
+    plot->axisRect()->setRangeZoom(Qt::Horizontal | Qt::Vertical);
+    plot->legend->setVisible(true);
+    plot->replot(QCustomPlot::rpQueuedReplot);
+    plot->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(plot, SIGNAL(customContextMenuRequested(QPoint)), menuReceiver,
+            SLOT(slotContextMenuRequest(QPoint)));
+}
+
+void DiagramView::deleteDiagram(const QString &diagramName)
+{
+    const auto found = diagrams.find(diagramName);
+    if (found == diagrams.end())
+        return;
+    QCustomPlot *plot = found->plot;
+    diagrams.erase(found);
+    // Deleting the page removes its tab.
+    delete plot;
+}
+
+void DiagramView::deleteAllDiagrams()
+{
+    for (const DiagramEntry &entry : qAsConst(diagrams))
+        delete entry.plot;
+    diagrams.clear();
+}
+
+void DiagramView::saveImage(const QString &diagramName, const QString &fileName) const
+{
+    if (QCustomPlot *found = plot(diagramName))
+        savePlotImage(found, fileName);
+}
+
+void DiagramView::saveCsv(const QString &diagramName, const QString &fileName) const
+{
+    if (QCustomPlot *found = plot(diagramName))
+        writeCsv(fileName, found);
+}
+
+void DiagramView::newCurve(const QString &diagramName, const QString &curveName, int yAxis)
+{
+    const auto diagram = diagrams.find(diagramName);
+    if (diagram == diagrams.end() || diagram->curves.contains(curveName))
+        return;
+    QCustomPlot *plot = diagram->plot;
+    QCPAxis *valueAxis = plot->yAxis;
+    if (yAxis == 2) {
+        valueAxis = plot->yAxis2;
+        valueAxis->setVisible(true);
+    }
+    QCPGraph *graph = plot->addGraph(plot->xAxis, valueAxis);
+    graph->setName(curveName);
+    graph->setPen(QPen(QBrush(curveColors.at(diagram->nextColor)), 0));
+    diagram->nextColor = (diagram->nextColor + 1) % curveColors.size();
+    CurveEntry entry;
+    entry.graph = graph;
+    diagram->curves.insert(curveName, entry);
+    plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void DiagramView::deleteCurve(const QString &diagramName, const QString &curveName)
+{
+    const auto diagram = diagrams.find(diagramName);
+    if (diagram == diagrams.end())
+        return;
+    const auto found = diagram->curves.find(curveName);
+    if (found == diagram->curves.end())
+        return;
+    QCPGraph *graph = found->graph;
+    diagram->curves.erase(found);
+    diagram->plot->removeGraph(graph);
+    rescaleAxes(*diagram);
+    diagram->plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void DiagramView::deleteAllCurves(const QString &diagramName)
+{
+    const auto diagram = diagrams.find(diagramName);
+    if (diagram == diagrams.end())
+        return;
+    diagram->nextColor = 0;
+    diagram->curves.clear();
+    diagram->plot->clearGraphs();
+    diagram->plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void DiagramView::clearData(const QString &diagramName, const QString &curveName)
+{
+    CurveEntry *entry = findCurve(diagramName, curveName);
+    if (entry == nullptr)
+        return;
+    entry->graph->data()->clear();
+    entry->bounds = Bounds();
+    entry->graph->parentPlot()->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void DiagramView::setData(const QString &diagramName, const QString &curveName, const QVector<double> &x,
+                          const QVector<double> &y)
+{
+    CurveEntry *entry = findCurve(diagramName, curveName);
+    if (entry == nullptr)
+        return;
+    const int count = qMin(x.size(), y.size());
+    const QVector<double> keys = x.mid(0, count);
+    const QVector<double> values = y.mid(0, count);
+    entry->graph->setData(keys, values);
+    entry->bounds = Bounds();
+    for (int i = 0; i < count; ++i)
+        entry->bounds.add(keys.at(i), values.at(i));
+    rescaleAxes(diagrams[diagramName]);
+    entry->graph->parentPlot()->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void DiagramView::appendData(const QString &diagramName, const QString &curveName, double x, double y)
+{
+    CurveEntry *entry = findCurve(diagramName, curveName);
+    if (entry == nullptr)
+        return;
+    entry->graph->addData(x, y);
+    entry->bounds.add(x, y);
+    rescaleAxes(diagrams[diagramName]);
+    entry->graph->parentPlot()->replot(QCustomPlot::rpQueuedReplot);
+}
+
+bool DiagramView::savePlotImage(QCustomPlot *plot, const QString &fileName)
+{
+    return plot->savePng(fileName, 0, 0, 1.0, -1);
+}
+
+void DiagramView::writeCsv(const QString &fileName, QCustomPlot *plot)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream stream(&file);
+    QVector<QVector<QCPGraphData>> points;
+    for (int i = 0; i < plot->graphCount(); ++i) {
+        QCPGraph *graph = plot->graph(i);
+        if (i > 0)
+            stream << "\t\t";
+        stream << graph->name();
+        const QSharedPointer<QCPGraphDataContainer> data = graph->data();
+        points.append(QVector<QCPGraphData>(data->constBegin(), data->constEnd()));
+    }
+    stream << '\n';
+    for (int row = 0;; ++row) {
+        QString line;
+        bool anyPoint = false;
+        for (int j = 0; j < points.size(); ++j) {
+            if (j > 0)
+                line += QLatin1Char('\t');
+            if (row < points.at(j).size()) {
+                const QCPGraphData &point = points.at(j).at(row);
+                line += QString::number(point.key, 'g', 6) + QLatin1Char('\t')
+                        + QString::number(point.value, 'g', 6);
+                anyPoint = true;
+            } else {
+                line += QLatin1Char('\t');
+            }
+        }
+        if (!anyPoint)
+            break;
+        stream << line << '\n';
+    }
+}
+
+void DiagramView::slotContextMenuRequest(QPoint pos)
+{
+    showContextMenu(sender(), pos);
+}
+
+void DiagramView::showContextMenu(QObject *requester, QPoint pos)
+{
+    auto *plot = qobject_cast<QCustomPlot *>(requester);
+    contextPlot = plot;
+    if (plot == nullptr)
+        return;
+    auto *menu = new QMenu(dialogParent);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("zoom to fit"), menuReceiver, SLOT(slotZoomToFit()));
+    menu->addAction(QStringLiteral("save image"), menuReceiver, SLOT(slotDiagramSaveImage()));
+    menu->addAction(QStringLiteral("save data"), menuReceiver, SLOT(slotDiagramSaveCsv()));
+    menu->popup(plot->mapToGlobal(pos));
+}
+
+void DiagramView::slotZoomToFit()
+{
+    if (contextPlot.isNull())
+        return;
+    contextPlot->rescaleAxes();
+    contextPlot->replot();
+}
+
+void DiagramView::slotDiagramSaveImage()
+{
+    if (contextPlot.isNull())
+        return;
+    const QString fileName = chooseFile(
+        dialogParent, {QStringLiteral("Save diagram as image"), QStringLiteral("PNG (*.png)"), QStringLiteral("png")});
+    if (!fileName.isEmpty() && !contextPlot.isNull())
+        savePlotImage(contextPlot, fileName);
+}
+
+void DiagramView::slotDiagramSaveCsv()
+{
+    if (contextPlot.isNull())
+        return;
+    const QString fileName = chooseFile(
+        dialogParent, {QStringLiteral("Save diagram data"), QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")});
+    if (!fileName.isEmpty() && !contextPlot.isNull())
+        writeCsv(fileName, contextPlot);
+}

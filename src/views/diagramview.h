@@ -1,0 +1,103 @@
+#pragma once
+
+#include "savefiledialog.h"
+
+#include <qcustomplot.h>
+
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+class QTabWidget;
+class QWidget;
+
+// The Diagram page's logic: a registry of named diagrams, one plot tab each, with
+// named curves. Requests that name a missing diagram or curve do nothing.
+//
+// Data requests keep the axis ranges exactly as a full rescale after each request
+// would leave them, but do it from bounds kept per curve, and their re-plots are
+// queued so that a burst of requests costs one screen refresh per event-loop turn.
+class DiagramView : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The context menu requests of every plot, and the menu's three entries, go to
+    // the slots of `menuReceiver` named like this class's slots (the window forwards
+    // them back here); without one they come here directly.
+    DiagramView(QTabWidget *tabs, const QList<QColor> &curveColors, QWidget *dialogParent,
+                QObject *menuReceiver = nullptr);
+
+    void newDiagram(const QString &diagramName);
+    void deleteDiagram(const QString &diagramName);
+    void deleteAllDiagrams();
+    void saveImage(const QString &diagramName, const QString &fileName) const;
+    void saveCsv(const QString &diagramName, const QString &fileName) const;
+    void newCurve(const QString &diagramName, const QString &curveName, int yAxis);
+    void deleteCurve(const QString &diagramName, const QString &curveName);
+    void deleteAllCurves(const QString &diagramName);
+    void clearData(const QString &diagramName, const QString &curveName);
+    void setData(const QString &diagramName, const QString &curveName, const QVector<double> &x,
+                 const QVector<double> &y);
+    void appendData(const QString &diagramName, const QString &curveName, double x, double y);
+
+    QCustomPlot *plot(const QString &diagramName) const;
+    QCPGraph *curve(const QString &diagramName, const QString &curveName) const;
+    QCustomPlot *contextMenuPlot() const { return contextPlot; }
+
+    void setSaveFileChooser(SaveFileChooser chooser) { chooseFile = std::move(chooser); }
+
+    // PNG whatever the extension, at the plot's current size.
+    static bool savePlotImage(QCustomPlot *plot, const QString &fileName);
+    // Header of curve names separated by double tabs, then x and y of each curve's
+    // i-th point per line, empty fields where a curve has fewer points.
+    static void writeCsv(const QString &fileName, QCustomPlot *plot);
+
+public slots:
+    // `pos` is in the coordinates of the plot that sent the request.
+    void slotContextMenuRequest(QPoint pos);
+    void slotZoomToFit();
+    void slotDiagramSaveImage();
+    void slotDiagramSaveCsv();
+
+public:
+    // The context menu for `plot`, as the plot's own request would open it.
+    void showContextMenu(QObject *requester, QPoint pos);
+
+private:
+    // The smallest ranges that hold a curve's points, as the plot's rescaling finds
+    // them: keys and values of the points whose value is a number.
+    struct Bounds
+    {
+        bool found = false;
+        double keyLower = 0, keyUpper = 0, valueLower = 0, valueUpper = 0;
+        void add(double key, double value);
+    };
+    struct CurveEntry
+    {
+        QCPGraph *graph = nullptr;
+        Bounds bounds;
+    };
+    struct DiagramEntry
+    {
+        QCustomPlot *plot = nullptr;
+        int nextColor = 0;
+        QMap<QString, CurveEntry> curves;
+    };
+
+    CurveEntry *findCurve(const QString &diagramName, const QString &curveName);
+    void rescaleAxes(const DiagramEntry &entry);
+
+    QTabWidget *const tabs;
+    const QList<QColor> &curveColors;
+    QWidget *const dialogParent;
+    QObject *const menuReceiver;
+    QMap<QString, DiagramEntry> diagrams;
+    QPointer<QCustomPlot> contextPlot;
+    SaveFileChooser chooseFile = runSaveFileDialog;
+};
