@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 
 DiagramView::DiagramView(QTabWidget *tabWidget, const QList<QColor> &colours, QWidget *parentForDialogs,
@@ -93,6 +94,21 @@ void DiagramView::rescaleAxes(const DiagramEntry &entry)
         }
         axis->setRange(range);
     }
+}
+
+// A point goes behind every point with the same x. The plot's own insertion would
+// put it in front of them, and appending in order is the common case kept cheap.
+void DiagramView::insertPoint(QCPGraphDataContainer &data, const QCPGraphData &point)
+{
+    if (data.isEmpty() || !(point.key < (data.constEnd() - 1)->key)) {
+        data.add(point);
+        return;
+    }
+    QVector<QCPGraphData> points(data.constBegin(), data.constEnd());
+    const auto behindEqualKeys = std::upper_bound(points.begin(), points.end(), point,
+                                                  qcpLessThanSortKey<QCPGraphData>);
+    points.insert(behindEqualKeys, point);
+    data.set(points, true);
 }
 
 void DiagramView::newDiagram(const QString &diagramName)
@@ -211,12 +227,16 @@ void DiagramView::setData(const QString &diagramName, const QString &curveName, 
     if (entry == nullptr)
         return;
     const int count = qMin(x.size(), y.size());
-    const QVector<double> keys = x.mid(0, count);
-    const QVector<double> values = y.mid(0, count);
-    entry->graph->setData(keys, values);
+    QVector<QCPGraphData> points;
+    points.reserve(count);
     entry->bounds = Bounds();
-    for (int i = 0; i < count; ++i)
-        entry->bounds.add(keys.at(i), values.at(i));
+    for (int i = 0; i < count; ++i) {
+        points.append(QCPGraphData(x.at(i), y.at(i)));
+        entry->bounds.add(x.at(i), y.at(i));
+    }
+    // Stable: points with equal x keep the order in which they were given.
+    std::stable_sort(points.begin(), points.end(), qcpLessThanSortKey<QCPGraphData>);
+    entry->graph->data()->set(points, true);
     rescaleAxes(diagrams[diagramName]);
     entry->graph->parentPlot()->replot(QCustomPlot::rpQueuedReplot);
 }
@@ -226,7 +246,7 @@ void DiagramView::appendData(const QString &diagramName, const QString &curveNam
     CurveEntry *entry = findCurve(diagramName, curveName);
     if (entry == nullptr)
         return;
-    entry->graph->addData(x, y);
+    insertPoint(*entry->graph->data(), QCPGraphData(x, y));
     entry->bounds.add(x, y);
     rescaleAxes(diagrams[diagramName]);
     entry->graph->parentPlot()->replot(QCustomPlot::rpQueuedReplot);

@@ -92,6 +92,7 @@ private:
 
     CurveEntry *findCurve(const QString &diagramName, const QString &curveName);
     void rescaleAxes(const DiagramEntry &entry);
+    static void insertPoint(QCPGraphDataContainer &data, const QCPGraphData &point);
 
     QTabWidget *const tabs;
     const QList<QColor> &curveColors;

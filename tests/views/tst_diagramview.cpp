@@ -1,0 +1,474 @@
+#include "diagramview.h"
+
+#include <qcustomplot.h>
+
+#include <QMenu>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QList<QColor> palette = {Qt::blue, Qt::red, Qt::green, Qt::darkYellow, Qt::cyan, Qt::magenta,
+                               Qt::darkRed, Qt::darkGreen, Qt::darkBlue, Qt::darkCyan, Qt::darkMagenta,
+                               Qt::gray, Qt::black};
+
+QByteArray readAll(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<not written>");
+}
+
+QList<double> keys(QCPGraph *graph)
+{
+    QList<double> result;
+    for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it)
+        result << it->key;
+    return result;
+}
+
+QString plotTitle(QCustomPlot *plot)
+{
+    auto *title = qobject_cast<QCPTextElement *>(plot->plotLayout()->element(0, 0));
+    return title != nullptr ? title->text() : QString();
+}
+
+} // namespace
+
+class TestDiagramView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void diagramsGetOneTabEach();
+    void deletingDiagramsRemovesTabs();
+    void paletteOrder();
+    void valueAxisChoice_data();
+    void valueAxisChoice();
+    void pointsStayOrderedByX();
+    void setDataUsesShorterLength();
+    void missingNamesChangeNothing();
+    void axesMatchFullRescaleAfterEveryRequest_data();
+    void axesMatchFullRescaleAfterEveryRequest();
+    void clearAndDeleteAllKeepAxes();
+    void dataFileOfExample();
+    void dataFileFormats_data();
+    void dataFileFormats();
+    void imageIsPngWhateverTheExtension();
+    void replotsCoalescePerEventLoopTurn();
+    void contextMenuEntriesAndZoomToFit();
+    void contextMenuSaveCommands();
+    void contextCommandsAfterDiagramDeleted();
+
+private:
+    QWidget *window = nullptr;
+    QTabWidget *tabs = nullptr;
+    DiagramView *view = nullptr;
+    QTemporaryDir dir;
+};
+
+void TestDiagramView::init()
+{
+    window = new QWidget;
+    tabs = new QTabWidget(window);
+    view = new DiagramView(tabs, palette, window);
+}
+
+void TestDiagramView::cleanup()
+{
+    delete view;
+    delete window;
+}
+
+void TestDiagramView::diagramsGetOneTabEach()
+{
+    view->newDiagram("A");
+    view->newDiagram("A");
+    view->newDiagram("B");
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("A"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("B"));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(tabs->widget(1), view->plot("B"));
+    QCOMPARE(plotTitle(view->plot("A")), QStringLiteral("A"));
+    QCOMPARE(plotTitle(view->plot("B")), QStringLiteral("B"));
+    QCustomPlot *plot = view->plot("A");
+    QCOMPARE(plot->interactions(), QCP::iRangeDrag | QCP::iRangeZoom | QCP::iSelectAxes);
+    QVERIFY(plot->legend->visible());
+    QCOMPARE(plot->contextMenuPolicy(), Qt::CustomContextMenu);
+    QVERIFY(view->plot("a") == nullptr);
+}
+
+void TestDiagramView::deletingDiagramsRemovesTabs()
+{
+    view->newDiagram("A");
+    view->newDiagram("B");
+    view->newDiagram("C");
+    QPointer<QCustomPlot> b = view->plot("B");
+    view->deleteDiagram("B");
+    QVERIFY(b.isNull());
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(1), QStringLiteral("C"));
+    view->deleteDiagram("B");
+    view->deleteAllDiagrams();
+    QCOMPARE(tabs->count(), 0);
+    QVERIFY(view->plot("A") == nullptr);
+    view->newDiagram("A");
+    QCOMPARE(tabs->count(), 1);
+}
+
+void TestDiagramView::paletteOrder()
+{
+    view->newDiagram("d");
+    for (const char *name : {"b", "r", "g"})
+        view->newCurve("d", name, 1);
+    QCOMPARE(view->curve("d", "b")->pen().color(), QColor(Qt::blue));
+    QCOMPARE(view->curve("d", "r")->pen().color(), QColor(Qt::red));
+    QCOMPARE(view->curve("d", "g")->pen().color(), QColor(Qt::green));
+    QCOMPARE(view->curve("d", "g")->pen().widthF(), 0.0);
+    // A deleted curve's colour is not handed out again.
+    view->deleteCurve("d", "r");
+    view->newCurve("d", "next", 1);
+    QCOMPARE(view->curve("d", "next")->pen().color(), QColor(Qt::darkYellow));
+    // A duplicate name changes nothing and uses no colour.
+    view->newCurve("d", "next", 2);
+    QCOMPARE(view->plot("d")->graphCount(), 3);
+    view->newCurve("d", "after", 1);
+    QCOMPARE(view->curve("d", "after")->pen().color(), QColor(Qt::cyan));
+    view->deleteAllCurves("d");
+    QCOMPARE(view->plot("d")->graphCount(), 0);
+    view->newCurve("d", "b", 1);
+    QCOMPARE(view->curve("d", "b")->pen().color(), QColor(Qt::blue));
+    // The 14th curve starts the palette again.
+    for (int i = 1; i < 13; ++i)
+        view->newCurve("d", QString::number(i), 1);
+    QCOMPARE(view->curve("d", "12")->pen().color(), QColor(Qt::black));
+    view->newCurve("d", "14th", 1);
+    QCOMPARE(view->curve("d", "14th")->pen().color(), QColor(Qt::blue));
+    // Each diagram has its own palette position.
+    view->newDiagram("e");
+    view->newCurve("e", "first", 1);
+    QCOMPARE(view->curve("e", "first")->pen().color(), QColor(Qt::blue));
+}
+
+void TestDiagramView::valueAxisChoice_data()
+{
+    QTest::addColumn<int>("yAxis");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("1") << 1 << false;
+    QTest::newRow("2") << 2 << true;
+    QTest::newRow("7") << 7 << false;
+    QTest::newRow("0") << 0 << false;
+    QTest::newRow("-2") << -2 << false;
+}
+
+void TestDiagramView::valueAxisChoice()
+{
+    QFETCH(int, yAxis);
+    QFETCH(bool, right);
+    view->newDiagram("d");
+    QCustomPlot *plot = view->plot("d");
+    QVERIFY(!plot->yAxis2->visible());
+    view->newCurve("d", "c", yAxis);
+    QCOMPARE(view->curve("d", "c")->valueAxis(), right ? plot->yAxis2 : plot->yAxis);
+    QCOMPARE(view->curve("d", "c")->keyAxis(), plot->xAxis);
+    QCOMPARE(plot->yAxis2->visible(), right);
+    view->deleteCurve("d", "c");
+    QCOMPARE(plot->yAxis2->visible(), right);
+}
+
+void TestDiagramView::pointsStayOrderedByX()
+{
+    view->newDiagram("d");
+    view->newCurve("d", "c", 1);
+    view->appendData("d", "c", 3, 30);
+    view->appendData("d", "c", 1, 10);
+    view->appendData("d", "c", 2, 20);
+    view->appendData("d", "c", 2, 21);
+    QCOMPARE(keys(view->curve("d", "c")), (QList<double>{1, 2, 2, 3}));
+    const QString file = dir.filePath("order.csv");
+    view->saveCsv("d", file);
+    QCOMPARE(readAll(file), QByteArray("c\n1\t10\n2\t20\n2\t21\n3\t30\n"));
+}
+
+void TestDiagramView::setDataUsesShorterLength()
+{
+    view->newDiagram("d");
+    view->newCurve("d", "c", 1);
+    view->appendData("d", "c", 100, 100);
+    view->setData("d", "c", {3, 1, 2}, {30, 10});
+    QCOMPARE(keys(view->curve("d", "c")), (QList<double>{1, 3}));
+    QCOMPARE(view->curve("d", "c")->data()->at(0)->value, 10.0);
+    // Equal x values keep their given order, however many there are.
+    QVector<double> x, y;
+    for (int i = 0; i < 100; ++i) {
+        x << (i % 2 == 0 ? 5 : 1);
+        y << i;
+    }
+    view->setData("d", "c", x, y);
+    QCPGraphDataContainer &data = *view->curve("d", "c")->data();
+    for (int i = 1; i < data.size(); ++i) {
+        if (data.at(i)->key == data.at(i - 1)->key)
+            QVERIFY(data.at(i)->value > data.at(i - 1)->value);
+    }
+    view->setData("d", "c", {}, {});
+    QVERIFY(view->curve("d", "c")->data()->isEmpty());
+}
+
+void TestDiagramView::missingNamesChangeNothing()
+{
+    const QString file = dir.filePath("missing.csv");
+    view->newCurve("nowhere", "c", 1);
+    view->appendData("nowhere", "c", 1, 1);
+    view->saveCsv("nowhere", file);
+    view->saveImage("nowhere", dir.filePath("missing.png"));
+    view->deleteAllCurves("nowhere");
+    view->deleteDiagram("nowhere");
+    view->newDiagram("d");
+    view->newCurve("d", "c", 1);
+    view->appendData("d", "other", 1, 1);
+    view->setData("d", "other", {1}, {1});
+    view->clearData("d", "other");
+    view->deleteCurve("d", "other");
+    view->appendData("D", "c", 1, 1);
+    QCOMPARE(tabs->count(), 1);
+    QCOMPARE(view->plot("d")->graphCount(), 1);
+    QVERIFY(view->curve("d", "c")->data()->isEmpty());
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(!QFile::exists(dir.filePath("missing.png")));
+}
+
+// Each step: "append curve x y", "set curve x1,x2 y1,y2", "delete curve".
+void TestDiagramView::axesMatchFullRescaleAfterEveryRequest_data()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<double>("special");
+    QTest::newRow("appends on both axes")
+        << QStringList{"append l 1 5", "append l -3 2", "append r 10 -100", "append r 0.5 7", "append l 2 9"} << 0.0;
+    QTest::newRow("single point keeps span, centred") << QStringList{"append l 4 4", "append r 4 8"} << 0.0;
+    QTest::newRow("constant values") << QStringList{"set l 1,2,3 5,5,5"} << 0.0;
+    QTest::newRow("set replaces bounds") << QStringList{"set l 1,2 100,200", "set l 5,6 1,2"} << 0.0;
+    QTest::newRow("delete curve refits to the rest")
+        << QStringList{"append l 0 0", "append l 1 1", "append r 50 500", "delete r"} << 0.0;
+    QTest::newRow("not-a-number values are passed over")
+        << QStringList{"append l 1 1", "append l 2 S", "append l 3 2", "append l 9 S"} << nan;
+    QTest::newRow("huge values") << QStringList{"append l 1 S", "append l 2 1"} << 1e300;
+}
+
+void TestDiagramView::axesMatchFullRescaleAfterEveryRequest()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(double, special);
+    view->newDiagram("d");
+    view->newCurve("d", "l", 1);
+    view->newCurve("d", "r", 2);
+    QCustomPlot *plot = view->plot("d");
+    auto number = [special](const QString &text) { return text == "S" ? special : text.toDouble(); };
+    auto numbers = [&number](const QString &text) {
+        QVector<double> result;
+        for (const QString &part : text.split(','))
+            result << number(part);
+        return result;
+    };
+    for (const QString &step : steps) {
+        const QStringList w = step.split(' ');
+        if (w[0] == "append")
+            view->appendData("d", w[1], number(w[2]), number(w[3]));
+        else if (w[0] == "set")
+            view->setData("d", w[1], numbers(w[2]), numbers(w[3]));
+        else if (w[0] == "delete")
+            view->deleteCurve("d", w[1]);
+        const QList<QCPAxis *> axes = plot->axisRect()->axes();
+        QList<QCPRange> ours;
+        for (QCPAxis *axis : axes)
+            ours << axis->range();
+        plot->rescaleAxes();
+        for (int i = 0; i < axes.size(); ++i) {
+            QVERIFY2(ours[i] == axes[i]->range(),
+                     qPrintable(QStringLiteral("%1, axis %2: %3..%4, full rescale %5..%6")
+                                    .arg(step).arg(i).arg(ours[i].lower).arg(ours[i].upper)
+                                    .arg(axes[i]->range().lower).arg(axes[i]->range().upper)));
+        }
+    }
+}
+
+void TestDiagramView::clearAndDeleteAllKeepAxes()
+{
+    view->newDiagram("d");
+    view->newCurve("d", "c", 1);
+    view->setData("d", "c", {1, 2}, {10, 20});
+    QCustomPlot *plot = view->plot("d");
+    const QCPRange x = plot->xAxis->range();
+    const QCPRange y = plot->yAxis->range();
+    QCOMPARE(x, QCPRange(1, 2));
+    view->clearData("d", "c");
+    QVERIFY(view->curve("d", "c")->data()->isEmpty());
+    QCOMPARE(plot->xAxis->range(), x);
+    view->deleteAllCurves("d");
+    QCOMPARE(plot->yAxis->range(), y);
+    // A new curve does not refit the axes either.
+    view->newCurve("d", "c", 1);
+    QCOMPARE(plot->xAxis->range(), x);
+}
+
+void TestDiagramView::dataFileOfExample()
+{
+    view->newDiagram("d");
+    view->newCurve("d", "a", 1);
+    view->newCurve("d", "b", 2);
+    view->appendData("d", "a", 1, 2);
+    view->appendData("d", "a", 3, 4);
+    view->appendData("d", "b", 5, 6);
+    const QString file = dir.filePath("example.csv");
+    view->saveCsv("d", file);
+    QCOMPARE(readAll(file), QByteArray("a\t\tb\n1\t2\t5\t6\n3\t4\t\t\n"));
+}
+
+void TestDiagramView::dataFileFormats_data()
+{
+    QTest::addColumn<QVector<double>>("x");
+    QTest::addColumn<QVector<double>>("y");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("six significant digits")
+        << QVector<double>{0.1, 3.14159265, 1e6} << QVector<double>{1.23456789e-5, -2.5, 1234567}
+        << QByteArray("c\n0.1\t1.23457e-05\n3.14159\t-2.5\n1e+06\t1.23457e+06\n");
+    QTest::newRow("no points") << QVector<double>{} << QVector<double>{} << QByteArray("c\n");
+}
+
+void TestDiagramView::dataFileFormats()
+{
+    QFETCH(QVector<double>, x);
+    QFETCH(QVector<double>, y);
+    QFETCH(QByteArray, text);
+    view->newDiagram("d");
+    view->newCurve("d", "c", 1);
+    view->setData("d", "c", x, y);
+    const QString file = dir.filePath("formats.csv");
+    view->saveCsv("d", file);
+    QCOMPARE(readAll(file), text);
+    view->deleteAllCurves("d");
+    view->saveCsv("d", file);
+    QCOMPARE(readAll(file), QByteArray("\n"));
+    view->saveCsv("d", dir.filePath("no/such/folder.csv"));
+    QVERIFY(!QFile::exists(dir.filePath("no")));
+}
+
+void TestDiagramView::imageIsPngWhateverTheExtension()
+{
+    view->newDiagram("d");
+    view->newCurve("d", "c", 1);
+    view->setData("d", "c", {0, 1}, {0, 1});
+    view->plot("d")->resize(320, 240);
+    const QString file = dir.filePath("diagram.jpg");
+    view->saveImage("d", file);
+    QCOMPARE(readAll(file).left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    const QImage image(file, "png");
+    QCOMPARE(image.size(), QSize(320, 240));
+    QCOMPARE(image.pixel(1, 1) | 0xff000000, qRgb(255, 255, 255));
+}
+
+void TestDiagramView::replotsCoalescePerEventLoopTurn()
+{
+    view->newDiagram("d");
+    view->newCurve("d", "c", 1);
+    QCustomPlot *plot = view->plot("d");
+    QCoreApplication::processEvents();
+    QSignalSpy replots(plot, &QCustomPlot::afterReplot);
+    for (int i = 0; i < 1000; ++i)
+        view->appendData("d", "c", i, i * i);
+    QCOMPARE(replots.count(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(replots.count(), 1);
+    QCOMPARE(plot->xAxis->range(), QCPRange(0, 999));
+    QCOMPARE(plot->yAxis->range(), QCPRange(0, 999 * 999));
+}
+
+void TestDiagramView::contextMenuEntriesAndZoomToFit()
+{
+    view->newDiagram("d");
+    view->newCurve("d", "c", 1);
+    view->setData("d", "c", {0, 10}, {0, 5});
+    QCustomPlot *plot = view->plot("d");
+    // What a user's drag and zoom leave behind.
+    plot->xAxis->setRange(100, 101);
+    plot->yAxis->setRange(-7, -6);
+    view->showContextMenu(plot, QPoint(5, 5));
+    QCOMPARE(view->contextMenuPlot(), plot);
+    QMenu *menu = window->findChild<QMenu *>();
+    QVERIFY(menu != nullptr);
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts << action->text();
+    QCOMPARE(texts, (QStringList{"zoom to fit", "save image", "save data"}));
+    QVERIFY(menu->actions().at(0)->shortcut().isEmpty());
+    menu->actions().at(0)->trigger();
+    QCOMPARE(plot->xAxis->range(), QCPRange(0, 10));
+    QCOMPARE(plot->yAxis->range(), QCPRange(0, 5));
+    menu->close();
+    QTRY_VERIFY(window->findChild<QMenu *>() == nullptr);
+    // Anything but a plot asking opens nothing.
+    view->showContextMenu(tabs, QPoint());
+    QVERIFY(view->contextMenuPlot() == nullptr);
+    QVERIFY(window->findChild<QMenu *>() == nullptr);
+}
+
+void TestDiagramView::contextMenuSaveCommands()
+{
+    QString answer;
+    QList<SaveFileRequest> asked;
+    view->setSaveFileChooser([&](QWidget *parent, const SaveFileRequest &request) {
+        Q_ASSERT(parent == window);
+        asked << request;
+        return answer;
+    });
+    view->newDiagram("d");
+    view->newCurve("d", "c", 1);
+    view->appendData("d", "c", 1, 2);
+    view->showContextMenu(view->plot("d"), QPoint());
+
+    answer = dir.filePath("menu.csv");
+    view->slotDiagramSaveCsv();
+    QCOMPARE(readAll(answer), QByteArray("c\n1\t2\n"));
+    answer = dir.filePath("menu.png");
+    view->slotDiagramSaveImage();
+    QVERIFY(!QImage(answer).isNull());
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[0].caption, QStringLiteral("Save diagram data"));
+    QCOMPARE(asked[0].filter, QStringLiteral("CSV (*.csv)"));
+    QCOMPARE(asked[0].defaultSuffix, QStringLiteral("csv"));
+    QCOMPARE(asked[1].caption, QStringLiteral("Save diagram as image"));
+    QCOMPARE(asked[1].filter, QStringLiteral("PNG (*.png)"));
+    QCOMPARE(asked[1].defaultSuffix, QStringLiteral("png"));
+    // Cancelled: nothing written.
+    answer.clear();
+    view->slotDiagramSaveCsv();
+    view->slotDiagramSaveImage();
+    QCOMPARE(QDir(dir.path()).entryList({"menu.*"}).size(), 2);
+}
+
+void TestDiagramView::contextCommandsAfterDiagramDeleted()
+{
+    bool asked = false;
+    view->setSaveFileChooser([&](QWidget *, const SaveFileRequest &) {
+        asked = true;
+        return dir.filePath("late.csv");
+    });
+    view->newDiagram("d");
+    view->showContextMenu(view->plot("d"), QPoint());
+    view->deleteDiagram("d");
+    QVERIFY(view->contextMenuPlot() == nullptr);
+    view->slotZoomToFit();
+    view->slotDiagramSaveCsv();
+    view->slotDiagramSaveImage();
+    QVERIFY(!asked);
+    QVERIFY(!QFile::exists(dir.filePath("late.csv")));
+}
+
+QTEST_MAIN(TestDiagramView)
+#include "tst_diagramview.moc"
