@@ -2,6 +2,7 @@
 
 #include "abortflag.h"
 #include "actiontable.h"
+#include "diagramview.h"
 #include "editorfont.h"
 #include "editorsetup.h"
 #include "gfxview.h"
@@ -28,6 +29,9 @@ WindowMain::WindowMain(QWidget *parent)
 {
     ui.setupUi(this);
     QMetaObject::connectSlotsByName(this);
+    table = std::make_unique<ResultTable>(ui.tableWidget);
+    diagrams = new DiagramView(ui.tabWidgetDiagrams, curveColors, this, this);
+    diagrams->setParent(this);
 
     editorFont = chooseEditorFont(11);
 

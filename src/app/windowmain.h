@@ -1,6 +1,9 @@
 #pragma once
 
 #include "qconsolestreambuf.h"
+#include "resulttable.h"
+#include "savefiledialog.h"
+#include "vectorgraphic.h"
 #include "runstate.h"
 #include "windowmainform.h"
 
@@ -17,6 +20,7 @@
 #include <memory>
 #include <streambuf>
 
+class DiagramView;
 class LuaThread;
 class QActionGroup;
 class QsciLexerLua;
@@ -40,6 +44,14 @@ public:
 
     const WindowMainForm &form() const { return ui; }
     LuaThread *scriptThread() const { return luaThread.get(); }
+    DiagramView *diagramView() const { return diagrams; }
+    // The save commands of the menus and the diagram context menu ask this for their
+    // file name; the modal dialog unless replaced.
+    void setSaveFileChooser(const SaveFileChooser &chooser);
+
+    void writeTableCsv(const QString &fileName);
+    void renderVectorImage(const QString &fileName, int width, int height);
+    void writeVectorSvg(const QString &fileName);
 
 public slots:
     void LuaStarted();
@@ -116,6 +128,10 @@ private slots:
     void on_actionUndo_triggered();
     void on_actionRedo_triggered();
     void slotMarginClicked(int margin, int line, Qt::KeyboardModifiers state);
+    void slotContextMenuRequest(QPoint pos);
+    void slotZoomToFit();
+    void slotDiagramSaveImage();
+    void slotDiagramSaveCsv();
 
 private:
     void installConsoleStreams();
@@ -147,4 +163,9 @@ private:
     QFont editorFont;
     std::unique_ptr<QsciLexerLua> luaLexer;
     QActionGroup *styleActionGroup = nullptr;
+    // The logic of the result views; the window only forwards requests to them.
+    std::unique_ptr<ResultTable> table;
+    VectorGraphic vectorGraphic{vectorScene, vectorPenColor, vectorFillColor};
+    DiagramView *diagrams = nullptr;
+    SaveFileChooser chooseSaveFile = runSaveFileDialog;
 };

@@ -47,12 +47,6 @@ void WindowMain::on_actionSave_As_triggered() {}
 void WindowMain::on_actionFunction_help_triggered() {}
 void WindowMain::on_actionAbout_triggered() {}
 
-// Save commands of the result views.
-void WindowMain::on_actionSave_data_triggered() {}
-void WindowMain::on_actionSave_image_triggered() {}
-void WindowMain::on_actionSave_image_2_triggered() {}
-void WindowMain::on_actionSave_SVG_triggered() {}
-
 // Debugger.
 void WindowMain::on_actionDebug_triggered() {}
 void WindowMain::on_actionHalt_triggered() {}
