@@ -71,6 +71,16 @@ std::int32_t ArgRounded(lua_State *L, int position)
     return RoundedInteger(ArgNumber(L, position));
 }
 
+std::int32_t OptRounded(lua_State *L, int position, std::int32_t fallback)
+{
+    return ArgPresent(L, position) ? ArgRounded(L, position) : fallback;
+}
+
+bool ArgIsNumber(lua_State *L, int position)
+{
+    return lua_isnumber(L, position) != 0;
+}
+
 std::int32_t ArgTruncated(lua_State *L, int position)
 {
     return TruncatedInteger(ArgNumber(L, position));
@@ -121,4 +131,10 @@ const char *ElementText(lua_State *L, int tablePosition)
     if (!lua_isstring(L, -1))
         ElementTypeError(L, tablePosition, "string");
     return lua_tostring(L, -1);
+}
+
+void ElementTable(lua_State *L, int tablePosition)
+{
+    if (!lua_istable(L, -1))
+        ElementTypeError(L, tablePosition, "table");
 }

@@ -17,6 +17,9 @@ bool ArgPresent(lua_State *L, int position);
 double ArgNumber(lua_State *L, int position);
 double OptNumber(lua_State *L, int position, double fallback);
 std::int32_t ArgRounded(lua_State *L, int position);
+std::int32_t OptRounded(lua_State *L, int position, std::int32_t fallback);
+// A number, or a string that converts to one; never raises.
+bool ArgIsNumber(lua_State *L, int position);
 std::int32_t ArgTruncated(lua_State *L, int position);
 std::int32_t OptTruncated(lua_State *L, int position, std::int32_t fallback);
 std::uint32_t ArgWord(lua_State *L, int position);
@@ -33,6 +36,8 @@ int SequenceLength(lua_State *L, int position);
 // is not a number (or, for ElementText, neither a string nor a number).
 double ElementNumber(lua_State *L, int tablePosition);
 const char *ElementText(lua_State *L, int tablePosition);
+// Requires the value on top of the stack to be a table, as ElementNumber does a number.
+void ElementTable(lua_State *L, int tablePosition);
 
 // Sequence reading: t[1] .. t[#t] by raw reads. visit(i) finds t[i] on top of the
 // stack, which is popped after it returns.

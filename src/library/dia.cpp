@@ -1,8 +1,181 @@
+#include "arguments.h"
+#include "hostpointer.h"
+#include "interfacegui.h"
 #include "modulelists.h"
 
-// The dia functions arrive with the views that carry them out.
+#include <QString>
+#include <QVector>
+
+// dia: line diagrams. dia.new hands out a diagram object, its new_curve a curve
+// object; both are plain tables whose methods read the names from argument 1 at
+// every call, so a script that changes the names redirects the requests.
+
+namespace {
+
+const int DefaultYAxis = 1;
+
+InterfaceGUI *Gui(lua_State *L)
+{
+    return GetHost(L);
+}
+
+QString DiagramName(lua_State *L)
+{
+    return GetStringField(L, 1, "diagram_name");
+}
+
+QString CurveName(lua_State *L)
+{
+    return GetStringField(L, 1, "curve_name");
+}
+
+void SetMethod(lua_State *L, const char *name, lua_CFunction method)
+{
+    lua_pushcfunction(L, method);
+    lua_setfield(L, -2, name);
+}
+
+int diagram_delete(lua_State *L)
+{
+    Gui(L)->DiaDiagramDelete(DiagramName(L));
+    return 0;
+}
+
+int diagram_save_img(lua_State *L)
+{
+    const QString diagram = DiagramName(L);
+    const QString fileName = LatinText(ArgString(L, 2));
+    Gui(L)->DiaDiagramSaveImg(diagram, fileName);
+    return 0;
+}
+
+int diagram_save_csv(lua_State *L)
+{
+    const QString diagram = DiagramName(L);
+    const QString fileName = LatinText(ArgString(L, 2));
+    Gui(L)->DiaDiagramSaveCsv(diagram, fileName);
+    return 0;
+}
+
+int diagram_delete_all_curves(lua_State *L)
+{
+    Gui(L)->DiaCurveDeleteAll(DiagramName(L));
+    return 0;
+}
+
+int curve_delete(lua_State *L)
+{
+    const QString diagram = DiagramName(L);
+    const QString curve = CurveName(L);
+    Gui(L)->DiaCurveDelete(diagram, curve);
+    return 0;
+}
+
+// Either two tables (x values visited in traversal order, y values by the same
+// count) or one table of points {x, y}; nothing is sent unless all values read.
+int curve_set_data(lua_State *L)
+{
+    const QString diagram = DiagramName(L);
+    const QString curve = CurveName(L);
+    ArgTable(L, 2);
+    QVector<double> x;
+    QVector<double> y;
+    if (lua_istable(L, 3)) {
+        int k = 0;
+        ReadTraversal(L, 2, [&] {
+            x.append(ElementNumber(L, 2));
+            lua_rawgeti(L, 3, ++k);
+            y.append(ElementNumber(L, 3));
+            lua_pop(L, 1);
+        });
+    } else {
+        ReadTraversal(L, 2, [&] {
+            ElementTable(L, 2);
+            lua_rawgeti(L, -1, 1);
+            x.append(ElementNumber(L, 2));
+            lua_rawgeti(L, -2, 2);
+            y.append(ElementNumber(L, 2));
+            lua_pop(L, 2);
+        });
+    }
+    Gui(L)->DiaCurveSetData(diagram, curve, x, y);
+    return 0;
+}
+
+int curve_append_data(lua_State *L)
+{
+    const QString diagram = DiagramName(L);
+    const QString curve = CurveName(L);
+    double x = 0;
+    double y = 0;
+    if (lua_istable(L, 2)) {
+        lua_rawgeti(L, 2, 1);
+        x = ElementNumber(L, 2);
+        lua_rawgeti(L, 2, 2);
+        y = ElementNumber(L, 2);
+        lua_pop(L, 2);
+    } else {
+        x = ArgNumber(L, 2);
+        y = ArgNumber(L, 3);
+    }
+    Gui(L)->DiaCurveAppendData(diagram, curve, x, y);
+    return 0;
+}
+
+int curve_clear_data(lua_State *L)
+{
+    const QString diagram = DiagramName(L);
+    const QString curve = CurveName(L);
+    Gui(L)->DiaCurveClearData(diagram, curve);
+    return 0;
+}
+
+int diagram_new_curve(lua_State *L)
+{
+    const QString diagram = DiagramName(L);
+    const char *curveName = ArgString(L, 2);
+    const int yAxis = OptRounded(L, 3, DefaultYAxis);
+    Gui(L)->DiaCurveNew(diagram, LatinText(curveName), yAxis);
+
+    lua_createtable(L, 0, 6);
+    lua_getfield(L, 1, "diagram_name");
+    lua_setfield(L, -2, "diagram_name");
+    lua_pushstring(L, curveName);
+    lua_setfield(L, -2, "curve_name");
+    SetMethod(L, "delete", curve_delete);
+    SetMethod(L, "set_data", Guarded<curve_set_data>);
+    SetMethod(L, "append_data", curve_append_data);
+    SetMethod(L, "clear_data", curve_clear_data);
+    return 1;
+}
+
+int dia_new(lua_State *L)
+{
+    const char *name = ArgString(L, 1);
+    Gui(L)->DiaDiagramNew(LatinText(name));
+
+    lua_createtable(L, 0, 6);
+    lua_pushstring(L, name);
+    lua_setfield(L, -2, "diagram_name");
+    SetMethod(L, "delete", diagram_delete);
+    SetMethod(L, "new_curve", diagram_new_curve);
+    SetMethod(L, "save_img", diagram_save_img);
+    SetMethod(L, "save_csv", diagram_save_csv);
+    SetMethod(L, "delete_all_curves", diagram_delete_all_curves);
+    return 1;
+}
+
+int dia_delete_all(lua_State *L)
+{
+    Gui(L)->DiaDiagramDeleteAll();
+    return 0;
+}
+
+} // namespace
 
 extern const FunctionListEntry diaFunctions[] = {
+    {"new", dia_new},
+    {"delete_all", dia_delete_all},
     {nullptr, nullptr},
 };
 

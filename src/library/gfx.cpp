@@ -1,8 +1,216 @@
+#include "arguments.h"
+#include "hostpointer.h"
+#include "interfacegui.h"
 #include "modulelists.h"
 
-// The gfx functions arrive with the views that carry them out.
+#include <QPolygon>
+#include <QString>
+
+// gfx: draws on the pixel graphic. Coordinates and sizes are truncated integers,
+// passed on unchecked; each function forwards one request.
+
+namespace {
+
+InterfaceGUI *Gui(lua_State *L)
+{
+    return GetHost(L);
+}
+
+// A table of points {x, y}, visited in traversal order; sent only when all are read.
+QPolygon ArgPolygon(lua_State *L, int position)
+{
+    ArgTable(L, position);
+    QPolygon polygon;
+    ReadTraversal(L, position, [&] {
+        ElementTable(L, position);
+        lua_rawgeti(L, -1, 1);
+        const int x = TruncatedInteger(ElementNumber(L, position));
+        lua_rawgeti(L, -2, 2);
+        const int y = TruncatedInteger(ElementNumber(L, position));
+        lua_pop(L, 2);
+        polygon.append(QPoint(x, y));
+    });
+    return polygon;
+}
+
+int gfx_set_size(lua_State *L)
+{
+    const int width = ArgTruncated(L, 1);
+    const int height = ArgTruncated(L, 2);
+    Gui(L)->GfxSetSize(width, height);
+    return 0;
+}
+
+int gfx_clear(lua_State *L)
+{
+    Gui(L)->GfxClear();
+    return 0;
+}
+
+int gfx_draw_pnt(lua_State *L)
+{
+    const int x = ArgTruncated(L, 1);
+    const int y = ArgTruncated(L, 2);
+    Gui(L)->GfxDrawPoint(x, y);
+    return 0;
+}
+
+int gfx_draw_line(lua_State *L)
+{
+    const int x1 = ArgTruncated(L, 1);
+    const int y1 = ArgTruncated(L, 2);
+    const int x2 = ArgTruncated(L, 3);
+    const int y2 = ArgTruncated(L, 4);
+    Gui(L)->GfxDrawLine(x1, y1, x2, y2);
+    return 0;
+}
+
+int gfx_draw_circle(lua_State *L)
+{
+    const int x = ArgTruncated(L, 1);
+    const int y = ArgTruncated(L, 2);
+    const int r = ArgTruncated(L, 3);
+    Gui(L)->GfxDrawCircle(x, y, r);
+    return 0;
+}
+
+int gfx_draw_ellipse(lua_State *L)
+{
+    const int x = ArgTruncated(L, 1);
+    const int y = ArgTruncated(L, 2);
+    const int rx = ArgTruncated(L, 3);
+    const int ry = ArgTruncated(L, 4);
+    Gui(L)->GfxDrawEllipse(x, y, rx, ry);
+    return 0;
+}
+
+int gfx_draw_rect(lua_State *L)
+{
+    const int x = ArgTruncated(L, 1);
+    const int y = ArgTruncated(L, 2);
+    const int w = ArgTruncated(L, 3);
+    const int h = ArgTruncated(L, 4);
+    Gui(L)->GfxDrawRect(x, y, w, h);
+    return 0;
+}
+
+int gfx_draw_polygon(lua_State *L)
+{
+    Gui(L)->GfxDrawPolygon(ArgPolygon(L, 1));
+    return 0;
+}
+
+int gfx_fill_circle(lua_State *L)
+{
+    const int x = ArgTruncated(L, 1);
+    const int y = ArgTruncated(L, 2);
+    const int r = ArgTruncated(L, 3);
+    Gui(L)->GfxFillCircle(x, y, r);
+    return 0;
+}
+
+int gfx_fill_ellipse(lua_State *L)
+{
+    const int x = ArgTruncated(L, 1);
+    const int y = ArgTruncated(L, 2);
+    const int rx = ArgTruncated(L, 3);
+    const int ry = ArgTruncated(L, 4);
+    Gui(L)->GfxFillEllipse(x, y, rx, ry);
+    return 0;
+}
+
+int gfx_fill_rect(lua_State *L)
+{
+    const int x = ArgTruncated(L, 1);
+    const int y = ArgTruncated(L, 2);
+    const int w = ArgTruncated(L, 3);
+    const int h = ArgTruncated(L, 4);
+    Gui(L)->GfxFillRect(x, y, w, h);
+    return 0;
+}
+
+int gfx_fill_polygon(lua_State *L)
+{
+    Gui(L)->GfxFillPolygon(ArgPolygon(L, 1));
+    return 0;
+}
+
+int gfx_draw_text(lua_State *L)
+{
+    const int x = ArgTruncated(L, 1);
+    const int y = ArgTruncated(L, 2);
+    const QString text = LatinText(ArgString(L, 3));
+    Gui(L)->GfxDrawText(x, y, text);
+    return 0;
+}
+
+// Three components when the first argument reads as a number, else a colour name.
+int gfx_set_color(lua_State *L)
+{
+    if (ArgIsNumber(L, 1)) {
+        const int red = ArgRounded(L, 1);
+        const int green = ArgRounded(L, 2);
+        const int blue = ArgRounded(L, 3);
+        Gui(L)->GfxSetColor(red, green, blue);
+    } else {
+        Gui(L)->GfxSetColor(LatinText(ArgString(L, 1)));
+    }
+    return 0;
+}
+
+int gfx_set_fill_color(lua_State *L)
+{
+    if (ArgIsNumber(L, 1)) {
+        const int red = ArgRounded(L, 1);
+        const int green = ArgRounded(L, 2);
+        const int blue = ArgRounded(L, 3);
+        Gui(L)->GfxSetFillColor(red, green, blue);
+    } else {
+        Gui(L)->GfxSetFillColor(LatinText(ArgString(L, 1)));
+    }
+    return 0;
+}
+
+int gfx_begin_update(lua_State *L)
+{
+    Gui(L)->GfxBeginUpdate();
+    return 0;
+}
+
+int gfx_end_update(lua_State *L)
+{
+    Gui(L)->GfxEndUpdate();
+    return 0;
+}
+
+int gfx_save_img(lua_State *L)
+{
+    const QString fileName = LatinText(ArgString(L, 1));
+    Gui(L)->GfxSaveImg(fileName);
+    return 0;
+}
+
+} // namespace
 
 extern const FunctionListEntry gfxFunctions[] = {
+    {"set_size", gfx_set_size},
+    {"clear", gfx_clear},
+    {"draw_pnt", gfx_draw_pnt},
+    {"draw_line", gfx_draw_line},
+    {"draw_circle", gfx_draw_circle},
+    {"draw_ellipse", gfx_draw_ellipse},
+    {"draw_rect", gfx_draw_rect},
+    {"draw_polygon", Guarded<gfx_draw_polygon>},
+    {"fill_circle", gfx_fill_circle},
+    {"fill_ellipse", gfx_fill_ellipse},
+    {"fill_rect", gfx_fill_rect},
+    {"fill_polygon", Guarded<gfx_fill_polygon>},
+    {"draw_text", gfx_draw_text},
+    {"set_color", gfx_set_color},
+    {"set_fill_color", gfx_set_fill_color},
+    {"begin_update", gfx_begin_update},
+    {"end_update", gfx_end_update},
+    {"save_img", gfx_save_img},
     {nullptr, nullptr},
 };
 

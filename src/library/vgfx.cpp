@@ -1,8 +1,197 @@
+#include "arguments.h"
+#include "hostpointer.h"
+#include "interfacegui.h"
 #include "modulelists.h"
 
-// The vgfx functions arrive with the views that carry them out.
+#include <QPolygonF>
+#include <QString>
+
+// vgfx: builds the vector graphic. Coordinates stay real numbers, passed on
+// unchanged; each function forwards one request.
+
+namespace {
+
+const int DefaultImageWidth = 1280;
+const int DefaultImageHeight = 1024;
+
+InterfaceGUI *Gui(lua_State *L)
+{
+    return GetHost(L);
+}
+
+// A table of points {x, y}, visited in traversal order; sent only when all are read.
+QPolygonF ArgPolygon(lua_State *L, int position)
+{
+    ArgTable(L, position);
+    QPolygonF polygon;
+    ReadTraversal(L, position, [&] {
+        ElementTable(L, position);
+        lua_rawgeti(L, -1, 1);
+        const double x = ElementNumber(L, position);
+        lua_rawgeti(L, -2, 2);
+        const double y = ElementNumber(L, position);
+        lua_pop(L, 2);
+        polygon.append(QPointF(x, y));
+    });
+    return polygon;
+}
+
+int vgfx_clear(lua_State *L)
+{
+    Gui(L)->VecGfxClear();
+    return 0;
+}
+
+int vgfx_draw_line(lua_State *L)
+{
+    const double x1 = ArgNumber(L, 1);
+    const double y1 = ArgNumber(L, 2);
+    const double x2 = ArgNumber(L, 3);
+    const double y2 = ArgNumber(L, 4);
+    Gui(L)->VecGfxDrawLine(x1, y1, x2, y2);
+    return 0;
+}
+
+int vgfx_draw_circle(lua_State *L)
+{
+    const double x = ArgNumber(L, 1);
+    const double y = ArgNumber(L, 2);
+    const double r = ArgNumber(L, 3);
+    Gui(L)->VecGfxDrawCircle(x, y, r);
+    return 0;
+}
+
+int vgfx_draw_ellipse(lua_State *L)
+{
+    const double x = ArgNumber(L, 1);
+    const double y = ArgNumber(L, 2);
+    const double rx = ArgNumber(L, 3);
+    const double ry = ArgNumber(L, 4);
+    Gui(L)->VecGfxDrawEllipse(x, y, rx, ry);
+    return 0;
+}
+
+int vgfx_draw_rect(lua_State *L)
+{
+    const double x = ArgNumber(L, 1);
+    const double y = ArgNumber(L, 2);
+    const double w = ArgNumber(L, 3);
+    const double h = ArgNumber(L, 4);
+    Gui(L)->VecGfxDrawRect(x, y, w, h);
+    return 0;
+}
+
+int vgfx_draw_polygon(lua_State *L)
+{
+    Gui(L)->VecGfxDrawPolygon(ArgPolygon(L, 1));
+    return 0;
+}
+
+int vgfx_fill_circle(lua_State *L)
+{
+    const double x = ArgNumber(L, 1);
+    const double y = ArgNumber(L, 2);
+    const double r = ArgNumber(L, 3);
+    Gui(L)->VecGfxFillCircle(x, y, r);
+    return 0;
+}
+
+int vgfx_fill_ellipse(lua_State *L)
+{
+    const double x = ArgNumber(L, 1);
+    const double y = ArgNumber(L, 2);
+    const double rx = ArgNumber(L, 3);
+    const double ry = ArgNumber(L, 4);
+    Gui(L)->VecGfxFillEllipse(x, y, rx, ry);
+    return 0;
+}
+
+int vgfx_fill_rect(lua_State *L)
+{
+    const double x = ArgNumber(L, 1);
+    const double y = ArgNumber(L, 2);
+    const double w = ArgNumber(L, 3);
+    const double h = ArgNumber(L, 4);
+    Gui(L)->VecGfxFillRect(x, y, w, h);
+    return 0;
+}
+
+int vgfx_fill_polygon(lua_State *L)
+{
+    Gui(L)->VecGfxFillPolygon(ArgPolygon(L, 1));
+    return 0;
+}
+
+int vgfx_draw_text(lua_State *L)
+{
+    const double x = ArgNumber(L, 1);
+    const double y = ArgNumber(L, 2);
+    const QString text = LatinText(ArgString(L, 3));
+    Gui(L)->VecGfxDrawText(x, y, text);
+    return 0;
+}
+
+// Three components when the first argument reads as a number, else a colour name.
+int vgfx_set_color(lua_State *L)
+{
+    if (ArgIsNumber(L, 1)) {
+        const int red = ArgRounded(L, 1);
+        const int green = ArgRounded(L, 2);
+        const int blue = ArgRounded(L, 3);
+        Gui(L)->VecGfxSetColor(red, green, blue);
+    } else {
+        Gui(L)->VecGfxSetColor(LatinText(ArgString(L, 1)));
+    }
+    return 0;
+}
+
+int vgfx_set_fill_color(lua_State *L)
+{
+    if (ArgIsNumber(L, 1)) {
+        const int red = ArgRounded(L, 1);
+        const int green = ArgRounded(L, 2);
+        const int blue = ArgRounded(L, 3);
+        Gui(L)->VecGfxSetFillColor(red, green, blue);
+    } else {
+        Gui(L)->VecGfxSetFillColor(LatinText(ArgString(L, 1)));
+    }
+    return 0;
+}
+
+int vgfx_save_svg(lua_State *L)
+{
+    const QString fileName = LatinText(ArgString(L, 1));
+    Gui(L)->VecGfxSaveSvg(fileName);
+    return 0;
+}
+
+int vgfx_save_img(lua_State *L)
+{
+    const QString fileName = LatinText(ArgString(L, 1));
+    const int width = OptRounded(L, 2, DefaultImageWidth);
+    const int height = OptRounded(L, 3, DefaultImageHeight);
+    Gui(L)->VecGfxSaveImg(fileName, width, height);
+    return 0;
+}
+
+} // namespace
 
 extern const FunctionListEntry vgfxFunctions[] = {
+    {"clear", vgfx_clear},
+    {"draw_line", vgfx_draw_line},
+    {"draw_circle", vgfx_draw_circle},
+    {"draw_ellipse", vgfx_draw_ellipse},
+    {"draw_rect", vgfx_draw_rect},
+    {"draw_polygon", Guarded<vgfx_draw_polygon>},
+    {"fill_circle", vgfx_fill_circle},
+    {"fill_ellipse", vgfx_fill_ellipse},
+    {"fill_rect", vgfx_fill_rect},
+    {"fill_polygon", Guarded<vgfx_fill_polygon>},
+    {"draw_text", vgfx_draw_text},
+    {"set_color", vgfx_set_color},
+    {"set_fill_color", vgfx_set_fill_color},
+    {"save_svg", vgfx_save_svg},
+    {"save_img", vgfx_save_img},
     {nullptr, nullptr},
 };
 
