@@ -88,6 +88,7 @@ void LuaThread::RequestStop()
 {
     RequestAbort();
     WakeConsoleReaders();
+    guiRequests.WakeWaiters();
 }
 
 void LuaThread::ResetLua()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "guirequestqueue.h"
 #include "interfacebreakpoints.h"
 #include "interfacegui.h"
 
@@ -217,4 +218,6 @@ private:
     std::condition_variable consoleWake;
     std::atomic<bool> consoleInputEnded{false};
     std::atomic<bool> lastRunFailed{false};
+    // Carries operations 0 to 53 to the GUI thread; see luathreadgui.cpp.
+    GuiRequestQueue guiRequests{this};
 };
