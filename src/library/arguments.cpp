@@ -138,3 +138,16 @@ void ElementTable(lua_State *L, int tablePosition)
     if (!lua_istable(L, -1))
         ElementTypeError(L, tablePosition, "table");
 }
+
+bool ArgIsTable(lua_State *L, int position)
+{
+    return lua_istable(L, position);
+}
+
+double EntryNumber(lua_State *L, int index, int key, int reportedPosition)
+{
+    lua_rawgeti(L, index, key);
+    const double value = ElementNumber(L, reportedPosition);
+    lua_pop(L, 1);
+    return value;
+}

@@ -38,6 +38,11 @@ double ElementNumber(lua_State *L, int tablePosition);
 const char *ElementText(lua_State *L, int tablePosition);
 // Requires the value on top of the stack to be a table, as ElementNumber does a number.
 void ElementTable(lua_State *L, int tablePosition);
+bool ArgIsTable(lua_State *L, int position);
+// The raw entry `key` of the table at stack index `index` (a position or a negative
+// index), which must be a number; the standard argument error names argument
+// `reportedPosition` otherwise. The stack is left as it was.
+double EntryNumber(lua_State *L, int index, int key, int reportedPosition);
 
 // Sequence reading: t[1] .. t[#t] by raw reads. visit(i) finds t[i] on top of the
 // stack, which is popped after it returns.

@@ -80,22 +80,17 @@ int curve_set_data(lua_State *L)
     ArgTable(L, 2);
     QVector<double> x;
     QVector<double> y;
-    if (lua_istable(L, 3)) {
+    if (ArgIsTable(L, 3)) {
         int k = 0;
         ReadTraversal(L, 2, [&] {
             x.append(ElementNumber(L, 2));
-            lua_rawgeti(L, 3, ++k);
-            y.append(ElementNumber(L, 3));
-            lua_pop(L, 1);
+            y.append(EntryNumber(L, 3, ++k, 3));
         });
     } else {
         ReadTraversal(L, 2, [&] {
             ElementTable(L, 2);
-            lua_rawgeti(L, -1, 1);
-            x.append(ElementNumber(L, 2));
-            lua_rawgeti(L, -2, 2);
-            y.append(ElementNumber(L, 2));
-            lua_pop(L, 2);
+            x.append(EntryNumber(L, -1, 1, 2));
+            y.append(EntryNumber(L, -1, 2, 2));
         });
     }
     Gui(L)->DiaCurveSetData(diagram, curve, x, y);
@@ -108,12 +103,9 @@ int curve_append_data(lua_State *L)
     const QString curve = CurveName(L);
     double x = 0;
     double y = 0;
-    if (lua_istable(L, 2)) {
-        lua_rawgeti(L, 2, 1);
-        x = ElementNumber(L, 2);
-        lua_rawgeti(L, 2, 2);
-        y = ElementNumber(L, 2);
-        lua_pop(L, 2);
+    if (ArgIsTable(L, 2)) {
+        x = EntryNumber(L, 2, 1, 2);
+        y = EntryNumber(L, 2, 2, 2);
     } else {
         x = ArgNumber(L, 2);
         y = ArgNumber(L, 3);

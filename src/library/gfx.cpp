@@ -23,11 +23,8 @@ QPolygon ArgPolygon(lua_State *L, int position)
     QPolygon polygon;
     ReadTraversal(L, position, [&] {
         ElementTable(L, position);
-        lua_rawgeti(L, -1, 1);
-        const int x = TruncatedInteger(ElementNumber(L, position));
-        lua_rawgeti(L, -2, 2);
-        const int y = TruncatedInteger(ElementNumber(L, position));
-        lua_pop(L, 2);
+        const int x = TruncatedInteger(EntryNumber(L, -1, 1, position));
+        const int y = TruncatedInteger(EntryNumber(L, -1, 2, position));
         polygon.append(QPoint(x, y));
     });
     return polygon;

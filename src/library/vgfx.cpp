@@ -26,11 +26,8 @@ QPolygonF ArgPolygon(lua_State *L, int position)
     QPolygonF polygon;
     ReadTraversal(L, position, [&] {
         ElementTable(L, position);
-        lua_rawgeti(L, -1, 1);
-        const double x = ElementNumber(L, position);
-        lua_rawgeti(L, -2, 2);
-        const double y = ElementNumber(L, position);
-        lua_pop(L, 2);
+        const double x = EntryNumber(L, -1, 1, position);
+        const double y = EntryNumber(L, -1, 2, position);
         polygon.append(QPointF(x, y));
     });
     return polygon;
