@@ -21,6 +21,10 @@ void ResultTable::clear()
 
 void ResultTable::setSize(int rows, int columns)
 {
+    const qint64 newRows = rows >= 0 ? rows : table->rowCount();
+    const qint64 newColumns = columns >= 0 ? columns : table->columnCount();
+    if (qMax<qint64>(newRows, 1) * qMax<qint64>(newColumns, 1) > MaxCells)
+        return;
     if (rows >= 0)
         table->setRowCount(rows);
     if (columns >= 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QtGlobal>
 #include <QString>
 
 class QTableWidget;
@@ -12,6 +13,11 @@ class QTableWidget;
 class ResultTable
 {
 public:
+    // The table widget keeps one slot per cell and per header section in flat
+    // arrays; a size beyond this many would exhaust memory and end the program, so
+    // such a size request is dropped as a whole.
+    static constexpr qint64 MaxCells = qint64(1) << 24;
+
     explicit ResultTable(QTableWidget *table);
 
     void clear();

@@ -68,6 +68,10 @@ void TestResultTable::requests_data()
     QTest::newRow("negative rows keep rows") << QStringList{"size 2 2", "size -1 1"} << QStringList{"-", "-"};
     QTest::newRow("negative columns keep columns") << QStringList{"size 1 2", "size 3 -5"} << QStringList{"-|-", "-|-", "-|-"};
     QTest::newRow("zero size") << QStringList{"size 2 2", "size 0 0", "value 1 1 x"} << QStringList{};
+    // Sizes the widget cannot hold are dropped instead of exhausting memory.
+    QTest::newRow("too many cells") << QStringList{"size 1 2", "size 100000 100000"} << QStringList{"-|-"};
+    QTest::newRow("too many rows") << QStringList{"size 1 2", "size 2000000000 -1"} << QStringList{"-|-"};
+    QTest::newRow("too many columns, no rows") << QStringList{"size 0 2", "size -1 2000000000", "size 1 -1"} << QStringList{"-|-"};
 }
 
 void TestResultTable::requests()
