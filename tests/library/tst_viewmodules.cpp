@@ -4,9 +4,9 @@
 
 #include "hostpointer.h"
 #include "interfacegui.h"
+#include "luafixtures.h"
 #include "luarunner.h"
 
-#include <QDir>
 #include <QStringList>
 #include <QtTest>
 
@@ -193,12 +193,7 @@ private slots:
 
 void TestViewModules::fixture_data()
 {
-    QTest::addColumn<QString>("path");
-    const QDir dir(QStringLiteral(VIEW_FIXTURE_DIR));
-    const QStringList files = dir.entryList({QStringLiteral("*.lua")}, QDir::Files, QDir::Name);
-    QVERIFY2(!files.isEmpty(), "no fixtures found");
-    for (const QString &file : files)
-        QTest::newRow(file.toLatin1().constData()) << dir.filePath(file);
+    AddLuaFixtureRows(QStringLiteral(VIEW_FIXTURE_DIR));
 }
 
 void TestViewModules::fixture()
