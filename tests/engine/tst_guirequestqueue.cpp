@@ -1,11 +1,29 @@
 #include "abortflag.h"
 #include "guirequestqueue.h"
+#include "luathread.h"
 
 #include <QtTest>
 
 #include <atomic>
 #include <thread>
 #include <vector>
+
+namespace {
+
+// Counts the points a script's requests deliver; the other drawing requests of a
+// script thread have no slot here and go nowhere.
+class PointCounter : public QObject
+{
+    Q_OBJECT
+
+public:
+    int points = 0;
+
+public slots:
+    void SlotGfxDrawPoint(int, int) { ++points; }
+};
+
+} // namespace
 
 class TestGuiRequestQueue : public QObject
 {
@@ -18,6 +36,7 @@ private slots:
     void abortEndsTheWaitAtOnce();
     void oversizedRequestWaitsForEmptyBacklogThenGoesAlone();
     void postOnGuiThreadRunsBehindWaitingRequests();
+    void endlessScriptIsHeldAtTheBoundAndStops();
 };
 
 void TestGuiRequestQueue::requestsRunOnGuiThreadInOrder()
@@ -133,6 +152,23 @@ void TestGuiRequestQueue::postOnGuiThreadRunsBehindWaitingRequests()
     QCOMPARE(seen, (std::vector<int>{0, 1, 2, 99}));
     QCoreApplication::processEvents();
     QCOMPARE(seen.size(), std::size_t(4));
+}
+
+void TestGuiRequestQueue::endlessScriptIsHeldAtTheBoundAndStops()
+{
+    PointCounter counter;
+    LuaThread thread(nullptr, &counter, nullptr, nullptr);
+    thread.ExecuteCode(QStringLiteral("while true do gfx.draw_pnt(1, 1) end"));
+    // The GUI thread handles no events meanwhile: unheld, the script would have made
+    // millions of requests by now.
+    QThread::msleep(500);
+    QVERIFY(thread.isRunning());
+    thread.RequestStop();
+    QVERIFY(thread.wait(5000));
+    QVERIFY(thread.LastRunFailed());
+    QCoreApplication::processEvents();
+    QVERIFY2(counter.points >= int(GuiRequestQueue::Capacity) && counter.points <= int(GuiRequestQueue::Capacity) + 1,
+             qPrintable(QString::number(counter.points)));
 }
 
 QTEST_MAIN(TestGuiRequestQueue)

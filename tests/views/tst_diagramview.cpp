@@ -371,6 +371,8 @@ void TestDiagramView::imageIsPngWhateverTheExtension()
     const QImage image(file, "png");
     QCOMPARE(image.size(), QSize(320, 240));
     QCOMPARE(image.pixel(1, 1) | 0xff000000, qRgb(255, 255, 255));
+    view->saveImage("d", dir.filePath("no/such/folder.png"));
+    QVERIFY(!QFile::exists(dir.filePath("no")));
 }
 
 void TestDiagramView::replotsCoalescePerEventLoopTurn()
