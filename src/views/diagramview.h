@@ -66,7 +66,8 @@ public slots:
     void slotDiagramSaveCsv();
 
 public:
-    // The context menu for `plot`, as the plot's own request would open it.
+    // Opens the context menu for the plot that asked; a requester that is not one
+    // of the plots only clears the remembered plot.
     void showContextMenu(QObject *requester, QPoint pos);
 
 private:
