@@ -8,8 +8,8 @@
 #include <QAction>
 #include <QDir>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class TestRunnerFiles : public QObject
@@ -54,9 +54,13 @@ void TestRunnerFiles::sameFilesAsWindow()
         QDir::setCurrent(windowDir.path());
         WindowMain window;
         window.form().scintilla->setText(QString::fromLatin1(readAll(script)));
-        QSignalSpy stopped(window.scriptThread(), &LuaThread::LuaStopped);
+        // Queued to this thread behind every request of the script, so the files are
+        // written when the loop ends; a spy would see the signal on the script thread.
+        QEventLoop loop;
+        connect(window.scriptThread(), &LuaThread::LuaStopped, &loop, &QEventLoop::quit);
+        QTimer::singleShot(30000, &loop, [&loop] { loop.exit(1); });
         window.findChild<QAction *>("actionRun")->trigger();
-        QVERIFY(stopped.wait(30000));
+        QCOMPARE(loop.exec(), 0);
         QDir::setCurrent(workingDir);
     }
 
