@@ -254,6 +254,11 @@ void DiagramView::appendData(const QString &diagramName, const QString &curveNam
 
 bool DiagramView::savePlotImage(QCustomPlot *plot, const QString &fileName)
 {
+    // A plot that no layout has placed yet (its page never shown, or no window at all,
+    // as in orvelle-run) still has the widget's 100 x 30 start size: an image of that
+    // size shows nothing, so such a plot is rendered at a usable default size.
+    if (!plot->testAttribute(Qt::WA_Resized))
+        return plot->savePng(fileName, UnplacedImageSize.width(), UnplacedImageSize.height(), 1.0, -1);
     return plot->savePng(fileName, 0, 0, 1.0, -1);
 }
 

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QVector>
 
@@ -27,6 +28,9 @@ class DiagramView : public QObject
     Q_OBJECT
 
 public:
+    // The image size of a diagram saved before any layout has placed its plot.
+    static constexpr QSize UnplacedImageSize{640, 480};
+
     // The context menu requests of every plot, and the menu's three entries, go to
     // the slots of `menuReceiver` named like this class's slots (the window forwards
     // them back here); without one they come here directly.

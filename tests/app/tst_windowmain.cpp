@@ -113,7 +113,9 @@ private slots:
     void runExecutesTheEditorTextOnce()
     {
         WindowMain window;
-        window.form().scintilla->setText(QStringLiteral("runs = (runs or 0) + 1\nprint('hi', runs)"));
+        // The native sleep keeps the first run going while Run is pressed again.
+        window.form().scintilla->setText(
+            QStringLiteral("runs = (runs or 0) + 1\nos.execute('sleep 0.5')\nprint('hi', runs)"));
         QSignalSpy started(window.scriptThread(), &LuaThread::LuaStarted);
         QSignalSpy stopped(window.scriptThread(), &LuaThread::LuaStopped);
         QMetaObject::invokeMethod(&window, "on_actionRun_triggered");

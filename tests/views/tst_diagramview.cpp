@@ -60,6 +60,7 @@ private slots:
     void dataFileFormats_data();
     void dataFileFormats();
     void imageIsPngWhateverTheExtension();
+    void imageOfAPlotNeverPlacedHasAUsableSize();
     void replotsCoalescePerEventLoopTurn();
     void contextMenuEntriesAndZoomToFit();
     void contextMenuSaveCommands();
@@ -373,6 +374,16 @@ void TestDiagramView::imageIsPngWhateverTheExtension()
     QCOMPARE(image.pixel(1, 1) | 0xff000000, qRgb(255, 255, 255));
     view->saveImage("d", dir.filePath("no/such/folder.png"));
     QVERIFY(!QFile::exists(dir.filePath("no")));
+}
+
+void TestDiagramView::imageOfAPlotNeverPlacedHasAUsableSize()
+{
+    view->newDiagram("d");
+    view->newCurve("d", "c", 1);
+    view->setData("d", "c", {0, 1}, {0, 1});
+    const QString file = dir.filePath("unplaced.png");
+    view->saveImage("d", file);
+    QCOMPARE(QImage(file, "png").size(), DiagramView::UnplacedImageSize);
 }
 
 void TestDiagramView::replotsCoalescePerEventLoopTurn()
