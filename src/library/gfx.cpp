@@ -1,6 +1,4 @@
-#include "arguments.h"
-#include "hostpointer.h"
-#include "interfacegui.h"
+#include "drawingrequests.h"
 #include "modulelists.h"
 
 #include <QPolygon>
@@ -32,10 +30,7 @@ QPolygon ArgPolygon(lua_State *L, int position)
 
 int gfx_set_size(lua_State *L)
 {
-    const int width = ArgTruncated(L, 1);
-    const int height = ArgTruncated(L, 2);
-    Gui(L)->GfxSetSize(width, height);
-    return 0;
+    return ForwardArguments(L, &InterfaceGUI::GfxSetSize, ArgTruncated);
 }
 
 int gfx_clear(lua_State *L)
@@ -46,49 +41,27 @@ int gfx_clear(lua_State *L)
 
 int gfx_draw_pnt(lua_State *L)
 {
-    const int x = ArgTruncated(L, 1);
-    const int y = ArgTruncated(L, 2);
-    Gui(L)->GfxDrawPoint(x, y);
-    return 0;
+    return ForwardArguments(L, &InterfaceGUI::GfxDrawPoint, ArgTruncated);
 }
 
 int gfx_draw_line(lua_State *L)
 {
-    const int x1 = ArgTruncated(L, 1);
-    const int y1 = ArgTruncated(L, 2);
-    const int x2 = ArgTruncated(L, 3);
-    const int y2 = ArgTruncated(L, 4);
-    Gui(L)->GfxDrawLine(x1, y1, x2, y2);
-    return 0;
+    return ForwardArguments(L, &InterfaceGUI::GfxDrawLine, ArgTruncated);
 }
 
 int gfx_draw_circle(lua_State *L)
 {
-    const int x = ArgTruncated(L, 1);
-    const int y = ArgTruncated(L, 2);
-    const int r = ArgTruncated(L, 3);
-    Gui(L)->GfxDrawCircle(x, y, r);
-    return 0;
+    return ForwardArguments(L, &InterfaceGUI::GfxDrawCircle, ArgTruncated);
 }
 
 int gfx_draw_ellipse(lua_State *L)
 {
-    const int x = ArgTruncated(L, 1);
-    const int y = ArgTruncated(L, 2);
-    const int rx = ArgTruncated(L, 3);
-    const int ry = ArgTruncated(L, 4);
-    Gui(L)->GfxDrawEllipse(x, y, rx, ry);
-    return 0;
+    return ForwardArguments(L, &InterfaceGUI::GfxDrawEllipse, ArgTruncated);
 }
 
 int gfx_draw_rect(lua_State *L)
 {
-    const int x = ArgTruncated(L, 1);
-    const int y = ArgTruncated(L, 2);
-    const int w = ArgTruncated(L, 3);
-    const int h = ArgTruncated(L, 4);
-    Gui(L)->GfxDrawRect(x, y, w, h);
-    return 0;
+    return ForwardArguments(L, &InterfaceGUI::GfxDrawRect, ArgTruncated);
 }
 
 int gfx_draw_polygon(lua_State *L)
@@ -99,31 +72,17 @@ int gfx_draw_polygon(lua_State *L)
 
 int gfx_fill_circle(lua_State *L)
 {
-    const int x = ArgTruncated(L, 1);
-    const int y = ArgTruncated(L, 2);
-    const int r = ArgTruncated(L, 3);
-    Gui(L)->GfxFillCircle(x, y, r);
-    return 0;
+    return ForwardArguments(L, &InterfaceGUI::GfxFillCircle, ArgTruncated);
 }
 
 int gfx_fill_ellipse(lua_State *L)
 {
-    const int x = ArgTruncated(L, 1);
-    const int y = ArgTruncated(L, 2);
-    const int rx = ArgTruncated(L, 3);
-    const int ry = ArgTruncated(L, 4);
-    Gui(L)->GfxFillEllipse(x, y, rx, ry);
-    return 0;
+    return ForwardArguments(L, &InterfaceGUI::GfxFillEllipse, ArgTruncated);
 }
 
 int gfx_fill_rect(lua_State *L)
 {
-    const int x = ArgTruncated(L, 1);
-    const int y = ArgTruncated(L, 2);
-    const int w = ArgTruncated(L, 3);
-    const int h = ArgTruncated(L, 4);
-    Gui(L)->GfxFillRect(x, y, w, h);
-    return 0;
+    return ForwardArguments(L, &InterfaceGUI::GfxFillRect, ArgTruncated);
 }
 
 int gfx_fill_polygon(lua_State *L)
@@ -141,31 +100,14 @@ int gfx_draw_text(lua_State *L)
     return 0;
 }
 
-// Three components when the first argument reads as a number, else a colour name.
 int gfx_set_color(lua_State *L)
 {
-    if (ArgIsNumber(L, 1)) {
-        const int red = ArgRounded(L, 1);
-        const int green = ArgRounded(L, 2);
-        const int blue = ArgRounded(L, 3);
-        Gui(L)->GfxSetColor(red, green, blue);
-    } else {
-        Gui(L)->GfxSetColor(LatinText(ArgString(L, 1)));
-    }
-    return 0;
+    return ForwardColor(L, &InterfaceGUI::GfxSetColor, &InterfaceGUI::GfxSetColor);
 }
 
 int gfx_set_fill_color(lua_State *L)
 {
-    if (ArgIsNumber(L, 1)) {
-        const int red = ArgRounded(L, 1);
-        const int green = ArgRounded(L, 2);
-        const int blue = ArgRounded(L, 3);
-        Gui(L)->GfxSetFillColor(red, green, blue);
-    } else {
-        Gui(L)->GfxSetFillColor(LatinText(ArgString(L, 1)));
-    }
-    return 0;
+    return ForwardColor(L, &InterfaceGUI::GfxSetFillColor, &InterfaceGUI::GfxSetFillColor);
 }
 
 int gfx_begin_update(lua_State *L)

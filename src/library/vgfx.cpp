@@ -1,6 +1,4 @@
-#include "arguments.h"
-#include "hostpointer.h"
-#include "interfacegui.h"
+#include "drawingrequests.h"
 #include "modulelists.h"
 
 #include <QPolygonF>
@@ -41,41 +39,22 @@ int vgfx_clear(lua_State *L)
 
 int vgfx_draw_line(lua_State *L)
 {
-    const double x1 = ArgNumber(L, 1);
-    const double y1 = ArgNumber(L, 2);
-    const double x2 = ArgNumber(L, 3);
-    const double y2 = ArgNumber(L, 4);
-    Gui(L)->VecGfxDrawLine(x1, y1, x2, y2);
-    return 0;
+    return ForwardArguments(L, &InterfaceGUI::VecGfxDrawLine, ArgNumber);
 }
 
 int vgfx_draw_circle(lua_State *L)
 {
-    const double x = ArgNumber(L, 1);
-    const double y = ArgNumber(L, 2);
-    const double r = ArgNumber(L, 3);
-    Gui(L)->VecGfxDrawCircle(x, y, r);
-    return 0;
+    return ForwardArguments(L, &InterfaceGUI::VecGfxDrawCircle, ArgNumber);
 }
 
 int vgfx_draw_ellipse(lua_State *L)
 {
-    const double x = ArgNumber(L, 1);
-    const double y = ArgNumber(L, 2);
-    const double rx = ArgNumber(L, 3);
-    const double ry = ArgNumber(L, 4);
-    Gui(L)->VecGfxDrawEllipse(x, y, rx, ry);
-    return 0;
+    return ForwardArguments(L, &InterfaceGUI::VecGfxDrawEllipse, ArgNumber);
 }
 
 int vgfx_draw_rect(lua_State *L)
 {
-    const double x = ArgNumber(L, 1);
-    const double y = ArgNumber(L, 2);
-    const double w = ArgNumber(L, 3);
-    const double h = ArgNumber(L, 4);
-    Gui(L)->VecGfxDrawRect(x, y, w, h);
-    return 0;
+    return ForwardArguments(L, &InterfaceGUI::VecGfxDrawRect, ArgNumber);
 }
 
 int vgfx_draw_polygon(lua_State *L)
@@ -86,31 +65,17 @@ int vgfx_draw_polygon(lua_State *L)
 
 int vgfx_fill_circle(lua_State *L)
 {
-    const double x = ArgNumber(L, 1);
-    const double y = ArgNumber(L, 2);
-    const double r = ArgNumber(L, 3);
-    Gui(L)->VecGfxFillCircle(x, y, r);
-    return 0;
+    return ForwardArguments(L, &InterfaceGUI::VecGfxFillCircle, ArgNumber);
 }
 
 int vgfx_fill_ellipse(lua_State *L)
 {
-    const double x = ArgNumber(L, 1);
-    const double y = ArgNumber(L, 2);
-    const double rx = ArgNumber(L, 3);
-    const double ry = ArgNumber(L, 4);
-    Gui(L)->VecGfxFillEllipse(x, y, rx, ry);
-    return 0;
+    return ForwardArguments(L, &InterfaceGUI::VecGfxFillEllipse, ArgNumber);
 }
 
 int vgfx_fill_rect(lua_State *L)
 {
-    const double x = ArgNumber(L, 1);
-    const double y = ArgNumber(L, 2);
-    const double w = ArgNumber(L, 3);
-    const double h = ArgNumber(L, 4);
-    Gui(L)->VecGfxFillRect(x, y, w, h);
-    return 0;
+    return ForwardArguments(L, &InterfaceGUI::VecGfxFillRect, ArgNumber);
 }
 
 int vgfx_fill_polygon(lua_State *L)
@@ -128,31 +93,14 @@ int vgfx_draw_text(lua_State *L)
     return 0;
 }
 
-// Three components when the first argument reads as a number, else a colour name.
 int vgfx_set_color(lua_State *L)
 {
-    if (ArgIsNumber(L, 1)) {
-        const int red = ArgRounded(L, 1);
-        const int green = ArgRounded(L, 2);
-        const int blue = ArgRounded(L, 3);
-        Gui(L)->VecGfxSetColor(red, green, blue);
-    } else {
-        Gui(L)->VecGfxSetColor(LatinText(ArgString(L, 1)));
-    }
-    return 0;
+    return ForwardColor(L, &InterfaceGUI::VecGfxSetColor, &InterfaceGUI::VecGfxSetColor);
 }
 
 int vgfx_set_fill_color(lua_State *L)
 {
-    if (ArgIsNumber(L, 1)) {
-        const int red = ArgRounded(L, 1);
-        const int green = ArgRounded(L, 2);
-        const int blue = ArgRounded(L, 3);
-        Gui(L)->VecGfxSetFillColor(red, green, blue);
-    } else {
-        Gui(L)->VecGfxSetFillColor(LatinText(ArgString(L, 1)));
-    }
-    return 0;
+    return ForwardColor(L, &InterfaceGUI::VecGfxSetFillColor, &InterfaceGUI::VecGfxSetFillColor);
 }
 
 int vgfx_save_svg(lua_State *L)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "arguments.h"
+#include "hostpointer.h"
+#include "interfacegui.h"
+#include "moduleobject.h"
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <tuple>
+
+// Most drawing functions read a few arguments of one kind and hand them to one host
+// operation. The arguments are read strictly in order, so that the first bad one is
+// the one reported.
+template <class Value, class... Params>
+int ForwardArguments(lua_State *L, void (InterfaceGUI::*operation)(Params...),
+                     Value (*read)(lua_State *, int))
+{
+    std::array<Value, sizeof...(Params)> values{};
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = read(L, static_cast<int>(i) + 1);
+    std::apply([&](auto... value) { (GetHost(L)->*operation)(value...); }, values);
+    return 0;
+}
+
+// A colour is three rounded components when the first argument reads as a number,
+// else a colour name.
+inline int ForwardColor(lua_State *L, void (InterfaceGUI::*byComponents)(int, int, int),
+                        void (InterfaceGUI::*byName)(const QString &))
+{
+    if (ArgIsNumber(L, 1))
+        return ForwardArguments(L, byComponents, ArgRounded);
+    (GetHost(L)->*byName)(LatinText(ArgString(L, 1)));
+    return 0;
+}
