@@ -241,13 +241,18 @@ int math_ex_median_filter(lua_State *L)
     }
     const int n = static_cast<int>(values.size());
     const int h = (depth - 1) / 2;
-    std::vector<double> results(values);
-    for (int j = h; j + h < n; ++j) {
-        std::copy(values.begin() + (j - h), values.begin() + (j + h + 1), window.begin());
-        std::nth_element(window.begin(), window.begin() + h, window.end(), MedianLess);
-        results[static_cast<size_t>(j)] = window[static_cast<size_t>(h)];
+    for (int j = 0; j < n; ++j) {
+        if (j < h || j + h >= n) {
+            // No whole window fits at the ends: the value passes through as given,
+            // so a numeric string stays a string there.
+            lua_rawgeti(L, 1, j + 1);
+        } else {
+            std::copy(values.begin() + (j - h), values.begin() + (j + h + 1), window.begin());
+            std::nth_element(window.begin(), window.begin() + h, window.end(), MedianLess);
+            lua_pushnumber(L, window[static_cast<size_t>(h)]);
+        }
+        lua_rawseti(L, -2, j + 1);
     }
-    StoreResults(L, results);
     return 1;
 }
 

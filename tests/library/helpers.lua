@@ -29,7 +29,10 @@ end
 
 local function describe(list)
   local parts = {}
-  for i = 1, #list do parts[i] = tostring(list[i]) end
+  for i = 1, #list do
+    local v = list[i]
+    parts[i] = type(v) == "string" and string.format("%q", v) or tostring(v)
+  end
   return "{" .. table.concat(parts, ", ") .. "}"
 end
 

@@ -26,6 +26,16 @@ expect_list(math_ex.median_filter({5, 1, 9, 3, 7}, 3), {5, 5, 3, 7, 7})
 expect_list(math_ex.median_filter({5, 1, 9, 3, 7}, 5), {5, 1, 5, 3, 7})
 expect_list(math_ex.median_filter({5, 1, 9}, 1), {5, 1, 9})
 expect_list(math_ex.median_filter({3, 1, 2}, 2.7), {3, 2, 2})
+-- the ends pass their values through as given; inside a window a value is a number
+local passthrough = {
+  {{"5", 1, 9, 3, "7"}, 3, {"5", 5, 3, 7, "7"}},
+  {{"5", "1", "9"}, 3, {"5", 5, "9"}},
+  {{"4", "8", 1, 9, 3, "7", "0"}, 5, {"4", "8", 4, 7, 3, "7", "0"}},
+  {{"2", "6"}, 1, {2, 6}},
+}
+for _, case in ipairs(passthrough) do
+  expect_list(math_ex.median_filter(case[1], case[2]), case[3])
+end
 expect_list(math_ex.mean_filter({3, 6, 9}, 3), {4.5, 6, 7.5})
 expect_list(math_ex.mean_filter({1, 2, 3, 4, 5, 6, 7}, 5), {2, 2.5, 3, 4, 5, 5.5, 6})
 expect_list(math_ex.mean_filter({1, 2}, 1), {1, 2})
