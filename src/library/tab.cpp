@@ -53,12 +53,10 @@ int tab_set_size(lua_State *L)
 
 int tab_set_value(lua_State *L)
 {
-    const int row = ArgRounded(L, 1);
-    const int column = ArgRounded(L, 2);
-    if (row < 1)
-        LibraryError(L, "row must be greater than 0");
-    if (column < 1)
-        LibraryError(L, "column must be greater than 0");
+    // The row is checked before the column is read, so a bad row is the one reported
+    // whatever the column holds.
+    const int row = ArgRow(L, 1);
+    const int column = ArgColumn(L, 2);
     const QString value = LatinText(ArgString(L, 3));
     GetHost(L)->TableSetValue(row, column, value);
     return 0;
