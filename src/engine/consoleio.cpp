@@ -16,7 +16,9 @@
 // console) and what it reads from standard input comes from the host's console input
 // queue. The io functions are wrapped after the library is opened: a wrapper serves
 // the standard file itself and hands every other file to the published function,
-// which it keeps as an upvalue.
+// which it keeps as an upvalue. The published function runs in the wrapper's own call
+// frame, with the io library's environment, so that its errors name the function and
+// the script line exactly as they would without the wrapper.
 
 namespace {
 
@@ -41,11 +43,7 @@ bool DefaultFileIs(lua_State *L, int selectorUpvalue, FILE *standardFile)
 
 int CallOriginal(lua_State *L)
 {
-    const int arguments = lua_gettop(L);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, arguments, LUA_MULTRET);
-    return lua_gettop(L);
+    return lua_tocfunction(L, lua_upvalueindex(1))(L);
 }
 
 // ---- standard output ----
@@ -263,11 +261,14 @@ int FileLines(lua_State *L)
 }
 
 // Replaces table[name] by wrapper, with the published function as upvalue 1 and the
-// optional io selector (io.input or io.output) as upvalue 2.
+// optional io selector (io.input or io.output) as upvalue 2. The wrapper takes the
+// published function's environment, where the io library keeps its default files.
 void Wrap(lua_State *L, int table, const char *name, lua_CFunction wrapper,
           const char *selector = nullptr)
 {
     lua_getfield(L, table, name);
+    lua_getfenv(L, -1);
+    lua_insert(L, -2);
     int upvalues = 1;
     if (selector != nullptr) {
         lua_getfield(L, LUA_GLOBALSINDEX, "io");
@@ -276,6 +277,8 @@ void Wrap(lua_State *L, int table, const char *name, lua_CFunction wrapper,
         ++upvalues;
     }
     lua_pushcclosure(L, wrapper, upvalues);
+    lua_insert(L, -2);
+    lua_setfenv(L, -2);
     lua_setfield(L, table, name);
 }
 

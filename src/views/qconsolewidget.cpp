@@ -151,11 +151,10 @@ void QConsoleWidget::keyPressEvent(QKeyEvent *event)
 
 void QConsoleWidget::SubmitInputLine()
 {
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(inputStart);
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    // The selection marks paragraph breaks with U+2029; the script sees line feeds.
-    const QString line = cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    // The plain text, not the raw selection: a line break the keypad put into the
+    // input (between paragraphs or within one) reaches the script as a line feed, and
+    // a non-breaking space as a space.
+    const QString line = document()->toPlainText().mid(inputStart);
 
     if (history.empty() || history.back() != line) {
         history.push_back(line);

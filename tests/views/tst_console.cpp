@@ -86,6 +86,46 @@ private slots:
                      QStringLiteral("Lua>x = 5\nLua>print(x)\n5\nLua>error({})\nERROR: unknown\nLua>\nLua>"));
     }
 
+    // What the script receives is the input's plain text, whatever the keypad or a
+    // special space put into the document.
+    void submittedLineIsPlainText_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("keyText");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("keypad Enter") << "print(1)" << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
+                                      << QString() << "print(2)" << "1\n2\n";
+        QTest::newRow("Shift+keypad Enter") << "print(1)" << int(Qt::Key_Enter)
+                                            << int(Qt::ShiftModifier | Qt::KeypadModifier)
+                                            << QString() << "print(2)" << "1\n2\n";
+        QTest::newRow("non-breaking space") << "print(1 +" << int(Qt::Key_nobreakspace) << 0
+                                            << QString(QChar(0xA0)) << "1)" << "2\n";
+    }
+
+    void submittedLineIsPlainText()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, keyText);
+        QFETCH(QString, after);
+        QFETCH(QString, output);
+        QConsoleWidget console;
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        console.SetLuaThread(&thread);
+        ConsoleStreams streams(&console);
+        QTest::keyClicks(&console, before);
+        QTest::sendKeyEvent(QTest::Click, &console, Qt::Key(key), keyText,
+                            Qt::KeyboardModifiers(modifiers));
+        submit(console, after);
+        QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText().count(QStringLiteral("Lua>")), 2, 5000);
+        QVERIFY2(console.toPlainText().endsWith(QLatin1Char('\n') + output + QStringLiteral("Lua>")),
+                 qPrintable(console.toPlainText()));
+    }
+
     void returnWhileRunningFeedsTheScript()
     {
         QConsoleWidget console;
