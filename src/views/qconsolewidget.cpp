@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <exception>
+#include <iostream>
 
 QConsoleWidget::QConsoleWidget(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -169,7 +170,7 @@ void QConsoleWidget::SubmitInputLine()
         else if (attachedThread != nullptr)
             attachedThread->ExecuteCode(line);
     } catch (const std::exception &error) {
-        Write(QStringLiteral("ERROR: %1\n").arg(QString::fromLatin1(error.what())));
+        std::cout << "ERROR: " << error.what() << std::endl;
     }
     Append(QStringLiteral("\n"));
 }
