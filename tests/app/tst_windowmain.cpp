@@ -127,6 +127,47 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Orvelle   (modified)"));
     }
 
+    void runHandsBreakpointMarkersToTheThread_data()
+    {
+        QTest::addColumn<QList<int>>("breakpointLines");
+        QTest::addColumn<QList<int>>("haltedLines");
+        QTest::addColumn<QList<int>>("expected");
+
+        // Editor lines count from 0, the thread's list from 1; the text has five lines.
+        QTest::newRow("first and last line") << QList<int>{0, 4} << QList<int>{} << QList<int>{1, 5};
+        QTest::newRow("middle line only") << QList<int>{2} << QList<int>{} << QList<int>{3};
+        QTest::newRow("halted-line marker is no breakpoint") << QList<int>{1} << QList<int>{3}
+                                                            << QList<int>{2};
+        QTest::newRow("no markers clear older breakpoints") << QList<int>{} << QList<int>{2}
+                                                           << QList<int>{};
+    }
+
+    void runHandsBreakpointMarkersToTheThread()
+    {
+        QFETCH(QList<int>, breakpointLines);
+        QFETCH(QList<int>, haltedLines);
+        QFETCH(QList<int>, expected);
+
+        // A new editor hands out marker 0 to breakpoints and 1 to the halted line.
+        const int breakpointMarker = 0;
+        const int currentLineMarker = 1;
+        WindowMain window;
+        MyScintilla *editor = window.form().scintilla;
+        editor->setText(QStringLiteral("a = 1\nb = 2\nc = 3\nd = 4\ne = 5"));
+        for (int line : breakpointLines)
+            editor->markerAdd(line, breakpointMarker);
+        for (int line : haltedLines)
+            editor->markerAdd(line, currentLineMarker);
+        LuaThread *thread = window.scriptThread();
+        thread->AddBreakpoint(4);
+
+        QSignalSpy stopped(thread, &LuaThread::LuaStopped);
+        QMetaObject::invokeMethod(&window, "on_actionRun_triggered");
+        QVERIFY(stopped.wait(5000));
+        for (int line = 0; line <= editor->lines() + 1; ++line)
+            QVERIFY2(thread->IsBreakpoint(line) == expected.contains(line), qPrintable(QString::number(line)));
+    }
+
     void stopRequestsAbort()
     {
         WindowMain window;
