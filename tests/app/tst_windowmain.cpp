@@ -1,10 +1,13 @@
 #include "abortflag.h"
+#include "editorfont.h"
 #include "gfxview.h"
 #include "gfxviewpixmap.h"
 #include "luathread.h"
 #include "myscintilla.h"
 #include "qconsolewidget.h"
 #include "windowmain.h"
+
+#include <Qsci/qscilexerlua.h>
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -91,6 +94,23 @@ private slots:
         QVERIFY2(found != nullptr, qPrintable(name));
         QCOMPARE(QString::fromLatin1(found->metaObject()->className()), className);
         QCOMPARE(found->parentWidget()->objectName(), parentName);
+    }
+
+    // Widget fonts come back resolved against the application font, so they are
+    // compared by their description: family, size, style hint and fixed pitch.
+    void editorAndConsoleShareTheChosenFont()
+    {
+        WindowMain window;
+        const QString chosen = chooseEditorFont(11).toString();
+        const WindowMainForm &ui = window.form();
+        QCOMPARE(ui.console->font().toString(), chosen);
+        QCOMPARE(ui.scintilla->font().toString(), chosen);
+        QsciLexer *lexer = ui.scintilla->lexer();
+        QVERIFY(qobject_cast<QsciLexerLua *>(lexer) != nullptr);
+        QCOMPARE(lexer->defaultFont().toString(), chosen);
+        for (int style : {int(QsciLexerLua::Default), int(QsciLexerLua::Comment), int(QsciLexerLua::Keyword),
+                          int(QsciLexerLua::BasicFunctions)})
+            QCOMPARE(lexer->font(style).toString(), chosen);
     }
 
     void consoleRunsLinesInOneState()
