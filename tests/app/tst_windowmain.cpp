@@ -181,9 +181,8 @@ private slots:
         LuaThread *thread = window.scriptThread();
         thread->AddBreakpoint(4);
 
-        QSignalSpy stopped(thread, &LuaThread::LuaStopped);
         QMetaObject::invokeMethod(&window, "on_actionRun_triggered");
-        QVERIFY(stopped.wait(5000));
+        QVERIFY(thread->wait(5000));
         for (int line = 0; line <= editor->lines() + 1; ++line)
             QVERIFY2(thread->IsBreakpoint(line) == expected.contains(line), qPrintable(QString::number(line)));
     }
