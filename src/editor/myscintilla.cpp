@@ -3,6 +3,18 @@
 #include <QAbstractScrollArea>
 #include <QWheelEvent>
 
+namespace {
+
+// The turn along the wheel's dominant axis: a tilt wheel or a sideways touchpad swipe
+// counts like a vertical turn of the same size.
+int wheelDelta(const QWheelEvent &event)
+{
+    const QPoint angle = event.angleDelta();
+    return qAbs(angle.x()) > qAbs(angle.y()) ? angle.x() : angle.y();
+}
+
+} // namespace
+
 MyScintilla::MyScintilla(QWidget *parent)
     : QsciScintilla(parent)
 {
@@ -17,7 +29,7 @@ void MyScintilla::wheelEvent(QWheelEvent *event)
     }
     // A turn that is not clearly away from the user (including a zero delta from some
     // touchpads) zooms out, so zooming never gets stuck at a large size.
-    if (event->angleDelta().y() > 0)
+    if (wheelDelta(*event) > 0)
         zoomIn();
     else
         zoomOut();

@@ -1,10 +1,13 @@
 #include "abortflag.h"
+#include "editorfont.h"
 #include "gfxview.h"
 #include "gfxviewpixmap.h"
 #include "luathread.h"
 #include "myscintilla.h"
 #include "qconsolewidget.h"
 #include "windowmain.h"
+
+#include <Qsci/qscilexerlua.h>
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -93,6 +96,23 @@ private slots:
         QCOMPARE(found->parentWidget()->objectName(), parentName);
     }
 
+    // Widget fonts come back resolved against the application font, so they are
+    // compared by their description: family, size, style hint and fixed pitch.
+    void editorAndConsoleShareTheChosenFont()
+    {
+        WindowMain window;
+        const QString chosen = chooseEditorFont(11).toString();
+        const WindowMainForm &ui = window.form();
+        QCOMPARE(ui.console->font().toString(), chosen);
+        QCOMPARE(ui.scintilla->font().toString(), chosen);
+        QsciLexer *lexer = ui.scintilla->lexer();
+        QVERIFY(qobject_cast<QsciLexerLua *>(lexer) != nullptr);
+        QCOMPARE(lexer->defaultFont().toString(), chosen);
+        for (int style : {int(QsciLexerLua::Default), int(QsciLexerLua::Comment), int(QsciLexerLua::Keyword),
+                          int(QsciLexerLua::BasicFunctions)})
+            QCOMPARE(lexer->font(style).toString(), chosen);
+    }
+
     void consoleRunsLinesInOneState()
     {
         WindowMain window;
@@ -125,6 +145,46 @@ private slots:
         QCOMPARE(started.count(), 1);
         QTRY_COMPARE(window.form().console->toPlainText(), QStringLiteral("Lua>\nhi\t1\nLua>"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Orvelle   (modified)"));
+    }
+
+    void runHandsBreakpointMarkersToTheThread_data()
+    {
+        QTest::addColumn<QList<int>>("breakpointLines");
+        QTest::addColumn<QList<int>>("haltedLines");
+        QTest::addColumn<QList<int>>("expected");
+
+        // Editor lines count from 0, the thread's list from 1; the text has five lines.
+        QTest::newRow("first and last line") << QList<int>{0, 4} << QList<int>{} << QList<int>{1, 5};
+        QTest::newRow("middle line only") << QList<int>{2} << QList<int>{} << QList<int>{3};
+        QTest::newRow("halted-line marker is no breakpoint") << QList<int>{1} << QList<int>{3}
+                                                            << QList<int>{2};
+        QTest::newRow("no markers clear older breakpoints") << QList<int>{} << QList<int>{2}
+                                                           << QList<int>{};
+    }
+
+    void runHandsBreakpointMarkersToTheThread()
+    {
+        QFETCH(QList<int>, breakpointLines);
+        QFETCH(QList<int>, haltedLines);
+        QFETCH(QList<int>, expected);
+
+        // A new editor hands out marker 0 to breakpoints and 1 to the halted line.
+        const int breakpointMarker = 0;
+        const int currentLineMarker = 1;
+        WindowMain window;
+        MyScintilla *editor = window.form().scintilla;
+        editor->setText(QStringLiteral("a = 1\nb = 2\nc = 3\nd = 4\ne = 5"));
+        for (int line : breakpointLines)
+            editor->markerAdd(line, breakpointMarker);
+        for (int line : haltedLines)
+            editor->markerAdd(line, currentLineMarker);
+        LuaThread *thread = window.scriptThread();
+        thread->AddBreakpoint(4);
+
+        QMetaObject::invokeMethod(&window, "on_actionRun_triggered");
+        QVERIFY(thread->wait(5000));
+        for (int line = 0; line <= editor->lines() + 1; ++line)
+            QVERIFY2(thread->IsBreakpoint(line) == expected.contains(line), qPrintable(QString::number(line)));
     }
 
     void stopRequestsAbort()

@@ -40,21 +40,24 @@ private slots:
 
 void TestMyScintilla::wheel_data()
 {
-    QTest::addColumn<int>("delta");
+    QTest::addColumn<QPoint>("delta");
     QTest::addColumn<bool>("control");
     QTest::addColumn<int>("expectedZoom");
     QTest::addColumn<bool>("expectScroll");
 
-    QTest::newRow("ctrl, away from the user zooms in") << 120 << true << 1 << false;
-    QTest::newRow("ctrl, towards the user zooms out") << -120 << true << -1 << false;
-    QTest::newRow("ctrl, zero delta zooms out") << 0 << true << -1 << false;
-    QTest::newRow("ctrl, small positive step zooms in") << 15 << true << 1 << false;
-    QTest::newRow("no ctrl, towards the user scrolls down") << -120 << false << 0 << true;
+    QTest::newRow("ctrl, away from the user zooms in") << QPoint(0, 120) << true << 1 << false;
+    QTest::newRow("ctrl, towards the user zooms out") << QPoint(0, -120) << true << -1 << false;
+    QTest::newRow("ctrl, zero delta zooms out") << QPoint(0, 0) << true << -1 << false;
+    QTest::newRow("ctrl, small positive step zooms in") << QPoint(0, 15) << true << 1 << false;
+    QTest::newRow("ctrl, positive tilt zooms in") << QPoint(120, 0) << true << 1 << false;
+    QTest::newRow("ctrl, mostly sideways positive zooms in") << QPoint(120, -30) << true << 1 << false;
+    QTest::newRow("ctrl, mostly vertical negative zooms out") << QPoint(30, -120) << true << -1 << false;
+    QTest::newRow("no ctrl, towards the user scrolls down") << QPoint(0, -120) << false << 0 << true;
 }
 
 void TestMyScintilla::wheel()
 {
-    QFETCH(int, delta);
+    QFETCH(QPoint, delta);
     QFETCH(bool, control);
     QFETCH(int, expectedZoom);
     QFETCH(bool, expectScroll);
@@ -71,7 +74,7 @@ void TestMyScintilla::wheel()
 
     const QPointF inside(50, 50);
     QWheelEvent event(inside, editor->viewport()->mapToGlobal(inside.toPoint()), QPoint(),
-                      QPoint(0, delta), Qt::NoButton, control ? Qt::ControlModifier : Qt::NoModifier,
+                      delta, Qt::NoButton, control ? Qt::ControlModifier : Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(editor->viewport(), &event);
 
