@@ -1,6 +1,7 @@
 // A demo script per view, run once in the window and once by orvelle-run: both must
 // write the same files, byte for byte.
 
+#include "filecontents.h"
 #include "luathread.h"
 #include "myscintilla.h"
 #include "windowmain.h"
@@ -23,12 +24,6 @@ private slots:
     void sameFilesAsWindow_data();
     void sameFilesAsWindow();
 
-private:
-    static QByteArray readAll(const QString &name)
-    {
-        QFile file(name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 };
 
 void TestRunnerFiles::sameFilesAsWindow_data()
@@ -53,7 +48,7 @@ void TestRunnerFiles::sameFilesAsWindow()
     {
         QDir::setCurrent(windowDir.path());
         WindowMain window;
-        window.form().scintilla->setText(QString::fromLatin1(readAll(script)));
+        window.form().scintilla->setText(QString::fromLatin1(FileContents(script)));
         // Queued to this thread behind every request of the script, so the files are
         // written when the loop ends; a spy would see the signal on the script thread.
         QEventLoop loop;
@@ -71,9 +66,9 @@ void TestRunnerFiles::sameFilesAsWindow()
     QCOMPARE(runner.exitCode(), 0);
 
     for (const QString &file : files) {
-        const QByteArray inWindow = readAll(QDir(windowDir.path()).filePath(file));
+        const QByteArray inWindow = FileContents(QDir(windowDir.path()).filePath(file));
         QVERIFY2(!inWindow.isEmpty(), qPrintable(file));
-        QVERIFY2(inWindow == readAll(QDir(runnerDir.path()).filePath(file)), qPrintable(file));
+        QVERIFY2(inWindow == FileContents(QDir(runnerDir.path()).filePath(file)), qPrintable(file));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "diagramview.h"
+#include "filecontents.h"
 #include "gfxviewpixmap.h"
 #include "windowmain.h"
 
@@ -21,13 +22,6 @@ private slots:
     void menuCommands();
     void cancelledDialogsWriteNothing();
     void diagramContextMenuGoesThroughWindow();
-
-private:
-    static QByteArray readAll(const QString &name)
-    {
-        QFile file(name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 };
 
 void TestWindowSave::menuCommands_data()
@@ -68,7 +62,7 @@ void TestWindowSave::menuCommands()
     QCOMPARE(asked.filter, filter);
     QCOMPARE(asked.defaultSuffix, suffix);
     if (action == "actionSave_data") {
-        QCOMPARE(readAll(file), QByteArray("\ttyped\n"));
+        QCOMPARE(FileContents(file), QByteArray("\ttyped\n"));
     } else if (action == "actionSave_image") {
         const QImage image(file);
         QCOMPARE(image.size(), QSize(500, 500));
@@ -76,7 +70,7 @@ void TestWindowSave::menuCommands()
     } else if (action == "actionSave_image_2") {
         QCOMPARE(QImage(file).size(), QSize(1280, 1024));
     } else {
-        QVERIFY(readAll(file).contains("<svg"));
+        QVERIFY(FileContents(file).contains("<svg"));
     }
 }
 

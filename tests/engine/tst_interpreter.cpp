@@ -1,4 +1,5 @@
 #include "capturedstreams.h"
+#include "filecontents.h"
 #include "luafixtures.h"
 
 #include "abortflag.h"
@@ -80,11 +81,6 @@ FixtureDirectives ReadDirectives(const QByteArray &script)
     return directives;
 }
 
-QByteArray ReadFileOrEmpty(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 struct DestructionWitness
 {
@@ -131,7 +127,7 @@ void TestInterpreter::fixtures_data()
 void TestInterpreter::fixtures()
 {
     QFETCH(QString, path);
-    const QByteArray script = ReadFileOrEmpty(path);
+    const QByteArray script = FileContents(path);
     const FixtureDirectives directives = ReadDirectives(script);
     const QString stem = path.left(path.size() - 4);
 
@@ -155,8 +151,8 @@ void TestInterpreter::fixtures()
     }
     QVERIFY2(thread.wait(20000), "the script did not end");
 
-    QCOMPARE(QByteArray::fromStdString(streams.Err()), ReadFileOrEmpty(stem + ".err"));
-    QCOMPARE(QByteArray::fromStdString(streams.Out()), ReadFileOrEmpty(stem + ".out"));
+    QCOMPARE(QByteArray::fromStdString(streams.Err()), FileContents(stem + ".err"));
+    QCOMPARE(QByteArray::fromStdString(streams.Out()), FileContents(stem + ".out"));
     QCOMPARE(thread.LastRunFailed(), QFileInfo::exists(stem + ".err"));
 }
 

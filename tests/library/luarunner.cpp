@@ -58,10 +58,3 @@ QString LuaRunner::Run(const QByteArray &text)
     return result;
 }
 
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}

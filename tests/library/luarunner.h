@@ -28,4 +28,3 @@ private:
     std::streambuf *previousOutput;
 };
 
-QByteArray ReadFile(const QString &path);

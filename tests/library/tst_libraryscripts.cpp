@@ -1,6 +1,7 @@
 // Runs every fixture under lua/ in a fresh interpreter; a fixture passes when it
 // runs to its end, so its asserts are the checks.
 
+#include "filecontents.h"
 #include "luafixtures.h"
 #include "luarunner.h"
 
@@ -24,8 +25,8 @@ void TestLibraryScripts::fixture_data()
 void TestLibraryScripts::fixture()
 {
     QFETCH(QString, path);
-    const QByteArray helpers = ReadFile(QStringLiteral(LIBRARY_HELPERS));
-    const QByteArray script = ReadFile(path);
+    const QByteArray helpers = FileContents(QStringLiteral(LIBRARY_HELPERS));
+    const QByteArray script = FileContents(path);
     QVERIFY(!helpers.isEmpty());
     QVERIFY(!script.isEmpty());
     LuaRunner runner;

@@ -2,6 +2,7 @@
 // `sent()` returns the requests made since its last call, one text line each, so
 // the fixtures check both the argument rules and the request each function sends.
 
+#include "filecontents.h"
 #include "hostpointer.h"
 #include "interfacegui.h"
 #include "luafixtures.h"
@@ -203,9 +204,9 @@ void TestViewModules::fixture()
     LuaRunner runner;
     SetHost(runner.State(), &gui);
     lua_register(runner.State(), "sent", Sent);
-    const QString helperError = runner.Run(ReadFile(QStringLiteral(LIBRARY_HELPERS)));
+    const QString helperError = runner.Run(FileContents(QStringLiteral(LIBRARY_HELPERS)));
     QVERIFY2(helperError.isNull(), qPrintable(helperError));
-    const QByteArray script = ReadFile(path);
+    const QByteArray script = FileContents(path);
     QVERIFY(!script.isEmpty());
     const QString error = runner.Run(script);
     QVERIFY2(error.isNull(), qPrintable(error));

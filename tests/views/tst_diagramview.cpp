@@ -1,4 +1,5 @@
 #include "diagramview.h"
+#include "filecontents.h"
 
 #include <qcustomplot.h>
 
@@ -15,12 +16,6 @@ namespace {
 const QList<QColor> palette = {Qt::blue, Qt::red, Qt::green, Qt::darkYellow, Qt::cyan, Qt::magenta,
                                Qt::darkRed, Qt::darkGreen, Qt::darkBlue, Qt::darkCyan, Qt::darkMagenta,
                                Qt::gray, Qt::black};
-
-QByteArray readAll(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<not written>");
-}
 
 QList<double> keys(QCPGraph *graph)
 {
@@ -194,7 +189,7 @@ void TestDiagramView::pointsStayOrderedByX()
     QCOMPARE(keys(view->curve("d", "c")), (QList<double>{1, 2, 2, 3}));
     const QString file = dir.filePath("order.csv");
     view->saveCsv("d", file);
-    QCOMPARE(readAll(file), QByteArray("c\n1\t10\n2\t20\n2\t21\n3\t30\n"));
+    QCOMPARE(FileContents(file), QByteArray("c\n1\t10\n2\t20\n2\t21\n3\t30\n"));
 }
 
 void TestDiagramView::setDataUsesShorterLength()
@@ -328,7 +323,7 @@ void TestDiagramView::dataFileOfExample()
     view->appendData("d", "b", 5, 6);
     const QString file = dir.filePath("example.csv");
     view->saveCsv("d", file);
-    QCOMPARE(readAll(file), QByteArray("a\t\tb\n1\t2\t5\t6\n3\t4\t\t\n"));
+    QCOMPARE(FileContents(file), QByteArray("a\t\tb\n1\t2\t5\t6\n3\t4\t\t\n"));
 }
 
 void TestDiagramView::dataFileFormats_data()
@@ -352,10 +347,10 @@ void TestDiagramView::dataFileFormats()
     view->setData("d", "c", x, y);
     const QString file = dir.filePath("formats.csv");
     view->saveCsv("d", file);
-    QCOMPARE(readAll(file), text);
+    QCOMPARE(FileContents(file), text);
     view->deleteAllCurves("d");
     view->saveCsv("d", file);
-    QCOMPARE(readAll(file), QByteArray("\n"));
+    QCOMPARE(FileContents(file), QByteArray("\n"));
     view->saveCsv("d", dir.filePath("no/such/folder.csv"));
     QVERIFY(!QFile::exists(dir.filePath("no")));
 }
@@ -368,7 +363,7 @@ void TestDiagramView::imageIsPngWhateverTheExtension()
     view->plot("d")->resize(320, 240);
     const QString file = dir.filePath("diagram.jpg");
     view->saveImage("d", file);
-    QCOMPARE(readAll(file).left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    QCOMPARE(FileContents(file).left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
     const QImage image(file, "png");
     QCOMPARE(image.size(), QSize(320, 240));
     QCOMPARE(image.pixel(1, 1) | 0xff000000, qRgb(255, 255, 255));
@@ -447,7 +442,7 @@ void TestDiagramView::contextMenuSaveCommands()
 
     answer = dir.filePath("menu.csv");
     view->slotDiagramSaveCsv();
-    QCOMPARE(readAll(answer), QByteArray("c\n1\t2\n"));
+    QCOMPARE(FileContents(answer), QByteArray("c\n1\t2\n"));
     answer = dir.filePath("menu.png");
     view->slotDiagramSaveImage();
     QVERIFY(!QImage(answer).isNull());
