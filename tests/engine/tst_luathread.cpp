@@ -32,6 +32,18 @@ private:
         QTest::qWait(100); // past the start of the chunk, so `running` is set
     }
 
+    // The message of the runtime error an operation throws; empty when it does not.
+    template <class Operation>
+    static QString refusal(Operation operation)
+    {
+        try {
+            operation();
+        } catch (const std::runtime_error &error) {
+            return QString::fromLatin1(error.what());
+        }
+        return QString();
+    }
+
     CapturedStreams streams;
 
 private slots:
@@ -89,13 +101,8 @@ private slots:
     {
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
         startBusyScript(thread);
-        try {
-            thread.ExecuteCode(QStringLiteral("x = 1"));
-            QFAIL("ExecuteCode did not refuse");
-        } catch (const std::runtime_error &error) {
-            QCOMPARE(QString::fromLatin1(error.what()),
-                     QStringLiteral("LuaThread: can not execute code because lua is running"));
-        }
+        QCOMPARE(refusal([&] { thread.ExecuteCode(QStringLiteral("x = 1")); }),
+                 QStringLiteral("LuaThread: can not execute code because lua is running"));
         QVERIFY(thread.wait(10000));
         QCOMPARE(run(thread, QStringLiteral("print(x)")), std::string("nil\n"));
     }
@@ -105,13 +112,8 @@ private slots:
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
         run(thread, QStringLiteral("kept = 'yes'"));
         startBusyScript(thread);
-        try {
-            thread.ResetLua();
-            QFAIL("ResetLua did not refuse");
-        } catch (const std::runtime_error &error) {
-            QCOMPARE(QString::fromLatin1(error.what()),
-                     QStringLiteral("can not reset Lua because a script is running"));
-        }
+        QCOMPARE(refusal([&] { thread.ResetLua(); }),
+                 QStringLiteral("can not reset Lua because a script is running"));
         QVERIFY(thread.wait(10000));
         QCOMPARE(run(thread, QStringLiteral("print(kept)")), std::string("yes\n"));
     }
