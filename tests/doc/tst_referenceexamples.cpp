@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -84,6 +85,17 @@ NameUse UseOf(const QString &name)
     }
     return {owner + QStringLiteral(".html"), member,
             {name, owner + QStringLiteral("[\"") + member + QStringLiteral("\"]")}};
+}
+
+// The files an example saves: the literal names in its save_* calls.
+QStringList SavedFiles(const QString &code)
+{
+    static const QRegularExpression save(QStringLiteral("save_\\w+\\(\"([^\"]+)\""));
+    QStringList files;
+    QRegularExpressionMatchIterator calls = save.globalMatch(code);
+    while (calls.hasNext())
+        files << calls.next().captured(1);
+    return files;
 }
 
 } // namespace
@@ -197,11 +209,18 @@ void TestReferenceExamples::example()
 {
     QFETCH(QString, code);
     QFETCH(QString, output);
+    QDir folder(workingDir.path());
+    for (const QString &file : folder.entryList(QDir::Files))
+        QVERIFY(folder.remove(file));
     QString shown = Run(code);
     // The page shows lines; the console ends the last one with a line break.
     if (shown.endsWith(QLatin1Char('\n')))
         shown.chop(1);
     QCOMPARE(shown, output);
+    // A file name the view cannot write (an unknown image extension, say) is dropped
+    // without a word, so the page could show a save that saves nothing.
+    for (const QString &file : SavedFiles(code))
+        QVERIFY2(QFileInfo(folder.filePath(file)).size() > 0, qPrintable(file + " was not written"));
 }
 
 void TestReferenceExamples::linksResolve()
