@@ -54,7 +54,7 @@ void LuaThread::ResetRunFlags()
 
 void LuaThread::ClearConsoleInput()
 {
-    QMutexLocker lock(&consoleInputMutex);
+    std::unique_lock<std::recursive_mutex> lock(consoleInputMutex);
     consoleInput.clear();
 }
 
@@ -66,7 +66,7 @@ void LuaThread::ExecuteCode(const QString &code, const QByteArray &waitingInput)
     wait();
     scriptCode = code;
     {
-        QMutexLocker lock(&consoleInputMutex);
+        std::unique_lock<std::recursive_mutex> lock(consoleInputMutex);
         consoleInput.assign(waitingInput.cbegin(), waitingInput.cend());
     }
     consoleInputEnded = false;
@@ -81,7 +81,7 @@ void LuaThread::AddConsoleInput(const QString &text)
 {
     const QByteArray bytes = text.toLatin1();
     {
-        QMutexLocker lock(&consoleInputMutex);
+        std::unique_lock<std::recursive_mutex> lock(consoleInputMutex);
         consoleInput.insert(consoleInput.end(), bytes.cbegin(), bytes.cend());
     }
     WakeConsoleReaders();
@@ -235,7 +235,7 @@ void LuaThread::WaitForConsoleInput()
 
 bool LuaThread::TakeConsoleByte(char &byte)
 {
-    QMutexLocker lock(&consoleInputMutex);
+    std::unique_lock<std::recursive_mutex> lock(consoleInputMutex);
     if (consoleInput.empty())
         return false;
     byte = consoleInput.front();
@@ -245,7 +245,7 @@ bool LuaThread::TakeConsoleByte(char &byte)
 
 bool LuaThread::ConsoleHasInput()
 {
-    QMutexLocker lock(&consoleInputMutex);
+    std::unique_lock<std::recursive_mutex> lock(consoleInputMutex);
     return !consoleInput.empty();
 }
 
@@ -298,7 +298,7 @@ bool LuaThread::ConsoleReadNumber(double *value)
     std::string text;
     while (!IsAbortRequested()) {
         const bool ended = consoleInputEnded;
-        QMutexLocker lock(&consoleInputMutex);
+        std::unique_lock<std::recursive_mutex> lock(consoleInputMutex);
         if (consoleInput.empty()) {
             lock.unlock();
             if (ended) {

@@ -5,7 +5,6 @@
 #include "interfacegui.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QSemaphore>
 #include <QString>
 #include <QThread>
@@ -219,7 +218,8 @@ private:
     QSemaphore resumeSemaphore{1};
     std::atomic<std::int32_t> stepDepth{-1};
     std::deque<char> consoleInput;
-    QRecursiveMutex consoleInputMutex;
+    // A standard mutex, unlike the toolkit's, is seen by ThreadSanitizer.
+    std::recursive_mutex consoleInputMutex;
     // A waiting console read sleeps here; woken by new input, the end of input and
     // RequestStop. Never held together with consoleInputMutex by a writer.
     std::mutex consoleWakeMutex;

@@ -2,9 +2,9 @@
 
 #include "qconsolewidget.h"
 
-#include <QMutex>
 #include <QString>
 
+#include <mutex>
 #include <streambuf>
 
 // A stream buffer that hands everything written to it to the console in portions of
@@ -32,7 +32,7 @@ protected:
     {
         QString portion;
         {
-            QMutexLocker lock(&bufferLock);
+            std::lock_guard<std::mutex> lock(bufferLock);
             portion = TakeBuffered(c);
         }
         targetConsole->Write(portion);
@@ -54,7 +54,7 @@ protected:
         while (taken < n) {
             QString portion;
             {
-                QMutexLocker lock(&bufferLock);
+                std::lock_guard<std::mutex> lock(bufferLock);
                 const std::streamsize room = this->epptr() - this->pptr();
                 if (room > 0) {
                     const std::streamsize length = std::min(room, n - taken);
@@ -95,7 +95,8 @@ private:
     static QString ToText(const char *text) { return QString::fromLatin1(text); }
 
     QConsoleWidget *const targetConsole;
-    QRecursiveMutex bufferLock;
+    // A standard mutex, unlike the toolkit's, is seen by ThreadSanitizer.
+    std::mutex bufferLock;
     CharT *const buffer;
 };
 

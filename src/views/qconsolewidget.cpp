@@ -4,12 +4,12 @@
 #include "luathread.h"
 
 #include <QKeyEvent>
-#include <QMutexLocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <iostream>
 
@@ -50,9 +50,9 @@ void QConsoleWidget::Write(const QString &text)
 // prints; the writer waits while too much is pending, unless a stop is requested.
 void QConsoleWidget::QueueFromOtherThread(const QString &text)
 {
-    QMutexLocker lock(&pendingMutex);
+    std::unique_lock<std::mutex> lock(pendingMutex);
     while (pendingText.size() >= PendingLimit && !IsAbortRequested())
-        pendingDrained.wait(&pendingMutex, 20);
+        pendingDrained.wait_for(lock, std::chrono::milliseconds(20));
     pendingText += text;
     if (deliveryScheduled)
         return;
@@ -64,10 +64,10 @@ void QConsoleWidget::DeliverPending()
 {
     QString text;
     {
-        QMutexLocker lock(&pendingMutex);
+        std::lock_guard<std::mutex> lock(pendingMutex);
         text.swap(pendingText);
         deliveryScheduled = false;
-        pendingDrained.wakeAll();
+        pendingDrained.notify_all();
     }
     if (!text.isEmpty())
         emit SignalWrite(text);

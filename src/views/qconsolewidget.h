@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QMutex>
 #include <QPlainTextEdit>
 #include <QString>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 
 class LuaThread;
 
@@ -68,8 +68,9 @@ private:
     std::deque<QString> history;
     int historyPos = 0;
 
-    QMutex pendingMutex;
-    QWaitCondition pendingDrained;
+    // Standard types, unlike the toolkit's, are seen by ThreadSanitizer.
+    std::mutex pendingMutex;
+    std::condition_variable pendingDrained;
     QString pendingText;
     bool deliveryScheduled = false;
 };
