@@ -71,7 +71,9 @@ export ORVELLE_TIME_SCALE=${ORVELLE_TIME_SCALE:-$scale_default}
 factor=$(awk -v s="$ORVELLE_TIME_SCALE" 'BEGIN { s += 0; f = int(s); if (f < s) f++; print (f < 1 ? 1 : f) }')
 export QTEST_FUNCTION_TIMEOUT=$((300000 * factor))
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:strict_string_checks=1:check_initialization_order=1:suppressions=$suppressions/asan.supp"
+# fast_unwind_on_malloc=0: whole stacks through the uninstrumented toolkit libraries, so
+# that a leak report names where its allocation came from.
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:fast_unwind_on_malloc=0:strict_string_checks=1:check_initialization_order=1:suppressions=$suppressions/asan.supp"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 # Recoverable checks plus halt_on_error, so that a suppressed report does not end the run.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp"

@@ -147,10 +147,15 @@ void QConsoleWidget::KeepInputStart(int position, int charsRemoved, int charsAdd
 
 void QConsoleWidget::Append(const QString &text)
 {
+    const QString shown = ClipLongLines(VisibleTail(text, document()->maximumBlockCount()).toString());
+    // Text for a line that is cut already shows nothing; inserting nothing would still
+    // lay out the whole long paragraph again.
+    if (shown.isEmpty())
+        return;
     QTextCursor cursor = textCursor();
     cursor.movePosition(QTextCursor::End);
     setTextCursor(cursor);
-    cursor.insertText(ClipLongLines(VisibleTail(text, document()->maximumBlockCount()).toString()));
+    cursor.insertText(shown);
     setTextCursor(cursor);
     inputStart = cursor.position();
     ensureCursorVisible();
