@@ -43,17 +43,20 @@ lua_State *CreateInterpreter()
     return state;
 }
 
-int RunChunk(lua_State *state, const char *text)
+int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler)
 {
+    const int base = lua_gettop(state);
+    if (messageHandler != nullptr)
+        lua_pushcfunction(state, messageHandler);
     int status = luaL_loadstring(state, text);
     if (status == 0)
-        status = lua_pcall(state, 0, 0, 0);
-    if (status == 0)
-        return 0;
-    if (lua_isstring(state, -1))
-        std::cerr << "ERROR: " << lua_tostring(state, -1) << std::endl;
-    else
-        std::cerr << "ERROR: unknown" << std::endl;
-    lua_pop(state, 1);
-    return 1;
+        status = lua_pcall(state, 0, 0, messageHandler != nullptr ? base + 1 : 0);
+    if (status != 0) {
+        if (lua_isstring(state, -1))
+            std::cerr << "ERROR: " << lua_tostring(state, -1) << std::endl;
+        else
+            std::cerr << "ERROR: unknown" << std::endl;
+    }
+    lua_settop(state, base);
+    return status == 0 ? 0 : 1;
 }
