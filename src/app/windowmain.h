@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <streambuf>
 
@@ -128,6 +129,7 @@ private slots:
     void on_actionUndo_triggered();
     void on_actionRedo_triggered();
     void slotMarginClicked(int margin, int line, Qt::KeyboardModifiers state);
+    void slotDebugInfoVariablesItemExpanded(QTreeWidgetItem *item);
     void slotContextMenuRequest(QPoint pos);
     void slotZoomToFit();
     void slotDiagramSaveImage();
@@ -139,6 +141,12 @@ private:
     void pressKeyInEditor(Qt::Key key);
     void restoreConsoleStreams();
     void syncBreakpoints();
+    // Debugger view, in windowmaindebug.cpp.
+    static bool reportFailure(const std::function<void()> &operation);
+    void setUpDebugger();
+    void showDebugMode(bool on);
+    void clearCurrentLineMarker();
+    void showHaltedScript();
     void waitForScriptToEnd();
 
     QList<QColor> curveColors;
