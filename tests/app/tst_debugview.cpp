@@ -1,3 +1,4 @@
+#include "editorsetup.h"
 #include "luathread.h"
 #include "myscintilla.h"
 #include "qconsolewidget.h"
@@ -21,7 +22,6 @@ int Scaled(int milliseconds)
     return static_cast<int>(milliseconds * (scale > 0 ? scale : 1.0));
 }
 
-constexpr int MarkerMargin = 1;
 // The editor defines the breakpoint marker first, then the current-line marker.
 constexpr int BreakpointMarker = 0;
 constexpr int CurrentLineMarker = 1;
@@ -226,6 +226,16 @@ private slots:
         QVERIFY(!tree->isEnabled());
         QCOMPARE(stack->rowCount(), 2); // kept until the next halt
         QTRY_VERIFY(ui.console->toPlainText().contains(QStringLiteral("\n2\n")));
+    }
+
+    // Run hands the breakpoints over before the script starts, so even the first
+    // line of a short script halts.
+    void breakpointOnTheFirstLineHalts()
+    {
+        WindowMain window;
+        runToBreakpoint(window, QStringLiteral("local first = 1\n"), 1);
+        QCOMPARE(window.scriptThread()->GetHaltedLine(), 1);
+        finishRun(window);
     }
 
     void expandingAfterContinueReportsNotHalted()
