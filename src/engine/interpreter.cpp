@@ -51,12 +51,22 @@ int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler)
     int status = luaL_loadstring(state, text);
     if (status == 0)
         status = lua_pcall(state, 0, 0, messageHandler != nullptr ? base + 1 : 0);
-    if (status != 0) {
-        if (lua_isstring(state, -1))
-            std::cerr << "ERROR: " << lua_tostring(state, -1) << std::endl;
-        else
-            std::cerr << "ERROR: unknown" << std::endl;
+    if (status == 0) {
+        lua_settop(state, base);
+        return 0;
     }
+    // What filled the memory is garbage now that the chunk has ended; until it is
+    // collected, every allocation of the process (the message below, the console's
+    // text, the GUI) would fail too.
+    if (status == LUA_ERRMEM)
+        lua_gc(state, LUA_GCCOLLECT, 0);
+    if (lua_isstring(state, -1))
+        std::cerr << "ERROR: " << lua_tostring(state, -1) << std::endl;
+    else
+        std::cerr << "ERROR: unknown" << std::endl;
+    // A write that failed for want of memory leaves the stream bad; later messages
+    // must still get through.
+    std::cerr.clear();
     lua_settop(state, base);
-    return status == 0 ? 0 : 1;
+    return 1;
 }

@@ -1,5 +1,6 @@
 #include "editorsetup.h"
 #include "luathread.h"
+#include "timescale.h"
 #include "myscintilla.h"
 #include "qconsolewidget.h"
 #include "windowmain.h"
@@ -10,17 +11,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include <cstdlib>
 
 namespace {
 
-// Every time bound is multiplied by ORVELLE_TIME_SCALE (default 1).
-int Scaled(int milliseconds)
-{
-    const char *text = std::getenv("ORVELLE_TIME_SCALE");
-    const double scale = text != nullptr ? std::atof(text) : 1.0;
-    return static_cast<int>(milliseconds * (scale > 0 ? scale : 1.0));
-}
 
 // The editor defines the breakpoint marker first, then the current-line marker.
 constexpr int BreakpointMarker = 0;
@@ -86,14 +79,14 @@ private:
         emit ui.scintilla->marginClicked(MarkerMargin, line - 1, Qt::NoModifier);
         ui.actionDebug->trigger();
         ui.actionRun->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(ui.actionContinue->isEnabled(), Scaled(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(ui.actionContinue->isEnabled(), ScaledMs(5000));
     }
 
     static void finishRun(WindowMain &window)
     {
         window.form().actionContinue->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(window.form().actionRun->isEnabled(), Scaled(5000));
-        QVERIFY(window.scriptThread()->wait(Scaled(5000)));
+        QTRY_VERIFY_WITH_TIMEOUT(window.form().actionRun->isEnabled(), ScaledMs(5000));
+        QVERIFY(window.scriptThread()->wait(ScaledMs(5000)));
     }
 
 private slots:
@@ -124,8 +117,9 @@ private slots:
         QVERIFY(hasMarker(ui, 63, BreakpointMarker));
         QVERIFY(!hasMarker(ui, 64, BreakpointMarker));
         QVERIFY(!window.scriptThread()->IsBreakpoint(65));
-        QTRY_VERIFY(ui.console->toPlainText().contains(
-            QStringLiteral("ERROR: maximum number of breakpoints reached")));
+        QTRY_VERIFY_WITH_TIMEOUT(ui.console->toPlainText().contains(
+                                     QStringLiteral("ERROR: maximum number of breakpoints reached")),
+                                 TryTimeoutMs());
         // A click on a breakpoint still removes it while the list is full.
         emit ui.scintilla->marginClicked(MarkerMargin, 0, Qt::NoModifier);
         QVERIFY(!hasMarker(ui, 0, BreakpointMarker));
@@ -151,7 +145,7 @@ private slots:
         window.show();
         const WindowMainForm &ui = window.form();
         QSplitter *splitter = ui.splitterDebugInfo;
-        QTRY_COMPARE(splitter->sizes().value(1), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(splitter->sizes().value(1), 0, TryTimeoutMs());
         ui.actionDebug->trigger();
         QCOMPARE(ui.actionDebug->text(), QStringLiteral("Debug On"));
         QVERIFY(window.scriptThread()->IsDebugModeOn());
@@ -225,7 +219,7 @@ private slots:
         QVERIFY(!hasMarker(ui, 5, CurrentLineMarker));
         QVERIFY(!tree->isEnabled());
         QCOMPARE(stack->rowCount(), 2); // kept until the next halt
-        QTRY_VERIFY(ui.console->toPlainText().contains(QStringLiteral("\n2\n")));
+        QTRY_VERIFY_WITH_TIMEOUT(ui.console->toPlainText().contains(QStringLiteral("\n2\n")), TryTimeoutMs());
     }
 
     // Run hands the breakpoints over before the script starts, so even the first
@@ -248,10 +242,10 @@ private slots:
         QVERIFY(t != nullptr);
         // The user expands right after Continue, before the tree is disabled.
         window.scriptThread()->Continue();
-        QVERIFY(window.scriptThread()->wait(Scaled(5000)));
+        QVERIFY(window.scriptThread()->wait(ScaledMs(5000)));
         t->setExpanded(true);
         QCOMPARE(childTexts(t), QStringList({"...="}));
-        QTRY_VERIFY(ui.console->toPlainText().contains(QStringLiteral("ERROR: debugger not halted")));
+        QTRY_VERIFY_WITH_TIMEOUT(ui.console->toPlainText().contains(QStringLiteral("ERROR: debugger not halted")), TryTimeoutMs());
     }
 
     void stepCommandsMoveTheCurrentLine()
@@ -261,11 +255,11 @@ private slots:
         runToBreakpoint(window, QString::fromLatin1(HaltScript), 8);
         QVERIFY(hasMarker(ui, 7, CurrentLineMarker));
         ui.actionStepIn->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(hasMarker(ui, 4, CurrentLineMarker), Scaled(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(hasMarker(ui, 4, CurrentLineMarker), ScaledMs(5000));
         QVERIFY(!hasMarker(ui, 7, CurrentLineMarker));
-        QTRY_COMPARE(ui.tableWidgetCallStack->rowCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(ui.tableWidgetCallStack->rowCount(), 2, TryTimeoutMs());
         ui.actionStepOut->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(hasMarker(ui, 8, CurrentLineMarker), Scaled(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(hasMarker(ui, 8, CurrentLineMarker), ScaledMs(5000));
         QCOMPARE(ui.tableWidgetCallStack->rowCount(), 1);
         finishRun(window);
     }

@@ -1,25 +1,17 @@
 #include "capturedstreams.h"
 #include "debugvalues.h"
 #include "luathread.h"
+#include "timescale.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 
 namespace {
 
-// Every time bound of these tests is multiplied by ORVELLE_TIME_SCALE (default 1), so
-// that sanitizer builds and loaded machines pass.
-int Scaled(int milliseconds)
-{
-    const char *text = std::getenv("ORVELLE_TIME_SCALE");
-    const double scale = text != nullptr ? std::atof(text) : 1.0;
-    return static_cast<int>(milliseconds * (scale > 0 ? scale : 1.0));
-}
 
 // The message of the runtime error an operation throws; empty when it does not.
 template <class Operation>
@@ -83,7 +75,7 @@ public:
 
     bool finish()
     {
-        return QTest::qWaitFor([this] { return stopped > 0; }, Scaled(10000)) && thread.wait(Scaled(5000));
+        return QTest::qWaitFor([this] { return stopped > 0; }, ScaledMs(10000)) && thread.wait(ScaledMs(5000));
     }
 
     QList<int> haltedLines() const
@@ -236,10 +228,10 @@ private slots:
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
         DebugSession session(thread);
         session.start(QStringLiteral("local n = 0\nwhile true do\n  n = n + 1\nend\n"), {});
-        QTRY_VERIFY_WITH_TIMEOUT(thread.isRunning(), Scaled(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(thread.isRunning(), ScaledMs(5000));
         QTest::qWait(50);
         session.answerHalts = false;
-        QTRY_VERIFY_WITH_TIMEOUT((thread.Halt(), !session.halts.isEmpty()), Scaled(5000));
+        QTRY_VERIFY_WITH_TIMEOUT((thread.Halt(), !session.halts.isEmpty()), ScaledMs(5000));
         QVERIFY2(QList<int>({2, 3}).contains(session.halts.first().line),
                  qPrintable(QString::number(session.halts.first().line)));
         thread.RequestStop();
@@ -253,10 +245,10 @@ private slots:
         connect(&thread, &LuaThread::LuaHalted, this, [&] { ++halts; });
         thread.AddBreakpoint(2);
         thread.ExecuteCode(QStringLiteral("local t = os.clock()\nwhile os.clock() - t < 0.3 do end\n"));
-        QTRY_VERIFY_WITH_TIMEOUT(thread.isRunning(), Scaled(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(thread.isRunning(), ScaledMs(5000));
         QTest::qWait(50);
         thread.Halt();
-        QVERIFY(thread.wait(Scaled(5000)));
+        QVERIFY(thread.wait(ScaledMs(5000)));
         QTest::qWait(50);
         QCOMPARE(halts, 0);
         // The request left pending does not reach the next run, now in debug mode.
@@ -272,10 +264,10 @@ private slots:
         DebugSession session(thread);
         session.answerHalts = false;
         session.start(QStringLiteral("local n = 0\nwhile true do\n  n = n + 1\nend\n"), {});
-        QTRY_VERIFY_WITH_TIMEOUT(thread.isRunning(), Scaled(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(thread.isRunning(), ScaledMs(5000));
         QTest::qWait(50);
         thread.AddBreakpoint(3);
-        QTRY_COMPARE_WITH_TIMEOUT(session.halts.size(), 1, Scaled(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(session.halts.size(), 1, ScaledMs(5000));
         QCOMPARE(session.halts.first().line, 3);
         thread.RequestStop();
         QVERIFY(session.finish());
@@ -287,12 +279,12 @@ private slots:
         DebugSession session(thread);
         session.answerHalts = false;
         session.start(QStringLiteral("local a = 1\nlocal b = 2\n"), {2});
-        QTRY_COMPARE_WITH_TIMEOUT(session.halts.size(), 1, Scaled(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(session.halts.size(), 1, ScaledMs(5000));
         QElapsedTimer clock;
         clock.start();
         thread.RequestStop();
-        QVERIFY(thread.wait(Scaled(2000)));
-        QVERIFY2(clock.elapsed() < Scaled(100), qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(thread.wait(ScaledMs(2000)));
+        QVERIFY2(clock.elapsed() < ScaledMs(100), qPrintable(QString::number(clock.elapsed())));
         QVERIFY(session.finish());
         QCOMPARE(session.continued, 1);
         QCOMPARE(QString::fromStdString(streams.takeErr()),
@@ -327,7 +319,7 @@ private slots:
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
         DebugSession session(thread);
         session.start(QStringLiteral("local t = os.clock()\nwhile os.clock() - t < 0.3 do end\nlocal z = 1\n"), {3});
-        QTRY_VERIFY_WITH_TIMEOUT(thread.isRunning(), Scaled(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(thread.isRunning(), ScaledMs(5000));
         QTest::qWait(50);
         QCOMPARE(Refusal([&] { thread.Continue(); thread.StepOver(); }), QString());
         QVERIFY(session.finish());
@@ -559,7 +551,7 @@ private slots:
         DebugSession session(thread);
         session.answerHalts = false;
         session.start(QStringLiteral("local a = 1\nlocal b = a + nil\n"), {});
-        QTRY_COMPARE_WITH_TIMEOUT(session.halts.size(), 1, Scaled(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(session.halts.size(), 1, ScaledMs(5000));
         QCOMPARE(session.halts.first().line, 2);
         thread.RequestStop();
         QVERIFY(session.finish());
