@@ -4,6 +4,7 @@
 #include "actiontable.h"
 #include "diagramview.h"
 #include "editorfont.h"
+#include "editorkeys.h"
 #include "editorsetup.h"
 #include "gfxview.h"
 #include "gfxviewpixmap.h"
@@ -12,6 +13,7 @@
 
 #include <Qsci/qscilexerlua.h>
 
+#include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QIcon>
@@ -81,6 +83,8 @@ WindowMain::WindowMain(QWidget *parent)
 
     ui.console->setEnabled(true);
     assignEditorKeyTexts(ui);
+    fillGuiStyleMenu();
+    routeShortcutsPastEditor();
 }
 
 WindowMain::~WindowMain()
@@ -130,6 +134,17 @@ void WindowMain::updateWindowTitle()
 void WindowMain::setRunState(RunState state)
 {
     applyRunState(ui, state);
+}
+
+// The editor claims every key it has a command for, window shortcuts included.
+void WindowMain::routeShortcutsPastEditor()
+{
+    QList<QKeySequence> shortcuts;
+    for (const QAction *action : findChildren<QAction *>()) {
+        if (!action->shortcut().isEmpty())
+            shortcuts.append(action->shortcut());
+    }
+    releaseEditorKeys(ui.scintilla, shortcuts);
 }
 
 void WindowMain::setUpEditor()
@@ -201,9 +216,14 @@ void WindowMain::syncBreakpoints()
 
 void WindowMain::closeEvent(QCloseEvent *event)
 {
+    if (!confirmDiscardChanges()) {
+        event->ignore();
+        return;
+    }
     if (luaThread->isRunning()) {
         luaThread->RequestStop();
         luaThread->wait(CloseWaitMilliseconds);
     }
+    storeSettings();
     event->accept();
 }

@@ -205,6 +205,7 @@ private slots:
         LuaThread *thread = window->scriptThread();
         QSignalSpy started(thread, &LuaThread::LuaStarted);
         window->form().scintilla->setText(QStringLiteral("os.execute('sleep 7')\nprint('after')"));
+        window->form().scintilla->setModified(false);
         QMetaObject::invokeMethod(window, "on_actionRun_triggered");
         QVERIFY(started.wait(5000));
 
