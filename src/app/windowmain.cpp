@@ -8,10 +8,9 @@
 #include "editorsetup.h"
 #include "gfxview.h"
 #include "gfxviewpixmap.h"
+#include "lualexer.h"
 #include "luathread.h"
 #include "myscintilla.h"
-
-#include <Qsci/qscilexerlua.h>
 
 #include <QAction>
 #include <QActionGroup>
@@ -85,6 +84,9 @@ WindowMain::WindowMain(QWidget *parent)
     assignEditorKeyTexts(ui);
     fillGuiStyleMenu();
     routeShortcutsPastEditor();
+    // What a person types first goes into the script; the page tabs would otherwise
+    // take the focus as the first widget in the chain.
+    ui.scintilla->setFocus();
 }
 
 WindowMain::~WindowMain()
@@ -149,7 +151,7 @@ void WindowMain::routeShortcutsPastEditor()
 
 void WindowMain::setUpEditor()
 {
-    luaLexer = std::make_unique<QsciLexerLua>();
+    luaLexer = std::make_unique<LuaLexer>();
     const EditorMarkers markers = configureEditor(ui.scintilla, luaLexer.get(), editorFont);
     breakpointMarker = markers.breakpoint;
     currentLineMarker = markers.currentLine;
