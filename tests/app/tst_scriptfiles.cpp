@@ -1,4 +1,5 @@
 #include "filecontents.h"
+#include "menutexts.h"
 #include "myscintilla.h"
 #include "scripteddialogs.h"
 #include "scriptfile.h"
@@ -34,14 +35,6 @@ QByteArray allHighBytes()
     for (int code = 128; code <= 255; ++code)
         bytes.append(char(code));
     return bytes;
-}
-
-QStringList menuTexts(const QMenu *menu)
-{
-    QStringList texts;
-    for (const QAction *entry : menu->actions())
-        texts << entry->text();
-    return texts;
 }
 
 // Permissions mean nothing to the superuser, so a read-only folder cannot make it fail.

@@ -1,4 +1,4 @@
-#include "filecontents.h"
+#include "menutexts.h"
 #include "myscintilla.h"
 #include "scripteddialogs.h"
 #include "windowmain.h"
@@ -27,14 +27,6 @@ using Values = QList<QPair<QString, QVariant>>;
 Q_DECLARE_METATYPE(Values)
 
 namespace {
-
-QStringList menuTexts(const QMenu *menu)
-{
-    QStringList texts;
-    for (const QAction *entry : menu->actions())
-        texts << entry->text();
-    return texts;
-}
 
 QStringList checkedEntries(const QMenu *menu)
 {
