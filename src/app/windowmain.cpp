@@ -4,6 +4,7 @@
 #include "actiontable.h"
 #include "diagramview.h"
 #include "editorfont.h"
+#include "editorkeys.h"
 #include "editorsetup.h"
 #include "gfxview.h"
 #include "gfxviewpixmap.h"
@@ -11,6 +12,7 @@
 #include "luathread.h"
 #include "myscintilla.h"
 
+#include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QIcon>
@@ -54,6 +56,7 @@ WindowMain::WindowMain(QWidget *parent)
 
     ui.console->setFont(editorFont);
     setUpEditor();
+    setUpDebugger();
 
     curveColors = {Qt::blue, Qt::red, Qt::green, Qt::darkYellow, Qt::cyan, Qt::magenta,
                    Qt::darkRed, Qt::darkGreen, Qt::darkBlue, Qt::darkCyan, Qt::darkMagenta,
@@ -80,6 +83,8 @@ WindowMain::WindowMain(QWidget *parent)
 
     ui.console->setEnabled(true);
     assignEditorKeyTexts(ui);
+    fillGuiStyleMenu();
+    routeShortcutsPastEditor();
     // What a person types first goes into the script; the page tabs would otherwise
     // take the focus as the first widget in the chain.
     ui.scintilla->setFocus();
@@ -134,6 +139,17 @@ void WindowMain::setRunState(RunState state)
     applyRunState(ui, state);
 }
 
+// The editor claims every key it has a command for, window shortcuts included.
+void WindowMain::routeShortcutsPastEditor()
+{
+    QList<QKeySequence> shortcuts;
+    for (const QAction *action : findChildren<QAction *>()) {
+        if (!action->shortcut().isEmpty())
+            shortcuts.append(action->shortcut());
+    }
+    releaseEditorKeys(ui.scintilla, shortcuts);
+}
+
 void WindowMain::setUpEditor()
 {
     luaLexer = std::make_unique<LuaLexer>();
@@ -148,21 +164,25 @@ void WindowMain::setUpEditor()
 void WindowMain::LuaStarted()
 {
     setRunState(RunState::Running);
+    clearCurrentLineMarker();
 }
 
 void WindowMain::LuaStopped()
 {
     setRunState(RunState::Idle);
+    clearCurrentLineMarker();
 }
 
 void WindowMain::LuaHalted()
 {
     setRunState(RunState::Halted);
+    showHaltedScript();
 }
 
 void WindowMain::LuaContinued()
 {
     setRunState(RunState::Running);
+    clearCurrentLineMarker();
 }
 
 void WindowMain::modificationChanged(bool changed)
@@ -177,8 +197,9 @@ void WindowMain::on_actionRun_triggered()
         return;
     ui.console->Write(QStringLiteral("\n"));
     try {
-        luaThread->ExecuteCode(ui.scintilla->text());
+        // The list is complete before the script's first line can reach the hook.
         syncBreakpoints();
+        luaThread->ExecuteCode(ui.scintilla->text());
     } catch (const std::exception &error) {
         std::cout << "ERROR: " << error.what() << std::endl;
     }
@@ -203,9 +224,14 @@ void WindowMain::syncBreakpoints()
 
 void WindowMain::closeEvent(QCloseEvent *event)
 {
+    if (!confirmDiscardChanges()) {
+        event->ignore();
+        return;
+    }
     if (luaThread->isRunning()) {
         luaThread->RequestStop();
         luaThread->wait(CloseWaitMilliseconds);
     }
+    storeSettings();
     event->accept();
 }

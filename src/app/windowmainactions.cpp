@@ -37,26 +37,9 @@ void WindowMain::on_actionRedo_triggered()
 
 // Joined to their actions now so that each later feature only fills in a body.
 
-// Script files.
-void WindowMain::on_actionNew_triggered() {}
-void WindowMain::on_actionLoad_triggered() {}
-void WindowMain::on_actionSave_triggered() {}
-void WindowMain::on_actionSave_As_triggered() {}
-
 // Help and About windows.
 void WindowMain::on_actionFunction_help_triggered() {}
 void WindowMain::on_actionAbout_triggered() {}
-
-// Debugger.
-void WindowMain::on_actionDebug_triggered() {}
-void WindowMain::on_actionHalt_triggered() {}
-void WindowMain::on_actionContinue_triggered() {}
-void WindowMain::on_actionStepIn_triggered() {}
-void WindowMain::on_actionStepOver_triggered() {}
-void WindowMain::on_actionStepOut_triggered() {}
-void WindowMain::on_actionClear_all_breakpoints_triggered() {}
-void WindowMain::on_actionReset_Lua_triggered() {}
-void WindowMain::slotMarginClicked(int, int, Qt::KeyboardModifiers) {}
 
 // Find dialogs.
 void WindowMain::on_actionFind_triggered() {}
