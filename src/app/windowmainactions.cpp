@@ -2,6 +2,7 @@
 
 #include "windowmain.h"
 
+#include "finddialog.h"
 #include "myscintilla.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,34 @@ void WindowMain::on_actionRedo_triggered()
     ui.scintilla->redo();
 }
 
+// A window that is already open stays where it is and comes to the front.
+static void showWindow(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void WindowMain::on_actionFunction_help_triggered()
+{
+    showWindow(&helpWindow);
+}
+
+void WindowMain::on_actionAbout_triggered()
+{
+    showWindow(&aboutWindow);
+}
+
+void WindowMain::on_actionFind_triggered()
+{
+    showWindow(findDialog);
+}
+
+void WindowMain::on_actionFind_and_replace_triggered()
+{
+    showWindow(findReplaceDialog);
+}
+
 // Joined to their actions now so that each later feature only fills in a body.
 
 // Script files.
@@ -43,9 +72,6 @@ void WindowMain::on_actionLoad_triggered() {}
 void WindowMain::on_actionSave_triggered() {}
 void WindowMain::on_actionSave_As_triggered() {}
 
-// Help and About windows.
-void WindowMain::on_actionFunction_help_triggered() {}
-void WindowMain::on_actionAbout_triggered() {}
 
 // Debugger.
 void WindowMain::on_actionDebug_triggered() {}
@@ -58,6 +84,3 @@ void WindowMain::on_actionClear_all_breakpoints_triggered() {}
 void WindowMain::on_actionReset_Lua_triggered() {}
 void WindowMain::slotMarginClicked(int, int, Qt::KeyboardModifiers) {}
 
-// Find dialogs.
-void WindowMain::on_actionFind_triggered() {}
-void WindowMain::on_actionFind_and_replace_triggered() {}

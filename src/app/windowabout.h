@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class QTextEdit;
+class QVBoxLayout;
+
+// The product's name, version, build date and credits, read-only.
+class WindowAbout : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit WindowAbout(QWidget *parent = nullptr);
+
+    QTextEdit *text() const { return textEdit; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslateUi();
+
+    QVBoxLayout *verticalLayout = nullptr;
+    QTextEdit *textEdit = nullptr;
+};
