@@ -8,10 +8,9 @@
 #include "finddialog.h"
 #include "gfxview.h"
 #include "gfxviewpixmap.h"
+#include "lualexer.h"
 #include "luathread.h"
 #include "myscintilla.h"
-
-#include <Qsci/qscilexerlua.h>
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -84,6 +83,9 @@ WindowMain::WindowMain(QWidget *parent)
 
     ui.console->setEnabled(true);
     assignEditorKeyTexts(ui);
+    // What a person types first goes into the script; the page tabs would otherwise
+    // take the focus as the first widget in the chain.
+    ui.scintilla->setFocus();
 }
 
 WindowMain::~WindowMain()
@@ -137,7 +139,7 @@ void WindowMain::setRunState(RunState state)
 
 void WindowMain::setUpEditor()
 {
-    luaLexer = std::make_unique<QsciLexerLua>();
+    luaLexer = std::make_unique<LuaLexer>();
     const EditorMarkers markers = configureEditor(ui.scintilla, luaLexer.get(), editorFont);
     breakpointMarker = markers.breakpoint;
     currentLineMarker = markers.currentLine;
@@ -185,7 +187,7 @@ void WindowMain::modificationChanged(bool changed)
 
 void WindowMain::on_actionRun_triggered()
 {
-    if (luaThread->isRunning())
+    if (luaThread->IsScriptActive())
         return;
     ui.console->Write(QStringLiteral("\n"));
     try {

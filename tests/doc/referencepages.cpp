@@ -59,11 +59,9 @@ void ReferencePage::readExamples(const QString &html)
         exampleList << entry;
     }
     // A misspelt class or an output block that follows no example would otherwise
-    // drop out of the test unseen.
-    if (html.count(QStringLiteral("class=\"example\"")) != exampleList.size())
-        problemList << QStringLiteral("an example block that is not <pre class=\"example\">...</pre>");
-    if (html.count(QStringLiteral("class=\"output\"")) != outputs)
-        problemList << QStringLiteral("an output block that does not follow an example");
+    // drop out of the test unseen: every <pre> is one of the two kinds.
+    if (html.count(QStringLiteral("<pre")) != exampleList.size() + outputs)
+        problemList << QStringLiteral("a <pre> block that is neither an example nor the output after one");
 }
 
 // Example blocks hold text only: a tag would show differently in the browser than

@@ -10,10 +10,12 @@
 #include "modules.h"
 #include "moduleobject.h"
 #include "referencepages.h"
+#include "timescale.h"
 #include "windowmain.h"
 
 #include <QDir>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -27,13 +29,6 @@ namespace {
 
 const QString referenceDir = QStringLiteral(REFERENCE_DIR);
 const QString indexPage = QStringLiteral("func_doc.html");
-
-double TimeScale()
-{
-    bool ok = false;
-    const double scale = qEnvironmentVariable("ORVELLE_TIME_SCALE").toDouble(&ok);
-    return ok && scale > 0 ? scale : 1.0;
-}
 
 // "module.name" for every function and property of every module object, found
 // through the globals and the module metatables as a script would meet them.
@@ -84,6 +79,17 @@ NameUse UseOf(const QString &name)
     }
     return {owner + QStringLiteral(".html"), member,
             {name, owner + QStringLiteral("[\"") + member + QStringLiteral("\"]")}};
+}
+
+// The files an example saves: the literal names in its save_* calls.
+QStringList SavedFiles(const QString &code)
+{
+    static const QRegularExpression save(QStringLiteral("save_\\w+\\(\"([^\"]+)\""));
+    QStringList files;
+    QRegularExpressionMatchIterator calls = save.globalMatch(code);
+    while (calls.hasNext())
+        files << calls.next().captured(1);
+    return files;
 }
 
 } // namespace
@@ -155,7 +161,7 @@ QString TestReferenceExamples::Run(const QString &code)
     // Queued behind the script's GUI requests, so the views have carried them out.
     QEventLoop loop;
     connect(thread, &LuaThread::LuaStopped, &loop, &QEventLoop::quit);
-    QTimer::singleShot(static_cast<int>(10000 * TimeScale()), &loop, [&loop] { loop.exit(1); });
+    QTimer::singleShot(ScaledMs(10000), &loop, [&loop] { loop.exit(1); });
     thread->ExecuteCode(code);
     const bool stopped = loop.exec() == 0;
     if (!stopped)
@@ -197,11 +203,18 @@ void TestReferenceExamples::example()
 {
     QFETCH(QString, code);
     QFETCH(QString, output);
+    QDir folder(workingDir.path());
+    for (const QString &file : folder.entryList(QDir::Files))
+        QVERIFY(folder.remove(file));
     QString shown = Run(code);
     // The page shows lines; the console ends the last one with a line break.
     if (shown.endsWith(QLatin1Char('\n')))
         shown.chop(1);
     QCOMPARE(shown, output);
+    // A file name the view cannot write (an unknown image extension, say) is dropped
+    // without a word, so the page could show a save that saves nothing.
+    for (const QString &file : SavedFiles(code))
+        QVERIFY2(QFileInfo(folder.filePath(file)).size() > 0, qPrintable(file + " was not written"));
 }
 
 void TestReferenceExamples::linksResolve()
