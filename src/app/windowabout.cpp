@@ -1,6 +1,5 @@
 #include "windowabout.h"
 
-#include <QEvent>
 #include <QIcon>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -9,6 +8,7 @@ WindowAbout::WindowAbout(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("WindowAbout"));
+    setWindowTitle(tr("About ..."));
     resize(551, 420);
     setWindowIcon(QIcon(QStringLiteral("icons:Orvelle.png")));
     verticalLayout = new QVBoxLayout(this);
@@ -19,14 +19,9 @@ WindowAbout::WindowAbout(QWidget *parent)
     textEdit->setObjectName(QStringLiteral("textEdit"));
     textEdit->setReadOnly(true);
     verticalLayout->addWidget(textEdit);
-    retranslateUi();
-}
 
-// The build date is the compiler's, e.g. "Dec 16 2026"; the version comes from the
-// project's build description.
-void WindowAbout::retranslateUi()
-{
-    setWindowTitle(tr("About ..."));
+    // The build date is the compiler's, e.g. "Dec 16 2026"; the version comes from the
+    // project's build description.
     const QString rows = tr(
         "<tr><td>author:</td><td>Kestrowe</td></tr>"
         "<tr><td>web:</td><td><a href=\"https://kestrowe.example/orvelle\">https://kestrowe.example/orvelle</a></td></tr>"
@@ -45,11 +40,4 @@ void WindowAbout::retranslateUi()
              "<p>Source editor: QScintilla from <a href=\"https://www.riverbankcomputing.com/software/qscintilla/\">"
              "https://www.riverbankcomputing.com/software/qscintilla/</a></p>"
              "<hr/>"));
-}
-
-void WindowAbout::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
 }

@@ -15,12 +15,7 @@ public:
 
     QTextEdit *text() const { return textEdit; }
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
-    void retranslateUi();
-
     QVBoxLayout *verticalLayout = nullptr;
     QTextEdit *textEdit = nullptr;
 };

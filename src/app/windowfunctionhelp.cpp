@@ -3,7 +3,6 @@
 #include "searchfolders.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QIcon>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -14,6 +13,7 @@ WindowFunctionHelp::WindowFunctionHelp(QWidget *parent, const QStringList &docum
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("WindowFunctionHelp"));
+    setWindowTitle(tr("Function help"));
     resize(556, 439);
     setWindowIcon(QIcon(QStringLiteral("icons:Orvelle.png")));
 
@@ -26,13 +26,12 @@ WindowFunctionHelp::WindowFunctionHelp(QWidget *parent, const QStringList &docum
     verticalLayout->addWidget(textBrowser);
 
     toolBar = new QToolBar(this);
-    actionHome = toolBar->addAction(QIcon(QStringLiteral("icons:home.png")), QString());
-    actionBackward = toolBar->addAction(QIcon(QStringLiteral("icons:backward.png")), QString());
-    actionForward = toolBar->addAction(QIcon(QStringLiteral("icons:forward.png")), QString());
+    actionHome = toolBar->addAction(QIcon(QStringLiteral("icons:home.png")), tr("home"));
+    actionBackward = toolBar->addAction(QIcon(QStringLiteral("icons:backward.png")), tr("backward"));
+    actionForward = toolBar->addAction(QIcon(QStringLiteral("icons:forward.png")), tr("forward"));
     actionBackward->setEnabled(false);
     actionForward->setEnabled(false);
     verticalLayout->insertWidget(0, toolBar);
-    retranslateUi();
 
     connect(actionHome, &QAction::triggered, textBrowser, &QTextBrowser::home);
     connect(actionBackward, &QAction::triggered, textBrowser, &QTextBrowser::backward);
@@ -46,21 +45,6 @@ WindowFunctionHelp::WindowFunctionHelp(QWidget *parent, const QStringList &docum
     textBrowser->setSearchPaths(documentFolders.isEmpty() ? searchFolders(QStringLiteral("doc")) : documentFolders);
     textBrowser->setSource(QUrl(QStringLiteral("func_doc.html")));
     textBrowser->setReadOnly(true);
-}
-
-void WindowFunctionHelp::retranslateUi()
-{
-    setWindowTitle(tr("Function help"));
-    actionHome->setText(tr("home"));
-    actionBackward->setText(tr("backward"));
-    actionForward->setText(tr("forward"));
-}
-
-void WindowFunctionHelp::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
 }
 
 void WindowFunctionHelp::backwardAvailable(bool available)

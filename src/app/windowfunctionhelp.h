@@ -27,12 +27,7 @@ public slots:
     void backwardAvailable(bool available);
     void forwardAvailable(bool available);
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
-    void retranslateUi();
-
     QVBoxLayout *verticalLayout = nullptr;
     QToolBar *toolBar = nullptr;
     QTextBrowser *textBrowser = nullptr;

@@ -2,8 +2,6 @@
 
 #include "findreplaceform.h"
 
-#include <QEvent>
-
 FindDialog::FindDialog(QWidget *parent)
     : FindReplaceDialog(parent)
 {
@@ -14,12 +12,6 @@ FindDialog::FindDialog(QWidget *parent)
 
 void FindDialog::retranslateUi()
 {
+    FindReplaceDialog::retranslateUi();
     setWindowTitle(tr("Find"));
-}
-
-void FindDialog::changeEvent(QEvent *event)
-{
-    FindReplaceDialog::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
 }

@@ -12,8 +12,5 @@ public:
     explicit FindDialog(QWidget *parent = nullptr);
 
 protected:
-    void changeEvent(QEvent *event) override;
-
-private:
-    void retranslateUi();
+    void retranslateUi() override;
 };

@@ -27,9 +27,9 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    virtual void retranslateUi();
 
 private:
-    void retranslateUi();
 
     QGridLayout *gridLayout = nullptr;
     FindReplaceForm *findReplaceForm = nullptr;
