@@ -1,5 +1,6 @@
 #include "searchfolders.h"
 #include "windowmain.h"
+#include "windowsettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,11 +11,13 @@ int main(int argc, char *argv[])
     for (const QString &prefix : {QStringLiteral("doc"), QStringLiteral("icons")})
         QDir::setSearchPaths(prefix, searchFolders(prefix));
     QApplication application(argc, argv);
+    registerApplicationNames();
     int exitCode = 0;
     {
         WindowMain window;
         QApplication::setWindowIcon(QIcon(QStringLiteral("icons:Orvelle.png")));
         window.show();
+        window.restoreSettings();
         exitCode = QApplication::exec();
     }
     return exitCode;

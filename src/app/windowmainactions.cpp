@@ -66,13 +66,6 @@ void WindowMain::on_actionFind_and_replace_triggered()
 
 // Joined to their actions now so that each later feature only fills in a body.
 
-// Script files.
-void WindowMain::on_actionNew_triggered() {}
-void WindowMain::on_actionLoad_triggered() {}
-void WindowMain::on_actionSave_triggered() {}
-void WindowMain::on_actionSave_As_triggered() {}
-
-
 // Debugger.
 void WindowMain::on_actionDebug_triggered() {}
 void WindowMain::on_actionHalt_triggered() {}
