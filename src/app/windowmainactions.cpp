@@ -63,17 +63,3 @@ void WindowMain::on_actionFind_and_replace_triggered()
 {
     showWindow(findReplaceDialog);
 }
-
-// Joined to their actions now so that each later feature only fills in a body.
-
-// Debugger.
-void WindowMain::on_actionDebug_triggered() {}
-void WindowMain::on_actionHalt_triggered() {}
-void WindowMain::on_actionContinue_triggered() {}
-void WindowMain::on_actionStepIn_triggered() {}
-void WindowMain::on_actionStepOver_triggered() {}
-void WindowMain::on_actionStepOut_triggered() {}
-void WindowMain::on_actionClear_all_breakpoints_triggered() {}
-void WindowMain::on_actionReset_Lua_triggered() {}
-void WindowMain::slotMarginClicked(int, int, Qt::KeyboardModifiers) {}
-
