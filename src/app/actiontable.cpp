@@ -3,6 +3,7 @@
 #include "windowmainform.h"
 
 #include <QAction>
+#include <QFile>
 #include <QIcon>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -57,10 +58,14 @@ const ActionEntry actionEntries[] = {
     {&WindowMainForm::actionRedo, "actionRedo", "redo", nullptr, nullptr, nullptr},
 };
 
+// A missing file gives no icon at all, rather than an icon without pictures: the
+// tool bar then shows the action's text instead of a blank button.
 QIcon iconFromSearchPath(const char *fileName)
 {
+    const QString path = QStringLiteral("icons:") + QLatin1String(fileName);
     QIcon icon;
-    icon.addFile(QStringLiteral("icons:") + QLatin1String(fileName), QSize(), QIcon::Normal, QIcon::Off);
+    if (QFile::exists(path))
+        icon.addFile(path, QSize(), QIcon::Normal, QIcon::Off);
     return icon;
 }
 

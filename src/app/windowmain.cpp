@@ -7,10 +7,9 @@
 #include "editorsetup.h"
 #include "gfxview.h"
 #include "gfxviewpixmap.h"
+#include "lualexer.h"
 #include "luathread.h"
 #include "myscintilla.h"
-
-#include <Qsci/qscilexerlua.h>
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -81,6 +80,9 @@ WindowMain::WindowMain(QWidget *parent)
 
     ui.console->setEnabled(true);
     assignEditorKeyTexts(ui);
+    // What a person types first goes into the script; the page tabs would otherwise
+    // take the focus as the first widget in the chain.
+    ui.scintilla->setFocus();
 }
 
 WindowMain::~WindowMain()
@@ -134,7 +136,7 @@ void WindowMain::setRunState(RunState state)
 
 void WindowMain::setUpEditor()
 {
-    luaLexer = std::make_unique<QsciLexerLua>();
+    luaLexer = std::make_unique<LuaLexer>();
     const EditorMarkers markers = configureEditor(ui.scintilla, luaLexer.get(), editorFont);
     breakpointMarker = markers.breakpoint;
     currentLineMarker = markers.currentLine;

@@ -1,5 +1,7 @@
 #include "editorsetup.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexerlua.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -44,6 +46,13 @@ void setUpMargins(QsciScintilla *editor, const QFont &font)
     editor->setMarginSensitivity(MarkerMargin, true);
 }
 
+// The Edit menu names Ctrl+Shift+Z for redo; the component binds only Ctrl+Y to it.
+void setUpRedoKey(QsciScintilla *editor)
+{
+    if (QsciCommand *redo = editor->standardCommands()->find(QsciCommand::Redo))
+        redo->setAlternateKey(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+
 int defineMarker(QsciScintilla *editor, QsciScintilla::MarkerSymbol symbol, const QColor &fill)
 {
     const int marker = editor->markerDefine(symbol);
@@ -67,6 +76,7 @@ EditorMarkers configureEditor(QsciScintilla *editor, QsciLexerLua *lexer, const 
     editor->setEdgeMode(QsciScintilla::EdgeLine);
     editor->setEdgeColumn(EdgeColumn);
     setUpMargins(editor, font);
+    setUpRedoKey(editor);
 
     EditorMarkers markers;
     markers.breakpoint = defineMarker(editor, QsciScintilla::Circle, breakpointFillColor());

@@ -6,6 +6,7 @@
 
 #include <lua.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
@@ -22,9 +23,10 @@ int array_make(lua_State *L)
     const double stop = ArgNumber(L, 2);
     double step = std::fabs(OptNumber(L, 3, 1.0));
     const double steps = std::fabs(stop - start) / step;
-    // A zero step over an empty range is 0/0 and still gives its one value; any other
-    // quotient that is not a number (a NaN bound) would never reach stop.
-    if (!(steps <= maxMakeSteps) && !(step == 0 && start == stop))
+    // Equal bounds give their one value whatever the quotient (0/0 for a zero step,
+    // inf/inf for two equal infinite bounds); any other quotient that is not a number
+    // comes from a NaN bound or step, which would never reach stop.
+    if (!(steps <= maxMakeSteps) && start != stop)
         LibraryError(L, "too many values, step width may be to small");
     if (start > stop)
         step = -step;
@@ -123,6 +125,18 @@ int array_sub(lua_State *L) { return Arithmetic<Operator::Sub>(L); }
 int array_mul(lua_State *L) { return Arithmetic<Operator::Mul>(L); }
 int array_div(lua_State *L) { return Arithmetic<Operator::Div>(L); }
 
+// How many values extract can take at most: count, and for a non-zero step no more
+// than the steps that stay inside 1..n.
+std::int64_t ExtractLength(std::int64_t n, std::int64_t start, std::int64_t step, std::int64_t count)
+{
+    if (count <= 0)
+        return 0;
+    if (step == 0)
+        return count;
+    const std::int64_t room = step > 0 ? (n - start) / step + 1 : (start - 1) / -step + 1;
+    return std::min(count, room);
+}
+
 int array_extract(lua_State *L)
 {
     CheckArray(L, 1, "parameter 1 is not an array");
@@ -138,15 +152,15 @@ int array_extract(lua_State *L)
     // A zero step repeats the start element; only a count can bound that.
     if (step == 0 && !counted)
         LibraryError(L, "step width 0 needs a count of values");
-    lua_newtable(L);
-    if (count <= 0)
-        return 1;
-    std::int64_t i = 1;
-    for (std::int64_t index = start; index >= 1 && index <= n; index += step) {
+    const std::int64_t length = ExtractLength(n, start, step, count);
+    // With a zero step only the count bounds the result, so its room is taken first
+    // and the loop listens for a stop request.
+    PushArrayTable(L, length);
+    std::int64_t index = start;
+    for (std::int64_t i = 1; i <= length; ++i, index += step) {
+        CheckAbort(L);
         lua_rawgeti(L, 1, static_cast<int>(index));
         lua_rawseti(L, -2, static_cast<int>(i));
-        if (++i > count)
-            break;
     }
     return 1;
 }

@@ -190,36 +190,29 @@ int math_ex_lin_reg(lua_State *L)
 }
 
 // Reads (values, depth) for both filters, checks the depth and leaves the result
-// table on top of the stack. Every value lies in some window once depth <= n, so
-// all of them are read (and checked) once up front instead of once per window.
-std::vector<double> FilterInput(lua_State *L, int &depth)
+// table on top of the stack. The filters read the values window by window straight
+// from the table, so memory of their own is only ever the size of one window.
+int FilterDepth(lua_State *L, int &n)
 {
     ArgTable(L, 1);
-    depth = ArgRounded(L, 2);
+    const int depth = ArgRounded(L, 2);
     lua_newtable(L);
-    const int n = SequenceLength(L, 1);
+    n = SequenceLength(L, 1);
     if (depth < 1)
         LibraryError(L, "invalid filter depth (must be greater than 0)");
     if (depth > n)
         LibraryError(L, "invalid filter depth (must be less than number of points)");
     if (depth % 2 == 0)
         LibraryError(L, "invalid filter depth (must be odd)");
-    std::vector<double> values;
-    try {
-        values.resize(static_cast<size_t>(n));
-    } catch (const std::bad_alloc &) {
-        LibraryError(L, "can not allocate memory (%lld bytes)", 8LL * n);
-    }
-    ReadSequence(L, 1, n, [&](int i) { values[i - 1] = ElementNumber(L, 1); });
-    return values;
+    return depth;
 }
 
-void StoreResults(lua_State *L, const std::vector<double> &results)
+double ValueAt(lua_State *L, int index)
 {
-    for (size_t i = 0; i < results.size(); ++i) {
-        lua_pushnumber(L, results[i]);
-        lua_rawseti(L, -2, static_cast<int>(i + 1));
-    }
+    lua_rawgeti(L, 1, index);
+    const double value = ElementNumber(L, 1);
+    lua_pop(L, 1);
+    return value;
 }
 
 // NaN sorts above everything, so that a NaN in the data cannot break the ordering
@@ -231,48 +224,46 @@ bool MedianLess(double a, double b)
 
 int math_ex_median_filter(lua_State *L)
 {
-    int depth = 0;
-    const std::vector<double> values = FilterInput(L, depth);
+    int n = 0;
+    const int depth = FilterDepth(L, n);
     std::vector<double> window;
     try {
         window.resize(static_cast<size_t>(depth));
     } catch (const std::bad_alloc &) {
         LibraryError(L, "can not allocate memory (%lld bytes)", 8LL * depth);
     }
-    const int n = static_cast<int>(values.size());
     const int h = (depth - 1) / 2;
-    for (int j = 0; j < n; ++j) {
-        if (j < h || j + h >= n) {
+    for (int j = 1; j <= n; ++j) {
+        if (j - h < 1 || static_cast<long long>(j) + h > n) {
             // No whole window fits at the ends: the value passes through as given,
             // so a numeric string stays a string there.
-            lua_rawgeti(L, 1, j + 1);
+            lua_rawgeti(L, 1, j);
         } else {
-            std::copy(values.begin() + (j - h), values.begin() + (j + h + 1), window.begin());
+            for (int k = 0; k < depth; ++k)
+                window[static_cast<size_t>(k)] = ValueAt(L, j - h + k);
             std::nth_element(window.begin(), window.begin() + h, window.end(), MedianLess);
             lua_pushnumber(L, window[static_cast<size_t>(h)]);
         }
-        lua_rawseti(L, -2, j + 1);
+        lua_rawseti(L, -2, j);
     }
     return 1;
 }
 
 int math_ex_mean_filter(lua_State *L)
 {
-    int depth = 0;
-    const std::vector<double> values = FilterInput(L, depth);
-    const int n = static_cast<int>(values.size());
+    int n = 0;
+    const int depth = FilterDepth(L, n);
     const int h = (depth - 1) / 2;
-    std::vector<double> results(values.size());
-    for (int i = 0; i < n; ++i) {
-        const int first = std::max(0, i - h);
-        const int last = std::min(n - 1, i + h);
+    for (int i = 1; i <= n; ++i) {
+        const int first = std::max(1, i - h);
+        const int last = static_cast<int>(std::min<long long>(n, static_cast<long long>(i) + h));
         // Summed afresh in index order: a running sum would drift from it.
         double sum = 0;
         for (int k = first; k <= last; ++k)
-            sum += values[static_cast<size_t>(k)];
-        results[static_cast<size_t>(i)] = sum / (last - first + 1);
+            sum += ValueAt(L, k);
+        lua_pushnumber(L, sum / (last - first + 1));
+        lua_rawseti(L, -2, i);
     }
-    StoreResults(L, results);
     return 1;
 }
 

@@ -1,16 +1,39 @@
 #include "moduleobject.h"
 
+#include <abortflag.h>
+
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
 namespace {
+
+// The property lists that module objects were built with. A script can put any
+// light userdata into a metatable's "prop_list" (the function list of another
+// module, say); only these addresses are ever read as property lists.
+std::mutex knownListsLock;
+std::vector<const PropertyListEntry *> knownPropertyLists;
+
+void RememberPropertyList(const PropertyListEntry *list)
+{
+    const std::lock_guard<std::mutex> guard(knownListsLock);
+    if (std::find(knownPropertyLists.begin(), knownPropertyLists.end(), list) == knownPropertyLists.end())
+        knownPropertyLists.push_back(list);
+}
+
+bool IsKnownPropertyList(const void *address)
+{
+    const std::lock_guard<std::mutex> guard(knownListsLock);
+    return std::find(knownPropertyLists.begin(), knownPropertyLists.end(), address) != knownPropertyLists.end();
+}
 
 // Room for every message the library words itself; only keys of unusual length
 // outgrow it, and those are formatted into a buffer of their own size.
@@ -34,6 +57,7 @@ void CreateModuleObject(lua_State *L, const char *name, const FunctionListEntry 
     lua_setfield(L, -2, "__tostring");
     lua_pushstring(L, name);
     lua_setfield(L, -2, "table_name");
+    RememberPropertyList(properties);
     lua_pushlightuserdata(L, const_cast<PropertyListEntry *>(properties));
     lua_setfield(L, -2, "prop_list");
     lua_pushlightuserdata(L, const_cast<FunctionListEntry *>(functions));
@@ -48,8 +72,9 @@ const PropertyListEntry *FindProperty(lua_State *L, int tablePosition)
         return nullptr;
     lua_pushstring(L, "prop_list");
     lua_rawget(L, -2);
-    const auto *list = lua_islightuserdata(L, -1)
-        ? static_cast<const PropertyListEntry *>(lua_touserdata(L, -1))
+    const void *address = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
+    const auto *list = address != nullptr && IsKnownPropertyList(address)
+        ? static_cast<const PropertyListEntry *>(address)
         : nullptr;
     lua_pop(L, 2);
     if (list == nullptr)
@@ -148,6 +173,43 @@ void LibraryError(lua_State *L, const char *format, ...)
     lua_concat(L, 2);
     lua_error(L);
     std::abort(); // not reached: lua_error throws
+}
+
+void CheckAbort(lua_State *L)
+{
+    if (IsAbortRequested())
+        LibraryError(L, "SCRIPT EXECUTION ABORTED!");
+}
+
+namespace {
+
+// One array slot of a table: a value and its type tag.
+constexpr long long arraySlotBytes = 16;
+// The interpreter's largest array part (2^26 slots, 1 GiB). A result beyond it would
+// spill into the hash part at several times the cost; such results are refused
+// rather than left to exhaust the machine's memory.
+constexpr long long maxArrayEntries = 1LL << 26;
+
+int CreateArrayTable(lua_State *L)
+{
+    lua_createtable(L, static_cast<int>(lua_tointeger(L, 1)), 0);
+    return 1;
+}
+
+} // namespace
+
+void PushArrayTable(lua_State *L, long long entries)
+{
+    if (entries > maxArrayEntries)
+        LibraryError(L, "can not allocate memory (%lld bytes)", entries * arraySlotBytes);
+    // In a protected call, so that a failed allocation becomes our message instead of
+    // the interpreter's bare one.
+    lua_pushcfunction(L, CreateArrayTable);
+    lua_pushinteger(L, static_cast<lua_Integer>(entries < 0 ? 0 : entries));
+    if (lua_pcall(L, 1, 1, 0) != 0) {
+        lua_pop(L, 1);
+        LibraryError(L, "can not allocate memory (%lld bytes)", entries * arraySlotBytes);
+    }
 }
 
 void RaiseForException(lua_State *L, const std::exception &failure)

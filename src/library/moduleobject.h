@@ -29,7 +29,8 @@ void CreateModuleObject(lua_State *L, const char *name, const FunctionListEntry 
                         const PropertyListEntry *properties);
 
 // Finds the property named by the key at tablePosition + 1 of the module table at
-// tablePosition; null when the table carries no property list. Raises the
+// tablePosition; null when the table carries no property list (a "prop_list" that
+// is not one of the lists given to CreateModuleObject counts as none). Raises the
 // "no property or function" error when the key names nothing.
 const PropertyListEntry *FindProperty(lua_State *L, int tablePosition);
 
@@ -41,6 +42,15 @@ int ModuleToStringHandler(lua_State *L);
 // by the printf-style formatted text. Never returns.
 [[noreturn]] void LibraryError(lua_State *L, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
+
+// Raises the interpreter's stop message when a stop was requested. Loops whose length
+// no input table bounds call it, since the interpreter only looks between
+// instructions and a library call is one instruction.
+void CheckAbort(lua_State *L);
+
+// Pushes a new table with room for `entries` array values. When that room cannot be
+// had it raises "can not allocate memory (%lld bytes)" at once, before any work.
+void PushArrayTable(lua_State *L, long long entries);
 
 // Wraps a library function that uses C++ containers: a failed allocation (or any
 // other C++ exception) becomes a Lua error instead of crossing the interpreter.

@@ -25,14 +25,17 @@ int sys_delay(lua_State *L)
     const double seconds = ArgNumber(L, 1);
     if (!(seconds > 0))
         return 0;
-    // Whole milliseconds; an absurdly long delay is a wait until stopped, so the
-    // count only has to stay finite, not exact.
-    const double milliseconds = std::trunc(std::fmin(seconds * 1000.0, 1e15));
+    const double milliseconds = std::trunc(seconds * 1000.0);
     if (milliseconds < 1)
         return 0;
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point end =
-        Clock::now() + std::chrono::milliseconds(static_cast<long long>(milliseconds));
+    const Clock::time_point start = Clock::now();
+    // A deadline past the clock's last moment is a wait until stopped; the sum is
+    // only formed when it fits.
+    const auto room = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::time_point::max() - start);
+    const Clock::time_point end = milliseconds >= static_cast<double>(room.count())
+        ? Clock::time_point::max()
+        : start + std::chrono::milliseconds(static_cast<long long>(milliseconds));
     for (;;) {
         if (IsAbortRequested())
             return 0;

@@ -176,8 +176,11 @@ void DiagramView::newCurve(const QString &diagramName, const QString &curveName,
     }
     QCPGraph *graph = plot->addGraph(plot->xAxis, valueAxis);
     graph->setName(curveName);
-    graph->setPen(QPen(QBrush(curveColors.at(diagram->nextColor)), 0));
-    diagram->nextColor = (diagram->nextColor + 1) % curveColors.size();
+    // An empty palette leaves curves in the pen's default black.
+    const QColor colour = curveColors.isEmpty() ? QColor(Qt::black) : curveColors.at(diagram->nextColor);
+    graph->setPen(QPen(QBrush(colour), 0));
+    if (!curveColors.isEmpty())
+        diagram->nextColor = (diagram->nextColor + 1) % curveColors.size();
     CurveEntry entry;
     entry.graph = graph;
     diagram->curves.insert(curveName, entry);

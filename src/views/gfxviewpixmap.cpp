@@ -80,7 +80,7 @@ void GfxViewPixmap::SlotGfxSetSize(int x, int y)
     pixmapItem->resizePixels(x, y);
     pixelScene.update();
     // Half the image's size of room on every side, so it can be scrolled off the edges.
-    setSceneRect(-(x / 2), -(y / 2), 2 * x, 2 * y);
+    setSceneRect(-(x / 2), -(y / 2), 2 * qreal(x), 2 * qreal(y));
     resetTransform();
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     centerOn(x / 2, y / 2);
@@ -106,7 +106,9 @@ void GfxViewPixmap::SlotGfxDrawLine(int x1, int y1, int x2, int y2)
 // The shapes cover exactly width × height pixels. Pixel centres lie half a unit
 // inside the pixel grid, so the outline runs through the centres of the outermost
 // pixels; with integer corners the painter's outline would reach one pixel further.
-void GfxViewPixmap::drawEllipseIn(int left, int top, int width, int height, Brush brush)
+// Corners and sizes arrive as any 32-bit values, so they are computed in floating
+// point, where sums such as x + r cannot overflow.
+void GfxViewPixmap::drawEllipseIn(qreal left, qreal top, qreal width, qreal height, Brush brush)
 {
     if (prepare(brush)) {
         pixelPainter.drawEllipse(QRectF(left + 0.5, top + 0.5, width - 1, height - 1));
@@ -114,10 +116,28 @@ void GfxViewPixmap::drawEllipseIn(int left, int top, int width, int height, Brus
     }
 }
 
+namespace {
+
+// Far beyond any image that can be allocated, yet with room for the painter's own
+// sums (width = right - left + 1) in int.
+constexpr qint64 paintLimit = (qint64(1) << 30) - 1;
+
+int PaintCoordinate(qint64 value)
+{
+    return static_cast<int>(qBound(-paintLimit, value, paintLimit));
+}
+
+} // namespace
+
 void GfxViewPixmap::drawRectangle(int x, int y, int w, int h, Brush brush)
 {
     if (prepare(brush)) {
-        pixelPainter.drawRect(QRect(x, y, w - 1, h - 1));
+        // The rectangle from (x, y) to (x + w - 2, y + h - 2): the one-pixel outline
+        // adds the last row and column. Cut to the limit, an edge that lies off the
+        // image stays off it and one that crosses it keeps its visible part.
+        const QPoint topLeft(PaintCoordinate(x), PaintCoordinate(y));
+        const QPoint bottomRight(PaintCoordinate(qint64(x) + w - 2), PaintCoordinate(qint64(y) + h - 2));
+        pixelPainter.drawRect(QRect(topLeft, bottomRight));
         finish();
     }
 }
@@ -132,12 +152,12 @@ void GfxViewPixmap::drawPolygon(const QPolygon &polygon, Brush brush)
 
 void GfxViewPixmap::SlotGfxDrawCircle(int x, int y, int r)
 {
-    drawEllipseIn(x - r, y - r, 2 * r, 2 * r, Brush::None);
+    drawEllipseIn(qreal(x) - r, qreal(y) - r, 2 * qreal(r), 2 * qreal(r), Brush::None);
 }
 
 void GfxViewPixmap::SlotGfxDrawEllipse(int x, int y, int rx, int ry)
 {
-    drawEllipseIn(x - rx, y - ry, 2 * rx, 2 * ry, Brush::None);
+    drawEllipseIn(qreal(x) - rx, qreal(y) - ry, 2 * qreal(rx), 2 * qreal(ry), Brush::None);
 }
 
 void GfxViewPixmap::SlotGfxDrawRect(int x, int y, int w, int h)
@@ -152,12 +172,12 @@ void GfxViewPixmap::SlotGfxDrawPolygon(const QPolygon &polygon)
 
 void GfxViewPixmap::SlotGfxFillCircle(int x, int y, int r)
 {
-    drawEllipseIn(x - r, y - r, 2 * r, 2 * r, Brush::Fill);
+    drawEllipseIn(qreal(x) - r, qreal(y) - r, 2 * qreal(r), 2 * qreal(r), Brush::Fill);
 }
 
 void GfxViewPixmap::SlotGfxFillEllipse(int x, int y, int rx, int ry)
 {
-    drawEllipseIn(x - rx, y - ry, 2 * rx, 2 * ry, Brush::Fill);
+    drawEllipseIn(qreal(x) - rx, qreal(y) - ry, 2 * qreal(rx), 2 * qreal(ry), Brush::Fill);
 }
 
 void GfxViewPixmap::SlotGfxFillRect(int x, int y, int w, int h)

@@ -62,7 +62,7 @@ private:
     // Closes the painter and repaints, unless updates are buffered.
     void finish();
     void closePainter();
-    void drawEllipseIn(int left, int top, int width, int height, Brush brush);
+    void drawEllipseIn(qreal left, qreal top, qreal width, qreal height, Brush brush);
     void drawRectangle(int x, int y, int w, int h, Brush brush);
     void drawPolygon(const QPolygon &polygon, Brush brush);
 

@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -67,6 +69,7 @@ private slots:
     void menuEntries_data();
     void menuEntries();
     void toolBarEntries();
+    void toolBarShowsTextsWithoutIconFiles();
     void undoAndRedoReachTheEditor();
     void indentAndUnindent_data();
     void indentAndUnindent();
@@ -265,6 +268,27 @@ void TestActions::toolBarEntries()
     QCOMPARE(entryNames(window->form().mainToolBar),
              (QStringList{"actionRun", "actionStop", "actionDebug", "actionHalt", "actionContinue",
                           "actionStepIn", "actionStepOver", "actionStepOut"}));
+}
+
+// Started from a folder without the icon files, every tool bar button must still say
+// what it does.
+void TestActions::toolBarShowsTextsWithoutIconFiles()
+{
+    QTemporaryDir emptyFolder;
+    QDir::setSearchPaths(QStringLiteral("icons"), {emptyFolder.path()});
+    WindowMain bare;
+    QDir::setSearchPaths(QStringLiteral("icons"), {QStringLiteral(ORVELLE_ICON_DIR)});
+    bare.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bare));
+    QToolBar *toolBar = bare.form().mainToolBar;
+    for (QAction *entry : toolBar->actions()) {
+        QVERIFY2(entry->icon().isNull(), qPrintable(entry->objectName()));
+        auto *button = qobject_cast<QToolButton *>(toolBar->widgetForAction(entry));
+        QVERIFY(button);
+        // Painted, the button holds the action's text: wider than an empty icon button.
+        QVERIFY2(button->sizeHint().width() > button->fontMetrics().horizontalAdvance(entry->text()),
+                 qPrintable(entry->objectName()));
+    }
 }
 
 void TestActions::undoAndRedoReachTheEditor()

@@ -60,6 +60,17 @@ private slots:
         QCOMPARE(ui.tableWidgetCallStack->horizontalHeaderItem(1)->text(), QStringLiteral("line"));
     }
 
+    void typingAfterStartGoesIntoTheEditor()
+    {
+        WindowMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const WindowMainForm &ui = window.form();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui.scintilla));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x = 1"));
+        QCOMPARE(ui.scintilla->text(), QStringLiteral("x = 1"));
+    }
+
     void widgetTree_data()
     {
         QTest::addColumn<QString>("name");

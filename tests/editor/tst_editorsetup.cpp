@@ -1,4 +1,5 @@
 #include "editorsetup.h"
+#include "lualexer.h"
 
 #include <Qsci/qscilexerlua.h>
 #include <Qsci/qsciscintilla.h>
@@ -23,7 +24,7 @@ long scintillaColour(const QColor &colour)
 struct ConfiguredEditor
 {
     QFont font{QStringLiteral("Courier"), 11};
-    std::unique_ptr<QsciLexerLua> lexer = std::make_unique<QsciLexerLua>();
+    std::unique_ptr<QsciLexerLua> lexer = std::make_unique<LuaLexer>();
     std::unique_ptr<QsciScintilla> editor = std::make_unique<QsciScintilla>();
     EditorMarkers markers;
 
@@ -72,7 +73,11 @@ private slots:
     void markerColours_data();
     void markerColours();
     void lexerColoursAndFonts();
+    void namesStyledAsLibraryFunctions_data();
+    void namesStyledAsLibraryFunctions();
     void foldingIndentationAndEdge();
+    void redoKeys_data();
+    void redoKeys();
     void marginsKeepFiveDigits();
     void braceAndCaretLineColours();
 };
@@ -137,6 +142,49 @@ void TestEditorSetup::lexerColoursAndFonts()
         QVERIFY2(setup.lexer->paper(style) == defaultPaper, qPrintable(reference.description(style)));
         QVERIFY2(setup.lexer->font(style) == setup.font, qPrintable(reference.description(style)));
     }
+}
+
+void TestEditorSetup::namesStyledAsLibraryFunctions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("style");
+    for (const char *basic : {"print", "type", "tostring", "assert", "select", "pairs", "setmetatable",
+                              "sys", "bit", "dia", "tab", "gfx", "vgfx", "math_ex", "array", "crc",
+                              "string_ex"})
+        QTest::newRow(basic) << QString::fromLatin1(basic) << int(QsciLexerLua::BasicFunctions);
+    QTest::newRow("string.format") << QStringLiteral("string.format") << int(QsciLexerLua::StringTableMathsFunctions);
+    QTest::newRow("plain name") << QStringLiteral("printer") << int(QsciLexerLua::Identifier);
+    QTest::newRow("old name gone") << QStringLiteral("tinsert") << int(QsciLexerLua::Identifier);
+}
+
+void TestEditorSetup::namesStyledAsLibraryFunctions()
+{
+    QFETCH(QString, name);
+    QFETCH(int, style);
+    ConfiguredEditor configured;
+    configured.editor->setText(QStringLiteral("x = ") + name + QStringLiteral("\n"));
+    configured.editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    QCOMPARE(int(configured.send(QsciScintillaBase::SCI_GETSTYLEAT, 4)), style);
+}
+
+void TestEditorSetup::redoKeys_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Ctrl+Shift+Z, as the Edit menu shows") << int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Y") << int(Qt::ControlModifier);
+}
+
+void TestEditorSetup::redoKeys()
+{
+    QFETCH(int, modifiers);
+    const Qt::Key key = modifiers & Qt::ShiftModifier ? Qt::Key_Z : Qt::Key_Y;
+    ConfiguredEditor configured;
+    QTest::keyClicks(configured.editor.get(), QStringLiteral("abc"));
+    QCOMPARE(configured.editor->text(), QStringLiteral("abc"));
+    QTest::keyClick(configured.editor.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(configured.editor->text(), QString());
+    QTest::keyClick(configured.editor.get(), key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(configured.editor->text(), QStringLiteral("abc"));
 }
 
 void TestEditorSetup::foldingIndentationAndEdge()

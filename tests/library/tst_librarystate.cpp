@@ -1,5 +1,6 @@
 // What the Lua fixtures cannot see: state that outlives an interpreter, the binding
-// contracts with a module of the test's own, the delay against a stop request, and
+// contracts with a module of the test's own, the delay and long loops against a stop
+// request, and
 // a full-size spectrum against numpy.
 
 #include "luarunner.h"
@@ -16,7 +17,10 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <iostream>
 #include <sstream>
 
@@ -91,7 +95,32 @@ const PropertyListEntry probeProperties[] = {
     {nullptr, nullptr, nullptr},
 };
 
+// The largest single request to operator new while `largestAllocation` is watched.
+std::atomic<bool> watchingAllocations {false};
+std::atomic<size_t> largestAllocation {0};
+
 } // namespace
+
+void *operator new(size_t size)
+{
+    if (watchingAllocations.load(std::memory_order_relaxed)
+        && size > largestAllocation.load(std::memory_order_relaxed)) {
+        largestAllocation.store(size, std::memory_order_relaxed);
+    }
+    if (void *block = std::malloc(size == 0 ? 1 : size))
+        return block;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void *block, size_t) noexcept
+{
+    std::free(block);
+}
 
 class TestLibraryState : public QObject
 {
@@ -103,7 +132,10 @@ private slots:
     void bindingContracts();
     void delayEndsOnStop_data();
     void delayEndsOnStop();
+    void zeroStepExtractEndsOnStop();
     void fullSizeSpectrumMatchesNumpy();
+    void filtersHoldOnlyTheirWindow_data();
+    void filtersHoldOnlyTheirWindow();
 };
 
 // Runs first: nothing in this process has touched the polynomials yet.
@@ -203,6 +235,8 @@ void TestLibraryState::delayEndsOnStop_data()
     // 2^32 ms + 10 ms: a count cut to 32 bits would sleep only 10 ms
     QTest::newRow("past 32-bit milliseconds") << QStringLiteral("sys.delay(4294967.306)\nprint('after')");
     QTest::newRow("infinite") << QStringLiteral("sys.delay(1 / 0)\nprint('after')");
+    // 10^16 ms: in nanoseconds past the clock's range
+    QTest::newRow("past the clock's range") << QStringLiteral("sys.delay(1e13)\nprint('after')");
 }
 
 void TestLibraryState::delayEndsOnStop()
@@ -221,6 +255,30 @@ void TestLibraryState::delayEndsOnStop()
     QVERIFY2(elapsed >= 290 && elapsed < 1500, qPrintable(QString::number(elapsed)));
     QVERIFY2(errors.Text().contains(QStringLiteral("SCRIPT EXECUTION ABORTED!")),
              qPrintable(errors.Text()));
+}
+
+// The interpreter looks for a stop request between instructions only; a library
+// loop that no input table bounds must look itself. Called with the request already
+// made and no instruction in between, the call has to give up at once.
+void TestLibraryState::zeroStepExtractEndsOnStop()
+{
+    LuaRunner runner;
+    lua_State *L = runner.State();
+    lua_getglobal(L, "array");
+    lua_getfield(L, -1, "extract");
+    lua_createtable(L, 1, 0);
+    lua_pushnumber(L, 7);
+    lua_rawseti(L, -2, 1);
+    lua_pushnumber(L, 1);
+    lua_pushnumber(L, 0);
+    lua_pushnumber(L, 100000);
+    RequestAbort();
+    const int status = lua_pcall(L, 4, 1, 0);
+    ClearAbortRequest();
+    QCOMPARE(status, LUA_ERRRUN);
+    const QString message = QString::fromLatin1(lua_tostring(L, -1));
+    QVERIFY2(message.endsWith(QStringLiteral("SCRIPT EXECUTION ABORTED!")), qPrintable(message));
+    lua_pop(L, 2);
 }
 
 void TestLibraryState::fullSizeSpectrumMatchesNumpy()
@@ -261,6 +319,32 @@ void TestLibraryState::fullSizeSpectrumMatchesNumpy()
     QVERIFY2(worst < 5e-5, qPrintable(QStringLiteral("bin %1 differs by %2").arg(worstBin).arg(worst)));
     // the reference is a real spectrum: the sine of amplitude 3 sits on bin 5
     QVERIFY(std::fabs(lines[5].toDouble() - 3) < 0.05);
+}
+
+void TestLibraryState::filtersHoldOnlyTheirWindow_data()
+{
+    QTest::addColumn<QByteArray>("call");
+    QTest::newRow("median") << QByteArray("math_ex.median_filter(values, 5)");
+    QTest::newRow("mean") << QByteArray("math_ex.mean_filter(values, 5)");
+}
+
+// A filter over 10^5 values needs memory of its own for one window (5 values), not
+// for a copy of its input.
+void TestLibraryState::filtersHoldOnlyTheirWindow()
+{
+    QFETCH(QByteArray, call);
+    LuaRunner runner;
+    QVERIFY(runner.Run("values = {} for i = 1, 100000 do values[i] = (i * 7) % 13 end").isNull());
+    largestAllocation = 0;
+    watchingAllocations = true;
+    const QString error = runner.Run("result = " + call);
+    watchingAllocations = false;
+    QVERIFY2(error.isNull(), qPrintable(error));
+    QVERIFY2(largestAllocation < 1024, qPrintable(QString::number(largestAllocation)));
+    lua_State *L = runner.State();
+    lua_getglobal(L, "result");
+    QCOMPARE(int(lua_objlen(L, -1)), 100000);
+    lua_pop(L, 1);
 }
 
 QTEST_GUILESS_MAIN(TestLibraryState)

@@ -43,6 +43,7 @@ private slots:
     void diagramsGetOneTabEach();
     void deletingDiagramsRemovesTabs();
     void paletteOrder();
+    void emptyPaletteDrawsBlack();
     void valueAxisChoice_data();
     void valueAxisChoice();
     void pointsStayOrderedByX();
@@ -150,6 +151,18 @@ void TestDiagramView::paletteOrder()
     view->newDiagram("e");
     view->newCurve("e", "first", 1);
     QCOMPARE(view->curve("e", "first")->pen().color(), QColor(Qt::blue));
+}
+
+void TestDiagramView::emptyPaletteDrawsBlack()
+{
+    const QList<QColor> none;
+    QWidget owner;
+    DiagramView bare(new QTabWidget(&owner), none, &owner);
+    bare.newDiagram("d");
+    bare.newCurve("d", "first", 1);
+    bare.newCurve("d", "second", 2);
+    QCOMPARE(bare.curve("d", "first")->pen().color(), QColor(Qt::black));
+    QCOMPARE(bare.curve("d", "second")->pen().color(), QColor(Qt::black));
 }
 
 void TestDiagramView::valueAxisChoice_data()

@@ -80,6 +80,12 @@ void TestGfxViewPixmap::shapeGeometry_data()
     QTest::newRow("line") << "line" << QList<int>{3, 4, 30, 9} << QRect(3, 4, 28, 6);
     QTest::newRow("point") << "point" << QList<int>{7, 9} << QRect(7, 9, 1, 1);
     QTest::newRow("clipped at the image edge") << "rect" << QList<int>{-5, -5, 10, 10} << QRect(0, 0, 5, 5);
+    // Values at the ends of the 32-bit range: the far corner lies off the image,
+    // so only the edges through the near corner show.
+    QTest::newRow("rect of width -2^31") << "rect" << QList<int>{0, 0, INT_MIN, 5} << QRect(0, 0, 1, 5);
+    QTest::newRow("rect reaching past 2^31") << "rect" << QList<int>{10, 10, INT_MAX, INT_MAX} << QRect(10, 10, 490, 490);
+    QTest::newRow("circle of radius 2^31 - 1") << "circle" << QList<int>{0, 0, INT_MAX} << QRect();
+    QTest::newRow("ellipse from -2^31") << "ellipse" << QList<int>{INT_MIN, 0, INT_MAX, 5} << QRect();
 }
 
 void TestGfxViewPixmap::shapeGeometry()
@@ -228,6 +234,9 @@ void TestGfxViewPixmap::setSizeResetsZoomAndSceneRect()
     QCOMPARE(view.sceneRect(), QRectF(-100, -50, 400, 200));
     view.SlotGfxSetSize(7, 5);
     QCOMPARE(view.sceneRect(), QRectF(-3, -2, 14, 10));
+    // Twice the largest size is beyond int; the scene rectangle holds it anyway.
+    view.SlotGfxSetSize(INT_MAX, INT_MAX);
+    QCOMPARE(view.sceneRect(), QRectF(-(INT_MAX / 2), -(INT_MAX / 2), 2.0 * INT_MAX, 2.0 * INT_MAX));
     view.SlotGfxClear();
     QVERIFY(paintedBounds(view.pixels().toImage()).isNull());
     // Colours survive resizing and clearing.

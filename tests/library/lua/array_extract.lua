@@ -31,3 +31,10 @@ expect_error("bad argument #2 to 'extract' (number expected, got no value)", fun
 -- a zero step without a count would never end
 expect_error("step width 0 needs a count of values", function() array.extract({1, 2, 3}, 2, 0) end)
 expect_error("step width 0 needs a count of values", function() array.extract({1, 2, 3}, 2, 0.5) end)
+
+-- a zero step with a count whose result cannot be held fails at once, before any work
+expect_error("can not allocate memory (34359738352 bytes)", function() array.extract({1}, 1, 0, 2147483647) end)
+expect_error("can not allocate memory (1600000000 bytes)", function() array.extract({1}, 1, 0, 1e8) end)
+-- a large count over a short walk takes only what the walk reaches
+expect_list(array.extract({7, 8, 9}, 1, 1, 2147483647), {7, 8, 9})
+expect_list(array.extract({7, 8, 9}, 3, -1, 1e8), {9, 8, 7})

@@ -12,6 +12,10 @@ local cases = {
   {-1, 1, nil, {-1, 0, 1}},
   {0, 1, 1 / 0, {0, 1 / 0}},
   {"2", "4", "1", {2, 3, 4}},
+  -- equal bounds give their one value, infinite ones too (the quotient is NaN)
+  {1 / 0, 1 / 0, nil, {1 / 0}},
+  {-1 / 0, -1 / 0, 2, {-1 / 0}},
+  {1 / 0, 1 / 0, 0, {1 / 0}},
 }
 for _, case in ipairs(cases) do
   expect_list(array.make(case[1], case[2], case[3]), case[4])

@@ -94,6 +94,19 @@ assert(tab.anything == nil)
 tab.anything = 1
 assert(rawget(tab, "anything") == nil)
 
+-- only the library's own property lists are read as such: another pointer (here a
+-- function list, whose entries are no getters and setters) counts as no list
+for _, other in ipairs({getmetatable(crc).func_list, getmetatable(sys).func_list}) do
+  getmetatable(sys).prop_list = other
+  sys.crc8 = 1
+  assert(sys.crc8 == nil and sys.delay ~= nil)
+  assert(rawget(sys, "crc8") == nil)
+end
+getmetatable(sys).prop_list = getmetatable(crc).prop_list
+crc.polynom8 = 9
+expect_equal(sys.polynom8, 9)
+crc.polynom8 = saved
+
 -- the handlers called by hand on something that is not a module
 local meta = getmetatable(sys)
 assert(meta.__index(5, "x") == nil)
