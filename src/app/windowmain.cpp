@@ -173,7 +173,7 @@ void WindowMain::modificationChanged(bool changed)
 
 void WindowMain::on_actionRun_triggered()
 {
-    if (luaThread->isRunning())
+    if (luaThread->IsScriptActive())
         return;
     ui.console->Write(QStringLiteral("\n"));
     try {
