@@ -217,6 +217,7 @@ private slots:
         LuaThread *thread = window->scriptThread();
         const SignalCounter started(thread, &LuaThread::LuaStarted);
         window->form().scintilla->setText(QStringLiteral("os.execute('sleep 7')\nprint('after')"));
+        window->form().scintilla->setModified(false);
         QMetaObject::invokeMethod(window, "on_actionRun_triggered");
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, TryTimeoutMs());
 
