@@ -86,6 +86,7 @@ private slots:
     void failedSaveKeepsPreviousFile_data();
     void failedSaveKeepsPreviousFile();
     void saveKeepsPermissions();
+    void saveThroughLinkWritesItsTarget();
     void discardGuard_data();
     void discardGuard();
     void unmodifiedTextIsDroppedWithoutAsking();
@@ -332,6 +333,18 @@ void TestScriptFiles::saveKeepsPermissions()
     window->saveFile(file);
     QCOMPARE(FileContents(file), QByteArray("new\n"));
     QCOMPARE(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), shared);
+}
+
+void TestScriptFiles::saveThroughLinkWritesItsTarget()
+{
+    const QString target = writeScript("target.lua", "old\n");
+    const QString link = path("link.lua");
+    QVERIFY(QFile::link(target, link));
+    QVERIFY(window->loadFile(link));
+    editor()->setText("new\n");
+    window->saveFile(link);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(FileContents(target), QByteArray("new\n"));
 }
 
 void TestScriptFiles::discardGuard_data()

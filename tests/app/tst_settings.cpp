@@ -191,6 +191,7 @@ void TestSettings::unusableValuesReadAsDefaults_data()
                                                     {"WindowMain/DebugInfoWidthDebugOff1", -1}};
     QTest::newRow("debug width as text") << Values{{"WindowMain/DebugInfoWidthDebugOff0", "wide"}};
     QTest::newRow("recent slot as list") << Values{{"RecentFiles/RecentFile0", QStringList{"a", "b"}}};
+    QTest::newRow("splitter state as text") << Values{{"WindowMain/splitterSizes", "narrow"}};
     QTest::newRow("unknown keys") << Values{{"WindowMain/Size", QSize(10, 10)}, {"RecentFiles/RecentFile10", "/x"}};
 }
 
