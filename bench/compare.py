@@ -45,7 +45,7 @@ def compare_debug_mode():
     for round_index in range(ROUNDS):
         for program in PROGRAMS:
             order = ["off", "on"] if round_index % 2 == 0 else ["on", "off"]
-            results = {mode: run_google_benchmark(executable, program + "/" + mode, "real_time")
+            results = {mode: run_google_benchmark(executable, program + "/" + mode + "/real_time", "real_time")
                        for mode in order}
             for mode in order:
                 samples[mode][program].append(results[mode])
