@@ -262,7 +262,8 @@ private:
     std::atomic<int> haltedLevel{0};
     // Held by a query for its whole duration and by the halted script before it
     // acts on a command or on Stop, so a query never reads a running interpreter.
-    QMutex debugQueryMutex;
+    // A standard mutex, so that the thread sanitizer sees the exclusion too.
+    std::mutex debugQueryMutex;
     // Lets the interpreter skip the hook for lines that can not halt: open while a
     // command is pending, and for the lines of the breakpoints (by line modulo).
     std::array<std::atomic<std::uint32_t>, LUA_LINEGATE_WORDS> lineGateBits;

@@ -214,7 +214,7 @@ int LuaThread::HoldHalted(lua_State *state, int level, int line, bool stepsAllow
     int command = CmdNone;
     for (;;) {
         resumeSemaphore.tryAcquire(1, HaltWaitMilliseconds);
-        QMutexLocker lock(&debugQueryMutex);
+        std::lock_guard<std::mutex> lock(debugQueryMutex);
         if (IsAbortRequested()) {
             debugCommand = CmdNone;
             halted = false;
@@ -281,7 +281,7 @@ int LuaThread::BreakOnError(lua_State *state)
 template <class Read>
 auto LuaThread::ReadHalted(Read read)
 {
-    QMutexLocker lock(&debugQueryMutex);
+    std::lock_guard<std::mutex> lock(debugQueryMutex);
     if (!halted)
         throw std::runtime_error("debugger not halted");
     return read(haltedState.load(), haltedLevel.load());
