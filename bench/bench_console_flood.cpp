@@ -1,6 +1,10 @@
 // A script prints as fast as it can for ten seconds. The GUI thread must keep
 // answering (a 50 ms timer never waits much longer), memory must stay bounded, and
 // the console must end with the last line printed.
+//
+// A script writes one line of 10^7 characters, then the same characters as lines of
+// 100 (the reference): the time until each is shown and their ratio, and how soon
+// Stop answers after each.
 #include "luathread.h"
 #include "myscintilla.h"
 #include "qconsolewidget.h"
@@ -72,8 +76,73 @@ void BM_ConsolePrintFlood(benchmark::State &state)
     }
 }
 
+struct ShownAndStopped
+{
+    qint64 shownMs = -1;
+    qint64 stopMs = -1;
+    qint64 worstGapMs = 0;
+};
+
+// Runs code, which must write the line "shown" after its output and then loop, and
+// measures until the console shows that line; then presses Stop.
+ShownAndStopped ShowThenStop(const QString &code)
+{
+    ShownAndStopped result;
+    WindowMain window;
+    window.show();
+    QCoreApplication::processEvents();
+    QConsoleWidget *console = window.form().console;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        result.worstGapMs = std::max(result.worstGapMs, sinceTick.restart());
+    });
+    window.form().scintilla->setText(code);
+    QElapsedTimer sinceRun;
+    sinceRun.start();
+    sinceTick.start();
+    ticker.start();
+    QMetaObject::invokeMethod(&window, "on_actionRun_triggered");
+    while (console->document()->lastBlock().previous().text() != QLatin1String("shown")
+           && sinceRun.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    result.shownMs = sinceRun.elapsed();
+    ticker.stop();
+
+    QEventLoop loop;
+    QObject::connect(window.scriptThread(), &LuaThread::LuaStopped, &loop, &QEventLoop::quit);
+    QElapsedTimer sinceStop;
+    sinceStop.start();
+    QMetaObject::invokeMethod(&window, "on_actionStop_triggered");
+    loop.exec();
+    result.stopMs = sinceStop.elapsed();
+    return result;
+}
+
+void BM_ConsoleLongLine(benchmark::State &state)
+{
+    const QString longLine = QStringLiteral(
+        "io.write(string.rep('x', 1e7)) io.write('\\n') print('shown') while true do end");
+    const QString shortLines = QStringLiteral(
+        "local line = string.rep('x', 99) .. '\\n'\n"
+        "for i = 1, 1e5 do io.write(line) end print('shown') while true do end");
+    for (auto _ : state) {
+        const ShownAndStopped reference = ShowThenStop(shortLines);
+        const ShownAndStopped single = ShowThenStop(longLine);
+        state.counters["long_line_shown_ms"] = static_cast<double>(single.shownMs);
+        state.counters["long_line_stop_ms"] = static_cast<double>(single.stopMs);
+        state.counters["long_line_worst_gap_ms"] = static_cast<double>(single.worstGapMs);
+        state.counters["short_lines_shown_ms"] = static_cast<double>(reference.shownMs);
+        state.counters["short_lines_stop_ms"] = static_cast<double>(reference.stopMs);
+        state.counters["long_to_short_ratio"] =
+            static_cast<double>(single.shownMs) / std::max<qint64>(1, reference.shownMs);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_ConsoleLongLine)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConsolePrintFlood)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 int main(int argc, char **argv)

@@ -1,4 +1,5 @@
 #include "windowmain.h"
+#include "windowsettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,11 +23,13 @@ int main(int argc, char *argv[])
     RegisterSearchPrefix(QStringLiteral("doc"));
     RegisterSearchPrefix(QStringLiteral("icons"));
     QApplication application(argc, argv);
+    registerApplicationNames();
     int exitCode = 0;
     {
         WindowMain window;
         QApplication::setWindowIcon(QIcon(QStringLiteral("icons:Orvelle.png")));
         window.show();
+        window.restoreSettings();
         exitCode = QApplication::exec();
     }
     return exitCode;

@@ -4,6 +4,7 @@
 #include "actiontable.h"
 #include "diagramview.h"
 #include "editorfont.h"
+#include "editorkeys.h"
 #include "editorsetup.h"
 #include "gfxview.h"
 #include "gfxviewpixmap.h"
@@ -11,6 +12,7 @@
 #include "luathread.h"
 #include "myscintilla.h"
 
+#include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QIcon>
@@ -80,6 +82,8 @@ WindowMain::WindowMain(QWidget *parent)
 
     ui.console->setEnabled(true);
     assignEditorKeyTexts(ui);
+    fillGuiStyleMenu();
+    routeShortcutsPastEditor();
     // What a person types first goes into the script; the page tabs would otherwise
     // take the focus as the first widget in the chain.
     ui.scintilla->setFocus();
@@ -134,6 +138,17 @@ void WindowMain::setRunState(RunState state)
     applyRunState(ui, state);
 }
 
+// The editor claims every key it has a command for, window shortcuts included.
+void WindowMain::routeShortcutsPastEditor()
+{
+    QList<QKeySequence> shortcuts;
+    for (const QAction *action : findChildren<QAction *>()) {
+        if (!action->shortcut().isEmpty())
+            shortcuts.append(action->shortcut());
+    }
+    releaseEditorKeys(ui.scintilla, shortcuts);
+}
+
 void WindowMain::setUpEditor()
 {
     luaLexer = std::make_unique<LuaLexer>();
@@ -173,7 +188,7 @@ void WindowMain::modificationChanged(bool changed)
 
 void WindowMain::on_actionRun_triggered()
 {
-    if (luaThread->isRunning())
+    if (luaThread->IsScriptActive())
         return;
     ui.console->Write(QStringLiteral("\n"));
     try {
@@ -203,9 +218,14 @@ void WindowMain::syncBreakpoints()
 
 void WindowMain::closeEvent(QCloseEvent *event)
 {
+    if (!confirmDiscardChanges()) {
+        event->ignore();
+        return;
+    }
     if (luaThread->isRunning()) {
         luaThread->RequestStop();
         luaThread->wait(CloseWaitMilliseconds);
     }
+    storeSettings();
     event->accept();
 }

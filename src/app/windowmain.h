@@ -2,9 +2,9 @@
 
 #include "qconsolestreambuf.h"
 #include "resulttable.h"
-#include "savefiledialog.h"
 #include "vectorgraphic.h"
 #include "runstate.h"
+#include "userdialogs.h"
 #include "windowmainform.h"
 
 #include <QColor>
@@ -45,9 +45,21 @@ public:
     const WindowMainForm &form() const { return ui; }
     LuaThread *scriptThread() const { return luaThread.get(); }
     DiagramView *diagramView() const { return diagrams; }
-    // The save commands of the menus and the diagram context menu ask this for their
-    // file name; the modal dialog unless replaced.
-    void setSaveFileChooser(const SaveFileChooser &chooser);
+    // Every file dialog and message box of the window and its views goes through
+    // these; the modal windows unless replaced.
+    void setUserDialogs(const UserDialogs &replacement);
+
+    // Window geometry, style, last file and recent files of the previous run; called
+    // once the window is shown.
+    void restoreSettings();
+
+    bool confirmDiscardChanges();
+    bool loadFile(const QString &path);
+    void saveFile(const QString &path);
+    void addRecentFile(const QString &path);
+    void rebuildRecentFilesMenu();
+    const QString &currentFilePath() const { return currentFile; }
+    const QStringList &recentFilePaths() const { return recentFiles; }
 
     void writeTableCsv(const QString &fileName);
     void renderVectorImage(const QString &fileName, int width, int height);
@@ -127,6 +139,8 @@ private slots:
     void on_actionUnindent_triggered();
     void on_actionUndo_triggered();
     void on_actionRedo_triggered();
+    void slotOpenRecentFile();
+    void slotGuiStyle();
     void slotMarginClicked(int margin, int line, Qt::KeyboardModifiers state);
     void slotContextMenuRequest(QPoint pos);
     void slotZoomToFit();
@@ -140,6 +154,12 @@ private:
     void restoreConsoleStreams();
     void syncBreakpoints();
     void waitForScriptToEnd();
+    void showError(const QString &text, const QString &details = QString());
+    QString chooseScriptFile(const QString &caption, FileDialogRequest::Purpose purpose);
+    void storeSettings();
+    void keepWindowOnScreen();
+    void fillGuiStyleMenu();
+    void routeShortcutsPastEditor();
 
     QList<QColor> curveColors;
     std::streambuf *savedStdoutBuffer = nullptr;
@@ -167,5 +187,5 @@ private:
     std::unique_ptr<ResultTable> table;
     VectorGraphic vectorGraphic{vectorScene, vectorPenColor, vectorFillColor};
     DiagramView *diagrams = nullptr;
-    SaveFileChooser chooseSaveFile = runSaveFileDialog;
+    UserDialogs dialogs;
 };

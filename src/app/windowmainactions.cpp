@@ -37,12 +37,6 @@ void WindowMain::on_actionRedo_triggered()
 
 // Joined to their actions now so that each later feature only fills in a body.
 
-// Script files.
-void WindowMain::on_actionNew_triggered() {}
-void WindowMain::on_actionLoad_triggered() {}
-void WindowMain::on_actionSave_triggered() {}
-void WindowMain::on_actionSave_As_triggered() {}
-
 // Help and About windows.
 void WindowMain::on_actionFunction_help_triggered() {}
 void WindowMain::on_actionAbout_triggered() {}

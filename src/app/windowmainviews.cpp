@@ -12,10 +12,10 @@ const int MenuImageHeight = 1024;
 
 } // namespace
 
-void WindowMain::setSaveFileChooser(const SaveFileChooser &chooser)
+void WindowMain::setUserDialogs(const UserDialogs &replacement)
 {
-    chooseSaveFile = chooser;
-    diagrams->setSaveFileChooser(chooser);
+    dialogs = replacement;
+    diagrams->setFileChooser(replacement.chooseFile);
 }
 
 void WindowMain::writeTableCsv(const QString &fileName)
@@ -35,7 +35,7 @@ void WindowMain::writeVectorSvg(const QString &fileName)
 
 void WindowMain::on_actionSave_data_triggered()
 {
-    const QString fileName = chooseSaveFile(
+    const QString fileName = dialogs.chooseFile(
         this, {QStringLiteral("Save table data"), QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")});
     if (!fileName.isEmpty())
         writeTableCsv(fileName);
@@ -43,7 +43,7 @@ void WindowMain::on_actionSave_data_triggered()
 
 void WindowMain::on_actionSave_image_triggered()
 {
-    const QString fileName = chooseSaveFile(
+    const QString fileName = dialogs.chooseFile(
         this, {QStringLiteral("Save graphic as image"), QStringLiteral("PNG (*.png)"), QStringLiteral("png")});
     if (!fileName.isEmpty())
         ui.gfxView->saveImage(fileName);
@@ -51,7 +51,7 @@ void WindowMain::on_actionSave_image_triggered()
 
 void WindowMain::on_actionSave_image_2_triggered()
 {
-    const QString fileName = chooseSaveFile(
+    const QString fileName = dialogs.chooseFile(
         this, {QStringLiteral("Save vector graphic as image"), QStringLiteral("PNG (*.png)"), QStringLiteral("png")});
     if (!fileName.isEmpty())
         renderVectorImage(fileName, MenuImageWidth, MenuImageHeight);
@@ -59,7 +59,7 @@ void WindowMain::on_actionSave_image_2_triggered()
 
 void WindowMain::on_actionSave_SVG_triggered()
 {
-    const QString fileName = chooseSaveFile(
+    const QString fileName = dialogs.chooseFile(
         this, {QStringLiteral("Save vector graphic as SVG"), QStringLiteral("SVG (*.svg)"), QStringLiteral("svg")});
     if (!fileName.isEmpty())
         writeVectorSvg(fileName);

@@ -113,16 +113,31 @@ InterfaceGUI *ConsoleOf(lua_State *L)
     return GetHost(L);
 }
 
-// Reads up to the next line feed, in chunks, so a line may be of any length.
+// The length of the text ConsoleReadLine stored into a chunk that was filled with
+// non-zero bytes before: its terminator is the last zero byte, whatever NUL bytes the
+// text itself holds.
+size_t StoredLength(const char *chunk, size_t size)
+{
+    size_t end = size;
+    while (end > 0 && chunk[end - 1] != '\0')
+        --end;
+    return end > 0 ? end - 1 : 0;
+}
+
+// Reads up to the next line feed, in chunks, so a line may be of any length. Input
+// bytes pass unchanged, NUL included.
 bool ReadConsoleLine(lua_State *L, InterfaceGUI *console)
 {
     luaL_Buffer line;
     luaL_buffinit(L, &line);
     bool readAny = false;
     char chunk[ConsoleChunkSize];
-    while (console != nullptr && console->ConsoleReadLine(chunk, ConsoleChunkSize)) {
+    while (console != nullptr) {
+        std::memset(chunk, 0xff, sizeof chunk);
+        if (!console->ConsoleReadLine(chunk, ConsoleChunkSize))
+            break;
         readAny = true;
-        size_t length = std::strlen(chunk);
+        const size_t length = StoredLength(chunk, sizeof chunk);
         const bool complete = length > 0 && chunk[length - 1] == '\n';
         luaL_addlstring(&line, chunk, complete ? length - 1 : length);
         if (complete)

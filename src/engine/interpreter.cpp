@@ -50,10 +50,18 @@ int RunChunk(lua_State *state, const char *text)
         status = lua_pcall(state, 0, 0, 0);
     if (status == 0)
         return 0;
+    // What filled the memory is garbage now that the chunk has ended; until it is
+    // collected, every allocation of the process (the message below, the console's
+    // text, the GUI) would fail too.
+    if (status == LUA_ERRMEM)
+        lua_gc(state, LUA_GCCOLLECT, 0);
     if (lua_isstring(state, -1))
         std::cerr << "ERROR: " << lua_tostring(state, -1) << std::endl;
     else
         std::cerr << "ERROR: unknown" << std::endl;
+    // A write that failed for want of memory leaves the stream bad; later messages
+    // must still get through.
+    std::cerr.clear();
     lua_pop(state, 1);
     return 1;
 }

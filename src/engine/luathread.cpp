@@ -58,13 +58,22 @@ void LuaThread::ClearConsoleInput()
     consoleInput.clear();
 }
 
-void LuaThread::ExecuteCode(const QString &code)
+void LuaThread::ExecuteCode(const QString &code, const QByteArray &waitingInput)
 {
-    if (isRunning())
+    if (scriptActive)
         throw std::runtime_error("LuaThread: can not execute code because lua is running");
+    // The last run has emitted LuaStopped; all that may be left of it is its return.
+    wait();
     scriptCode = code;
-    ClearConsoleInput();
+    {
+        QMutexLocker lock(&consoleInputMutex);
+        consoleInput.assign(waitingInput.cbegin(), waitingInput.cend());
+    }
     consoleInputEnded = false;
+    // Cleared here, before the thread exists, so that a stop requested right after
+    // this call is not lost.
+    ClearAbortRequest();
+    scriptActive = true;
     start(QThread::InheritPriority);
 }
 
@@ -93,8 +102,9 @@ void LuaThread::RequestStop()
 
 void LuaThread::ResetLua()
 {
-    if (running)
+    if (scriptActive)
         throw std::runtime_error("can not reset Lua because a script is running");
+    wait();
     if (luaState != nullptr)
         lua_close(luaState);
     InstallInterpreter();
@@ -106,7 +116,6 @@ void LuaThread::ResetLua()
 void LuaThread::run()
 {
     emit LuaStarted();
-    ClearAbortRequest();
     haltedLine = -1;
     running = true;
     stepDepth = -1;
@@ -126,6 +135,7 @@ void LuaThread::run()
     haltedLine = -1;
     stepDepth = -1;
     debugCommand = CmdNone;
+    scriptActive = false;
     emit LuaStopped();
 }
 
@@ -254,10 +264,14 @@ int LuaThread::ConsoleRead(char *buffer, int count)
     return stored;
 }
 
+// Stores at most size - 1 bytes and always the terminator; a buffer with no room for
+// one is left alone.
 bool LuaThread::ConsoleReadLine(char *buffer, int size)
 {
+    if (size <= 0)
+        return false;
     int stored = 0;
-    while (!IsAbortRequested()) {
+    while (stored < size - 1 && !IsAbortRequested()) {
         const bool ended = consoleInputEnded;
         char byte = 0;
         if (!TakeConsoleByte(byte)) {
@@ -267,7 +281,7 @@ bool LuaThread::ConsoleReadLine(char *buffer, int size)
             continue;
         }
         buffer[stored++] = byte;
-        if (byte == '\n' || stored == size - 1)
+        if (byte == '\n')
             break;
     }
     buffer[stored] = '\0';

@@ -4,6 +4,7 @@
 #include "interfacebreakpoints.h"
 #include "interfacegui.h"
 
+#include <QByteArray>
 #include <QMutex>
 #include <QSemaphore>
 #include <QString>
@@ -45,8 +46,15 @@ public:
               QObject *vecGfxReceiver);
     ~LuaThread() override;
 
-    // Throws std::runtime_error while the thread runs; changes nothing then.
-    void ExecuteCode(const QString &code);
+    // Starts a run of code, with waitingInput already in the console input queue (input
+    // that was there before the script started). Throws std::runtime_error while a
+    // script is active; changes nothing then.
+    void ExecuteCode(const QString &code, const QByteArray &waitingInput = QByteArray());
+    // Whether a script is running as far as the GUI is concerned: true from
+    // ExecuteCode until the run emits LuaStopped, and the one test of the console and
+    // the window. The thread itself may still be returning a moment longer
+    // (isRunning()); ExecuteCode waits for that.
+    bool IsScriptActive() const { return scriptActive; }
     // Safe from any thread: the queue has its own lock.
     void AddConsoleInput(const QString &text);
     // No more input will come: reads that find the queue empty return what they have
@@ -57,7 +65,7 @@ public:
     void RequestStop();
     // Whether the last finished run ended with an error (an abort included).
     bool LastRunFailed() const { return lastRunFailed; }
-    // Throws std::runtime_error while a script runs.
+    // Throws std::runtime_error while a script is active.
     void ResetLua();
 
     void TableClear() override;
@@ -218,6 +226,7 @@ private:
     std::condition_variable consoleWake;
     std::atomic<bool> consoleInputEnded{false};
     std::atomic<bool> lastRunFailed{false};
+    std::atomic<bool> scriptActive{false};
     // Carries operations 0 to 53 to the GUI thread; see luathreadgui.cpp.
     GuiRequestQueue guiRequests{this};
 };

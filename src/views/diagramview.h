@@ -1,6 +1,6 @@
 #pragma once
 
-#include "savefiledialog.h"
+#include "userdialogs.h"
 
 #include <qcustomplot.h>
 
@@ -54,7 +54,7 @@ public:
     QCPGraph *curve(const QString &diagramName, const QString &curveName) const;
     QCustomPlot *contextMenuPlot() const { return contextPlot; }
 
-    void setSaveFileChooser(SaveFileChooser chooser) { chooseFile = std::move(chooser); }
+    void setFileChooser(FileChooser chooser) { chooseFile = std::move(chooser); }
 
     // PNG whatever the extension, at the plot's current size.
     static bool savePlotImage(QCustomPlot *plot, const QString &fileName);
@@ -105,5 +105,5 @@ private:
     QObject *const menuReceiver;
     QMap<QString, DiagramEntry> diagrams;
     QPointer<QCustomPlot> contextPlot;
-    SaveFileChooser chooseFile = runSaveFileDialog;
+    FileChooser chooseFile = runFileDialog;
 };

@@ -30,48 +30,65 @@ public:
 protected:
     int_type overflow(int_type c = Traits::eof()) override
     {
-        QMutexLocker lock(&bufferLock);
-        CharT *end = this->pptr();
-        if (!Traits::eq_int_type(c, Traits::eof()))
-            *end++ = Traits::to_char_type(c);
-        *end = CharT();
-        targetConsole->Write(ToText(buffer));
-        ResetPutArea();
+        QString portion;
+        {
+            QMutexLocker lock(&bufferLock);
+            portion = TakeBuffered(c);
+        }
+        targetConsole->Write(portion);
         return Traits::not_eof(c);
     }
 
     int sync() override
     {
-        QMutexLocker lock(&bufferLock);
         overflow(Traits::eof());
         return 0;
     }
 
+    // The lock is held only while characters are copied, never while the console
+    // takes a portion: a writer that the console holds back (output faster than the GUI
+    // shows it) must not keep the GUI thread's own writes waiting behind it.
     std::streamsize xsputn(const CharT *s, std::streamsize n) override
     {
-        QMutexLocker lock(&bufferLock);
         std::streamsize taken = 0;
         while (taken < n) {
-            const std::streamsize room = this->epptr() - this->pptr();
-            if (room > 0) {
-                const std::streamsize portion = std::min(room, n - taken);
-                Traits::copy(this->pptr(), s + taken, static_cast<size_t>(portion));
-                this->pbump(static_cast<int>(portion));
-                const bool hasLineFeed =
-                    Traits::find(s + taken, static_cast<size_t>(portion), CharT('\n')) != nullptr;
-                taken += portion;
-                if (hasLineFeed)
-                    sync();
-            } else {
-                if (Traits::eq_int_type(overflow(Traits::to_int_type(s[taken])), Traits::eof()))
-                    break;
-                ++taken;
+            QString portion;
+            {
+                QMutexLocker lock(&bufferLock);
+                const std::streamsize room = this->epptr() - this->pptr();
+                if (room > 0) {
+                    const std::streamsize length = std::min(room, n - taken);
+                    Traits::copy(this->pptr(), s + taken, static_cast<size_t>(length));
+                    this->pbump(static_cast<int>(length));
+                    const bool hasLineFeed =
+                        Traits::find(s + taken, static_cast<size_t>(length), CharT('\n')) != nullptr;
+                    taken += length;
+                    if (!hasLineFeed)
+                        continue;
+                    portion = TakeBuffered(Traits::eof());
+                } else {
+                    portion = TakeBuffered(Traits::to_int_type(s[taken]));
+                    ++taken;
+                }
             }
+            targetConsole->Write(portion);
         }
         return taken;
     }
 
 private:
+    // Empties the buffer, with c behind it unless it is end-of-file, into the text of
+    // one portion; a NUL ends the portion. Called with bufferLock held.
+    QString TakeBuffered(int_type c)
+    {
+        CharT *end = this->pptr();
+        if (!Traits::eq_int_type(c, Traits::eof()))
+            *end++ = Traits::to_char_type(c);
+        *end = CharT();
+        ResetPutArea();
+        return ToText(buffer);
+    }
+
     // One place is kept for the character handed to overflow, one for the NUL.
     void ResetPutArea() { this->setp(buffer, buffer + BufferSize - 2); }
 

@@ -9,14 +9,21 @@
 #include <QTextCursor>
 #include <QThread>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
+
+const QString QConsoleWidget::LineCutMark =
+    QStringLiteral(" [... line cut: only its first %1 characters are shown]").arg(LineDisplayLimit);
 
 QConsoleWidget::QConsoleWidget(QWidget *parent)
     : QPlainTextEdit(parent)
 {
     document()->setUndoRedoEnabled(false);
     document()->setMaximumBlockCount(ParagraphLimit);
+    // The paragraph cap drops text from the top, and the context menu and drag and
+    // drop change text anywhere: inputStart follows every change before it.
+    connect(document(), &QTextDocument::contentsChange, this, &QConsoleWidget::KeepInputStart);
     // Joined here rather than on attaching the thread, so that text written before
     // that (the window's own messages, say) is not silently dropped.
     connect(this, &QConsoleWidget::SignalWrite, this, &QConsoleWidget::SlotWrite);
@@ -95,12 +102,55 @@ static QStringRef VisibleTail(const QString &text, int paragraphLimit)
     return QStringRef(&text);
 }
 
+// Cuts every line of text, the one it continues included, at LineDisplayLimit
+// characters and marks the cut once; line feeds all pass, so no later line is lost.
+// Costs time in the length of text alone.
+QString QConsoleWidget::ClipLongLines(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    int lineLength = document()->lastBlock().length() - 1;
+    int from = 0;
+    for (;;) {
+        int end = text.indexOf(QLatin1Char('\n'), from);
+        const bool lineEnds = end >= 0;
+        if (!lineEnds)
+            end = text.size();
+        if (!lastLineCut) {
+            const int room = std::max(0, LineDisplayLimit - lineLength);
+            const int length = end - from;
+            shown += text.midRef(from, std::min(length, room));
+            lineLength += std::min(length, room);
+            if (length > room) {
+                shown += LineCutMark;
+                lastLineCut = true;
+            }
+        }
+        if (!lineEnds)
+            return shown;
+        shown += QLatin1Char('\n');
+        lineLength = 0;
+        lastLineCut = false;
+        from = end + 1;
+    }
+}
+
+void QConsoleWidget::KeepInputStart(int position, int charsRemoved, int charsAdded)
+{
+    if (position >= inputStart)
+        return;
+    if (position + charsRemoved <= inputStart)
+        inputStart += charsAdded - charsRemoved;
+    else // the change reached into the input: what it inserted belongs to the input
+        inputStart = position;
+}
+
 void QConsoleWidget::Append(const QString &text)
 {
     QTextCursor cursor = textCursor();
     cursor.movePosition(QTextCursor::End);
     setTextCursor(cursor);
-    cursor.insertText(VisibleTail(text, document()->maximumBlockCount()).toString());
+    cursor.insertText(ClipLongLines(VisibleTail(text, document()->maximumBlockCount()).toString()));
     setTextCursor(cursor);
     inputStart = cursor.position();
     ensureCursorVisible();
@@ -108,11 +158,33 @@ void QConsoleWidget::Append(const QString &text)
 
 bool QConsoleWidget::IsScriptRunning() const
 {
-    return attachedThread != nullptr && attachedThread->isRunning();
+    return attachedThread != nullptr && attachedThread->IsScriptActive();
+}
+
+// A key that edits text (typing, Backspace, Delete, cut, paste) while the selection
+// reaches into the output changes only the input: the selection is cut back to it.
+void QConsoleWidget::KeepEditsInInput(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll))
+        return;
+    const bool edits = !event->text().isEmpty() || event->key() == Qt::Key_Delete
+                       || event->key() == Qt::Key_Backspace;
+    QTextCursor cursor = textCursor();
+    if (!edits || !cursor.hasSelection() || cursor.selectionStart() >= inputStart)
+        return;
+    const int end = cursor.selectionEnd();
+    if (end > inputStart) {
+        cursor.setPosition(inputStart);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+    } else {
+        cursor.clearSelection();
+    }
+    setTextCursor(cursor);
 }
 
 void QConsoleWidget::keyPressEvent(QKeyEvent *event)
 {
+    KeepEditsInInput(event);
     const int position = textCursor().position();
     switch (event->key()) {
     case Qt::Key_Return:

@@ -21,6 +21,11 @@ public:
     // Text written by other threads and not yet appended; a writer waits while this
     // much is pending so that a print loop cannot outrun the GUI.
     static constexpr int PendingLimit = 32 * 1024;
+    // Characters of one paragraph that are shown; the rest of a longer line is left
+    // out behind LineCutMark. Laying out a paragraph costs time in its length, and a
+    // script may write one line of millions of characters.
+    static constexpr int LineDisplayLimit = 10000;
+    static const QString LineCutMark;
 
     explicit QConsoleWidget(QWidget *parent = nullptr);
 
@@ -50,10 +55,16 @@ private:
     void RecallNext();
     void ReplaceInputLine(const QString &text);
     void Append(const QString &text);
+    QString ClipLongLines(const QString &text);
+    void KeepInputStart(int position, int charsRemoved, int charsAdded);
+    void KeepEditsInInput(QKeyEvent *event);
     void QueueFromOtherThread(const QString &text);
 
     LuaThread *attachedThread = nullptr;
     int inputStart = 0;
+    // The last paragraph reached LineDisplayLimit: text for it is dropped until the
+    // next line feed.
+    bool lastLineCut = false;
     std::deque<QString> history;
     int historyPos = 0;
 

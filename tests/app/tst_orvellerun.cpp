@@ -1,3 +1,5 @@
+#include "timescale.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
@@ -41,6 +43,16 @@ void TestOrvelleRun::run_data()
                                                                  << QByteArray("from stdin\nnil\n") << QByteArray() << 0 << 10000;
     QTest::newRow("file reads stdin until it ends") << QStringList{fixtures + "/reads_input.lua"} << QByteArray("one\ntwo\nthree") << false << false
                                                     << QByteArray("ONE\nTWO\nTHREE\nend of input\tnil\n") << QByteArray() << 0 << 10000;
+    QTest::newRow("timeout shorter than the start") << QStringList{"--timeout", "0.001", "-e", "while true do end"} << QByteArray() << false << false
+                                                    << QByteArray() << QByteArray("ERROR: [\"while true do end\"] LINE 1: SCRIPT EXECUTION ABORTED!\n")
+                                                    << 1 << 2500;
+    QTest::newRow("timeout beyond what a timer counts") << QStringList{"--timeout", "3000000", "-e", "print('ran')"} << QByteArray() << false << false
+                                                        << QByteArray("ran\n") << QByteArray() << 0 << 10000;
+    QTest::newRow("NUL bytes of stdin pass") << QStringList{"-e", "local a, b = io.read(), io.read() io.write(#a, ' ', a:byte(3), ' ', b)"}
+                                             << QByteArray("ab\0cd\nline2\n", 12) << false << false
+                                             << QByteArray("5 0 line2") << QByteArray() << 0 << 10000;
+    QTest::newRow("input waiting at the start") << QStringList{"-e", "print(io.read(0) ~= nil, io.read())"} << QByteArray("waiting\n") << false << true
+                                                << QByteArray("true\twaiting\n") << QByteArray() << 0 << 10000;
     const QByteArray usage("usage: orvelle-run [--timeout SECONDS] FILE\n"
                            "       orvelle-run [--timeout SECONDS] -\n"
                            "       orvelle-run [--timeout SECONDS] -e CODE\n");
@@ -73,10 +85,11 @@ void TestOrvelleRun::run()
     runner.start(QStringLiteral(ORVELLE_RUN), arguments);
     QVERIFY(runner.waitForStarted());
     runner.write(input);
+    QVERIFY(input.isEmpty() || runner.waitForBytesWritten());
     if (!keepInputOpen)
         runner.closeWriteChannel();
-    QVERIFY(runner.waitForFinished(20000));
-    QVERIFY2(elapsed.elapsed() <= withinMs, qPrintable(QString::number(elapsed.elapsed())));
+    QVERIFY(runner.waitForFinished(ScaledMs(20000)));
+    QVERIFY2(elapsed.elapsed() <= ScaledMs(withinMs), qPrintable(QString::number(elapsed.elapsed())));
     QCOMPARE(runner.readAllStandardError(), err);
     QCOMPARE(runner.readAllStandardOutput(), out);
     QCOMPARE(runner.exitStatus(), QProcess::NormalExit);

@@ -1,6 +1,7 @@
 // A demo script per view, run once in the window and once by orvelle-run: both must
 // write the same files, byte for byte.
 
+#include "timescale.h"
 #include "filecontents.h"
 #include "luathread.h"
 #include "myscintilla.h"
@@ -53,7 +54,7 @@ void TestRunnerFiles::sameFilesAsWindow()
         // written when the loop ends; a spy would see the signal on the script thread.
         QEventLoop loop;
         connect(window.scriptThread(), &LuaThread::LuaStopped, &loop, &QEventLoop::quit);
-        QTimer::singleShot(30000, &loop, [&loop] { loop.exit(1); });
+        QTimer::singleShot(ScaledMs(30000), &loop, [&loop] { loop.exit(1); });
         window.findChild<QAction *>("actionRun")->trigger();
         QCOMPARE(loop.exec(), 0);
         QDir::setCurrent(workingDir);
@@ -62,7 +63,7 @@ void TestRunnerFiles::sameFilesAsWindow()
     QProcess runner;
     runner.setWorkingDirectory(runnerDir.path());
     runner.start(QStringLiteral(ORVELLE_RUN), {script});
-    QVERIFY(runner.waitForFinished(30000));
+    QVERIFY(runner.waitForFinished(ScaledMs(30000)));
     QCOMPARE(runner.exitCode(), 0);
 
     for (const QString &file : files) {

@@ -1,11 +1,12 @@
 #include "luathread.h"
 #include "myscintilla.h"
 #include "qconsolewidget.h"
+#include "signalcounter.h"
+#include "timescale.h"
 #include "windowmain.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -156,17 +157,17 @@ void TestRunState::f5RunsTheEditorText()
     QVERIFY(QTest::qWaitForWindowActive(window));
     window->form().scintilla->setText(QStringLiteral("print('from the editor ' .. 6 * 7)"));
     window->form().scintilla->setFocus();
-    QSignalSpy started(window->scriptThread(), &LuaThread::LuaStarted);
-    QSignalSpy stopped(window->scriptThread(), &LuaThread::LuaStopped);
+    const SignalCounter started(window->scriptThread(), &LuaThread::LuaStarted);
+    const SignalCounter stopped(window->scriptThread(), &LuaThread::LuaStopped);
 
     QTest::keyClick(window->form().scintilla, Qt::Key_F5);
     // Only the thread's signals change the state, never the Run command itself.
     QVERIFY(isEnabled(QStringLiteral("actionRun")));
-    QVERIFY(stopped.wait(5000) || !stopped.isEmpty());
-    QCOMPARE(started.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, TryTimeoutMs());
+    QCOMPARE(started.count(), 1);
 
-    QTRY_VERIFY(isEnabled(QStringLiteral("actionRun")));
-    QTRY_VERIFY(window->form().console->toPlainText().contains(QStringLiteral("from the editor 42")));
+    QTRY_VERIFY_WITH_TIMEOUT(isEnabled(QStringLiteral("actionRun")), TryTimeoutMs());
+    QTRY_VERIFY_WITH_TIMEOUT(window->form().console->toPlainText().contains(QStringLiteral("from the editor 42")), TryTimeoutMs());
 }
 
 QTEST_MAIN(TestRunState)

@@ -5,12 +5,13 @@
 #include "luathread.h"
 #include "myscintilla.h"
 #include "qconsolewidget.h"
+#include "signalcounter.h"
+#include "timescale.h"
 #include "windowmain.h"
 
 #include <Qsci/qscilexerlua.h>
 
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -133,7 +134,7 @@ private slots:
         for (int i = 0; i < commands.size(); ++i) {
             typeCommand(console, commands[i]);
             // The next command is typed only once this run's prompt is shown.
-            QTRY_COMPARE_WITH_TIMEOUT(console->toPlainText().count(QStringLiteral("Lua>")), i + 2, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(console->toPlainText().count(QStringLiteral("Lua>")), i + 2, TryTimeoutMs());
         }
         const QStringList lines = console->toPlainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.mid(0, 4).join(QLatin1Char('|')), QStringLiteral("Lua>x = 5|Lua>print(x)|5|Lua>print(("));
@@ -147,11 +148,11 @@ private slots:
         // The native sleep keeps the first run going while Run is pressed again.
         window.form().scintilla->setText(
             QStringLiteral("runs = (runs or 0) + 1\nos.execute('sleep 0.5')\nprint('hi', runs)"));
-        QSignalSpy started(window.scriptThread(), &LuaThread::LuaStarted);
-        QSignalSpy stopped(window.scriptThread(), &LuaThread::LuaStopped);
+        const SignalCounter started(window.scriptThread(), &LuaThread::LuaStarted);
+        const SignalCounter stopped(window.scriptThread(), &LuaThread::LuaStopped);
         QMetaObject::invokeMethod(&window, "on_actionRun_triggered");
         QMetaObject::invokeMethod(&window, "on_actionRun_triggered");
-        QVERIFY(stopped.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, TryTimeoutMs());
         QTest::qWait(100);
         QCOMPARE(started.count(), 1);
         QTRY_COMPARE(window.form().console->toPlainText(), QStringLiteral("Lua>\nhi\t1\nLua>"));
@@ -193,7 +194,7 @@ private slots:
         thread->AddBreakpoint(4);
 
         QMetaObject::invokeMethod(&window, "on_actionRun_triggered");
-        QVERIFY(thread->wait(5000));
+        QVERIFY(thread->wait(ScaledMs(5000)));
         for (int line = 0; line <= editor->lines() + 1; ++line)
             QVERIFY2(thread->IsBreakpoint(line) == expected.contains(line), qPrintable(QString::number(line)));
     }
@@ -214,10 +215,11 @@ private slots:
         auto *window = new WindowMain;
         window->show();
         LuaThread *thread = window->scriptThread();
-        QSignalSpy started(thread, &LuaThread::LuaStarted);
+        const SignalCounter started(thread, &LuaThread::LuaStarted);
         window->form().scintilla->setText(QStringLiteral("os.execute('sleep 7')\nprint('after')"));
+        window->form().scintilla->setModified(false);
         QMetaObject::invokeMethod(window, "on_actionRun_triggered");
-        QVERIFY(started.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, TryTimeoutMs());
 
         QElapsedTimer timer;
         timer.start();

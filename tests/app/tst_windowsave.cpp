@@ -45,12 +45,12 @@ void TestWindowSave::menuCommands()
     QTemporaryDir dir;
     const QString file = dir.filePath("saved." + suffix);
     WindowMain window;
-    SaveFileRequest asked;
-    window.setSaveFileChooser([&](QWidget *parent, const SaveFileRequest &request) {
+    FileDialogRequest asked;
+    window.setUserDialogs({[&](QWidget *parent, const FileDialogRequest &request) {
         Q_ASSERT(parent == &window);
         asked = request;
         return file;
-    });
+    }});
     QTableWidget *table = window.form().tableWidget;
     table->setRowCount(1);
     table->setColumnCount(2);
@@ -79,10 +79,10 @@ void TestWindowSave::cancelledDialogsWriteNothing()
     QTemporaryDir dir;
     WindowMain window;
     int asked = 0;
-    window.setSaveFileChooser([&](QWidget *, const SaveFileRequest &) {
+    window.setUserDialogs({[&](QWidget *, const FileDialogRequest &) {
         ++asked;
         return QString();
-    });
+    }});
     for (const char *name : {"actionSave_data", "actionSave_image", "actionSave_image_2", "actionSave_SVG"})
         window.findChild<QAction *>(name)->trigger();
     QCOMPARE(asked, 4);
@@ -93,7 +93,7 @@ void TestWindowSave::diagramContextMenuGoesThroughWindow()
 {
     QTemporaryDir dir;
     WindowMain window;
-    window.setSaveFileChooser([&](QWidget *, const SaveFileRequest &) { return dir.filePath("d.csv"); });
+    window.setUserDialogs({[&](QWidget *, const FileDialogRequest &) { return dir.filePath("d.csv"); }});
     DiagramView *diagrams = window.diagramView();
     diagrams->newDiagram("d");
     diagrams->newCurve("d", "c", 1);

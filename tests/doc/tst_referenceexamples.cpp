@@ -10,6 +10,7 @@
 #include "modules.h"
 #include "moduleobject.h"
 #include "referencepages.h"
+#include "timescale.h"
 #include "windowmain.h"
 
 #include <QDir>
@@ -28,13 +29,6 @@ namespace {
 
 const QString referenceDir = QStringLiteral(REFERENCE_DIR);
 const QString indexPage = QStringLiteral("func_doc.html");
-
-double TimeScale()
-{
-    bool ok = false;
-    const double scale = qEnvironmentVariable("ORVELLE_TIME_SCALE").toDouble(&ok);
-    return ok && scale > 0 ? scale : 1.0;
-}
 
 // "module.name" for every function and property of every module object, found
 // through the globals and the module metatables as a script would meet them.
@@ -167,7 +161,7 @@ QString TestReferenceExamples::Run(const QString &code)
     // Queued behind the script's GUI requests, so the views have carried them out.
     QEventLoop loop;
     connect(thread, &LuaThread::LuaStopped, &loop, &QEventLoop::quit);
-    QTimer::singleShot(static_cast<int>(10000 * TimeScale()), &loop, [&loop] { loop.exit(1); });
+    QTimer::singleShot(ScaledMs(10000), &loop, [&loop] { loop.exit(1); });
     thread->ExecuteCode(code);
     const bool stopped = loop.exec() == 0;
     if (!stopped)

@@ -1,3 +1,4 @@
+#include "timescale.h"
 #include "abortflag.h"
 #include "capturedstreams.h"
 #include "hostpointer.h"
@@ -95,6 +96,8 @@ private slots:
     void readLineWakesOnInput();
     void readLineGivesUpOnStop();
     void readStoresAtMostSizeMinusOne();
+    void readLineLeavesTinyBuffersIntact_data();
+    void readLineLeavesTinyBuffersIntact();
 };
 
 void TestGuiBridge::requestsArriveQueuedInOrder_data()
@@ -237,7 +240,7 @@ void TestGuiBridge::readLineWakesOnInput()
     thread.AddConsoleInput(QStringLiteral("typed\n"));
     reader.join();
     QCOMPARE(QByteArray(line), QByteArray("typed\n"));
-    QVERIFY2(latency < 50, qPrintable(QString::number(latency)));
+    QVERIFY2(latency < ScaledMs(50), qPrintable(QString::number(latency)));
 }
 
 void TestGuiBridge::readLineGivesUpOnStop()
@@ -259,7 +262,7 @@ void TestGuiBridge::readLineGivesUpOnStop()
     ClearAbortRequest();
     QVERIFY(!gotLine);
     QCOMPARE(line[0], '\0');
-    QVERIFY2(latency <= 150, qPrintable(QString::number(latency)));
+    QVERIFY2(latency <= ScaledMs(150), qPrintable(QString::number(latency)));
 }
 
 void TestGuiBridge::readStoresAtMostSizeMinusOne()
@@ -275,6 +278,30 @@ void TestGuiBridge::readStoresAtMostSizeMinusOne()
     QCOMPARE(QByteArray(bytes, 2), QByteArray("de"));
     QVERIFY(thread.ConsoleHasInput());
     QCOMPARE(ReadRest(thread).size(), 0 + 2); // "f\n" is all that is left
+}
+
+void TestGuiBridge::readLineLeavesTinyBuffersIntact_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QByteArray>("buffer"); // what the buffer holds afterwards
+    QTest::newRow("no room") << 0 << QByteArray("##");
+    QTest::newRow("room for the terminator only") << 1 << QByteArray("\0#", 2);
+    QTest::newRow("one byte") << 2 << QByteArray("a\0", 2);
+}
+
+// The bytes behind the given size stay untouched, and nothing is taken that the
+// buffer cannot hold.
+void TestGuiBridge::readLineLeavesTinyBuffersIntact()
+{
+    QFETCH(int, size);
+    QFETCH(QByteArray, buffer);
+    LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+    thread.AddConsoleInput(QStringLiteral("abc\n"));
+    thread.EndConsoleInput();
+    char bytes[2] = {'#', '#'};
+    QCOMPARE(thread.ConsoleReadLine(bytes, size), size == 2);
+    QCOMPARE(QByteArray(bytes, 2), buffer);
+    QCOMPARE(ReadRest(thread), QStringLiteral("abc\n").mid(qMax(0, size - 1)));
 }
 
 QTEST_MAIN(TestGuiBridge)

@@ -1,3 +1,4 @@
+#include "timescale.h"
 #include "abortflag.h"
 #include "guirequestqueue.h"
 #include "luathread.h"
@@ -55,7 +56,7 @@ void TestGuiRequestQueue::requestsRunOnGuiThreadInOrder()
                 seen.push_back(i);
             });
     });
-    QTRY_COMPARE_WITH_TIMEOUT(int(seen.size()), count, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(seen.size()), count, ScaledMs(20000));
     poster.join();
     QVERIFY(!wrongThread);
     for (int i = 0; i < count; ++i)
@@ -78,13 +79,13 @@ void TestGuiRequestQueue::posterWaitsWhileBacklogIsFull()
     });
     QElapsedTimer timer;
     timer.start();
-    while (posted < int(GuiRequestQueue::Capacity) && timer.elapsed() < 10000)
+    while (posted < int(GuiRequestQueue::Capacity) && timer.elapsed() < ScaledMs(10000))
         QThread::msleep(1);
     QThread::msleep(100);
     QCOMPARE(posted.load(), int(GuiRequestQueue::Capacity));
     QCOMPARE(queue.PendingCost(), GuiRequestQueue::Capacity);
     QCOMPARE(ran, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(ran, count, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ran, count, ScaledMs(10000));
     poster.join();
 }
 
@@ -109,7 +110,7 @@ void TestGuiRequestQueue::abortEndsTheWaitAtOnce()
     sinceStop.start();
     RequestAbort();
     queue.WakeWaiters();
-    while (!done && sinceStop.elapsed() < 5000)
+    while (!done && sinceStop.elapsed() < ScaledMs(5000))
         QThread::usleep(100);
     // Nothing was drained: only the stop request let the poster go on.
     QVERIFY(done);
@@ -164,7 +165,7 @@ void TestGuiRequestQueue::endlessScriptIsHeldAtTheBoundAndStops()
     QThread::msleep(500);
     QVERIFY(thread.isRunning());
     thread.RequestStop();
-    QVERIFY(thread.wait(5000));
+    QVERIFY(thread.wait(ScaledMs(5000)));
     QVERIFY(thread.LastRunFailed());
     QCoreApplication::processEvents();
     QVERIFY2(counter.points >= int(GuiRequestQueue::Capacity) && counter.points <= int(GuiRequestQueue::Capacity) + 1,

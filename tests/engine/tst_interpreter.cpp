@@ -1,3 +1,4 @@
+#include "timescale.h"
 #include "capturedstreams.h"
 #include "filecontents.h"
 #include "luafixtures.h"
@@ -27,7 +28,7 @@
 namespace {
 
 // How a fixture is driven, from its leading "--! key: value" lines:
-//   input: TEXT          console input (\n, \r, \t, \\ and \" escapes), fed after start
+//   input: TEXT          console input (\n, \r, \t, \0, \\ and \" escapes), fed after start
 //   input-after-ms: N    delay before the input is fed
 //   keep-input-open      the input does not end (reads wait as in the window)
 //   stop-after-ms: N     Stop is pressed after N ms
@@ -50,7 +51,7 @@ QByteArray Unescape(const QByteArray &text)
             continue;
         }
         const char code = text[++i];
-        bytes += code == 'n' ? '\n' : code == 'r' ? '\r' : code == 't' ? '\t' : code;
+        bytes += code == 'n' ? '\n' : code == 'r' ? '\r' : code == 't' ? '\t' : code == '0' ? '\0' : code;
     }
     return bytes;
 }
@@ -102,6 +103,11 @@ int ThrowForeignException(lua_State *)
     throw std::runtime_error("not a Lua error");
 }
 
+int ThrowBadAlloc(lua_State *)
+{
+    throw std::bad_alloc();
+}
+
 } // namespace
 
 class TestInterpreter : public QObject
@@ -114,6 +120,9 @@ private slots:
     void luaErrorDestroysLibraryLocals();
     void foreignExceptionGivesUnknownError();
     void foreignExceptionInPcallReturnsFalse();
+    void foreignExceptionsBecomeLuaErrors_data();
+    void foreignExceptionsBecomeLuaErrors();
+    void foreignExceptionStatusIsARunTimeError();
     void abortFlagIsSharedWithInterpreter();
     void debugDebugTalksOnStandardErrorStream();
     void panicWritesToStandardErrorStream();
@@ -136,7 +145,7 @@ void TestInterpreter::fixtures()
     thread.ExecuteCode(QString::fromLatin1(script));
     if (!directives.input.isEmpty()) {
         QThread::msleep(static_cast<unsigned long>(directives.inputAfterMs));
-        thread.AddConsoleInput(QString::fromLatin1(directives.input));
+        thread.AddConsoleInput(QString::fromLatin1(directives.input.constData(), directives.input.size()));
     }
     if (!directives.keepInputOpen)
         thread.EndConsoleInput();
@@ -145,11 +154,11 @@ void TestInterpreter::fixtures()
         QElapsedTimer sinceStop;
         sinceStop.start();
         thread.RequestStop();
-        QVERIFY(thread.wait(10000));
-        QVERIFY2(sinceStop.elapsed() <= directives.stopWithinMs,
+        QVERIFY(thread.wait(ScaledMs(10000)));
+        QVERIFY2(sinceStop.elapsed() <= ScaledMs(directives.stopWithinMs),
                  qPrintable(QStringLiteral("ended %1 ms after Stop").arg(sinceStop.elapsed())));
     }
-    QVERIFY2(thread.wait(20000), "the script did not end");
+    QVERIFY2(thread.wait(ScaledMs(20000)), "the script did not end");
 
     QCOMPARE(QByteArray::fromStdString(streams.Err()), FileContents(stem + ".err"));
     QCOMPARE(QByteArray::fromStdString(streams.Out()), FileContents(stem + ".out"));
@@ -201,6 +210,53 @@ void TestInterpreter::foreignExceptionInPcallReturnsFalse()
     lua_close(state);
 }
 
+void TestInterpreter::foreignExceptionsBecomeLuaErrors_data()
+{
+    QTest::addColumn<QByteArray>("chunk");
+    QTest::newRow("pcall gives the called function")
+        << QByteArray("local ok, v = pcall(throw_foreign)\n"
+                      "assert(ok == false and v == throw_foreign, tostring(v))");
+    QTest::newRow("resume gives nil")
+        << QByteArray("local co = coroutine.create(function(...) local s = 'junk' .. ... throw_foreign(s) end)\n"
+                      "local ok, v = coroutine.resume(co, 'x')\n"
+                      "assert(ok == false and v == nil, tostring(v))\n"
+                      "assert(coroutine.status(co) == 'dead')");
+    QTest::newRow("allocation failure is the memory error")
+        << QByteArray("local ok, v = pcall(throw_bad_alloc)\n"
+                      "assert(ok == false and v == 'not enough memory', tostring(v))");
+    QTest::newRow("allocation failure in a coroutine")
+        << QByteArray("local ok, v = coroutine.resume(coroutine.create(function() throw_bad_alloc() end))\n"
+                      "assert(ok == false and v == 'not enough memory', tostring(v))");
+}
+
+void TestInterpreter::foreignExceptionsBecomeLuaErrors()
+{
+    QFETCH(QByteArray, chunk);
+    CapturedStreams streams;
+    lua_State *state = CreateInterpreter();
+    QVERIFY(state != nullptr);
+    lua_register(state, "throw_foreign", ThrowForeignException);
+    lua_register(state, "throw_bad_alloc", ThrowBadAlloc);
+    QCOMPARE(RunChunk(state, chunk.constData()), 0);
+    QCOMPARE(QByteArray::fromStdString(streams.Err()), QByteArray());
+    lua_close(state);
+}
+
+// Callers of lua_pcall see one of the documented codes, never a private one.
+void TestInterpreter::foreignExceptionStatusIsARunTimeError()
+{
+    lua_State *state = CreateInterpreter();
+    QVERIFY(state != nullptr);
+    lua_pushcfunction(state, ThrowForeignException);
+    QCOMPARE(lua_pcall(state, 0, 0, 0), LUA_ERRRUN);
+    QVERIFY(lua_tocfunction(state, -1) == ThrowForeignException);
+    lua_pop(state, 1);
+    lua_pushcfunction(state, ThrowBadAlloc);
+    QCOMPARE(lua_pcall(state, 0, 0, 0), LUA_ERRMEM);
+    QCOMPARE(QByteArray(lua_tostring(state, -1)), QByteArray("not enough memory"));
+    lua_close(state);
+}
+
 // A stop request made before a run must not leak into it: the run clears the flag.
 void TestInterpreter::abortFlagIsSharedWithInterpreter()
 {
@@ -218,7 +274,7 @@ void TestInterpreter::abortFlagIsSharedWithInterpreter()
     LuaThread thread(nullptr, nullptr, nullptr, nullptr);
     RequestAbort();
     thread.ExecuteCode(QStringLiteral("print('ran')"));
-    QVERIFY(thread.wait(5000));
+    QVERIFY(thread.wait(ScaledMs(5000)));
     QVERIFY(!thread.LastRunFailed());
 }
 

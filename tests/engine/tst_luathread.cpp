@@ -1,11 +1,30 @@
 #include "abortflag.h"
 #include "capturedstreams.h"
 #include "luathread.h"
+#include "signalcounter.h"
+#include "timescale.h"
 
-#include <QSignalSpy>
+#include <QSemaphore>
 #include <QtTest>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <stdexcept>
+
+namespace {
+
+// The address space the process uses now, in bytes.
+rlim_t AddressSpaceInUse()
+{
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+} // namespace
 
 // A script that keeps the thread busy for a while without being stoppable by the
 // abort check: one long native call.
@@ -19,16 +38,16 @@ private:
     std::string run(LuaThread &thread, const QString &code)
     {
         thread.ExecuteCode(code);
-        [[maybe_unused]] const bool finished = thread.wait(10000);
+        [[maybe_unused]] const bool finished = thread.wait(ScaledMs(10000));
         Q_ASSERT(finished);
         return streams.takeOut();
     }
 
     void startBusyScript(LuaThread &thread)
     {
-        QSignalSpy started(&thread, &LuaThread::LuaStarted);
+        const SignalCounter started(&thread, &LuaThread::LuaStarted);
         thread.ExecuteCode(QString::fromLatin1(LongNativeCall));
-        QVERIFY(started.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, TryTimeoutMs());
         QTest::qWait(100); // past the start of the chunk, so `running` is set
     }
 
@@ -77,12 +96,12 @@ private slots:
         QFETCH(QString, expectedStart);
         QFETCH(QString, expectedEnd);
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
-        QSignalSpy stopped(&thread, &LuaThread::LuaStopped);
+        const SignalCounter stopped(&thread, &LuaThread::LuaStopped);
         run(thread, code);
         const QString err = QString::fromStdString(streams.takeErr());
         QVERIFY2(err.startsWith(expectedStart), qPrintable(err));
         QVERIFY2(err.endsWith(expectedEnd), qPrintable(err));
-        QTRY_COMPARE(stopped.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, TryTimeoutMs());
         // The state stays usable after an error.
         QCOMPARE(run(thread, QStringLiteral("print('still here')")), std::string("still here\n"));
     }
@@ -94,7 +113,7 @@ private slots:
         connect(&thread, &LuaThread::LuaStarted, this, [&] { events << "started"; });
         connect(&thread, &LuaThread::LuaStopped, this, [&] { events << "stopped"; });
         run(thread, QStringLiteral("local a = 1"));
-        QTRY_COMPARE(events, QStringList({"started", "stopped"}));
+        QTRY_COMPARE_WITH_TIMEOUT(events, QStringList({"started", "stopped"}), TryTimeoutMs());
     }
 
     void executeWhileRunningIsRefused()
@@ -103,7 +122,7 @@ private slots:
         startBusyScript(thread);
         QCOMPARE(refusal([&] { thread.ExecuteCode(QStringLiteral("x = 1")); }),
                  QStringLiteral("LuaThread: can not execute code because lua is running"));
-        QVERIFY(thread.wait(10000));
+        QVERIFY(thread.wait(ScaledMs(10000)));
         QCOMPARE(run(thread, QStringLiteral("print(x)")), std::string("nil\n"));
     }
 
@@ -114,7 +133,7 @@ private slots:
         startBusyScript(thread);
         QCOMPARE(refusal([&] { thread.ResetLua(); }),
                  QStringLiteral("can not reset Lua because a script is running"));
-        QVERIFY(thread.wait(10000));
+        QVERIFY(thread.wait(ScaledMs(10000)));
         QCOMPARE(run(thread, QStringLiteral("print(kept)")), std::string("yes\n"));
     }
 
@@ -124,6 +143,63 @@ private slots:
         RequestAbort();
         QCOMPARE(run(thread, QStringLiteral("for i = 1, 3 do end print('ran')")), std::string("ran\n"));
         QVERIFY(!IsAbortRequested());
+    }
+
+    // Stop pressed right after Run, before the new thread has run a line, ends the run.
+    void stopRightAfterStartIsKept()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            thread.ExecuteCode(QStringLiteral("while true do end"));
+            thread.RequestStop();
+            QVERIFY2(thread.wait(ScaledMs(5000)), qPrintable(QString::number(attempt)));
+            QVERIFY(thread.LastRunFailed());
+        }
+        streams.takeErr();
+    }
+
+    // LuaStopped may reach the GUI before the thread has returned from run(): a Run
+    // pressed then must start the next run, not be refused as "lua is running".
+    void runRightAfterStopIsAccepted()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        QSemaphore stopEmitted;
+        // Runs on the script thread at the emission, holding the thread in the gap
+        // between LuaStopped and its return until the GUI thread has tried to run.
+        connect(&thread, &LuaThread::LuaStopped, &thread, [&stopEmitted] {
+            stopEmitted.release();
+            QThread::msleep(300);
+        }, Qt::DirectConnection);
+        thread.ExecuteCode(QStringLiteral("first = 1"));
+        QVERIFY(stopEmitted.tryAcquire(1, ScaledMs(5000)));
+        QVERIFY(!thread.IsScriptActive());
+        QCOMPARE(refusal([&] { thread.ExecuteCode(QStringLiteral("print(first + 1)")); }), QString());
+        QVERIFY(stopEmitted.tryAcquire(1, ScaledMs(5000)));
+        QVERIFY(thread.wait(ScaledMs(5000)));
+        QCOMPARE(streams.takeOut(), std::string("2\n"));
+    }
+
+    // A script that exhausts the memory ends with its error; the thread, the streams
+    // and the interpreter state go on working.
+    void memoryExhaustionEndsOnlyTheScript()
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        QSKIP("a sanitizer reserves more address space than a limit leaves");
+#endif
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        run(thread, QStringLiteral("kept = 'yes'"));
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_AS, &saved), 0);
+        rlimit limited = saved;
+        limited.rlim_cur = AddressSpaceInUse() + 256 * 1024 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_AS, &limited), 0);
+        thread.ExecuteCode(QStringLiteral("local t = {} for i = 1, 1e9 do t[i] = {i} end"));
+        const bool finished = thread.wait(ScaledMs(60000));
+        setrlimit(RLIMIT_AS, &saved);
+        QVERIFY(finished);
+        QCOMPARE(streams.takeErr(), std::string("ERROR: not enough memory\n"));
+        QCOMPARE(run(thread, QStringLiteral("print(kept, collectgarbage('count') < 64 * 1024)")),
+                 std::string("yes\ttrue\n"));
     }
 
     void socketCoreIsOpened()

@@ -3,6 +3,7 @@
 // request, and
 // a full-size spectrum against numpy.
 
+#include "timescale.h"
 #include "luarunner.h"
 #include "luathread.h"
 #include "mathex.h"
@@ -44,7 +45,7 @@ QString RunOnThread(LuaThread &thread, const char *code)
 {
     ErrorCapture errors;
     thread.ExecuteCode(QString::fromLatin1(code));
-    if (!thread.wait(20000))
+    if (!thread.wait(ScaledMs(20000)))
         return QStringLiteral("run did not end");
     return errors.Text();
 }
@@ -250,9 +251,9 @@ void TestLibraryState::delayEndsOnStop()
     QTest::qSleep(300);
     QVERIFY(thread.isRunning());
     RequestAbort();
-    QVERIFY(thread.wait(3000));
+    QVERIFY(thread.wait(ScaledMs(3000)));
     const qint64 elapsed = timer.elapsed();
-    QVERIFY2(elapsed >= 290 && elapsed < 1500, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= 290 && elapsed < ScaledMs(1500), qPrintable(QString::number(elapsed)));
     QVERIFY2(errors.Text().contains(QStringLiteral("SCRIPT EXECUTION ABORTED!")),
              qPrintable(errors.Text()));
 }
@@ -287,7 +288,7 @@ void TestLibraryState::fullSizeSpectrumMatchesNumpy()
     QProcess python;
     python.start(QStringLiteral(PYTHON3),
                  {QStringLiteral(FFT_REFERENCE_SCRIPT), QString::number(points)});
-    QVERIFY2(python.waitForFinished(60000), "python3 with numpy is needed (scripts/setup-deps.sh)");
+    QVERIFY2(python.waitForFinished(ScaledMs(60000)), "python3 with numpy is needed (scripts/setup-deps.sh)");
     QCOMPARE(python.exitCode(), 0);
     const QList<QByteArray> lines = python.readAllStandardOutput().trimmed().split('\n');
     QCOMPARE(lines.size(), points / 2);

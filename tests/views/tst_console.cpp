@@ -1,7 +1,13 @@
+#include "abortflag.h"
 #include "luathread.h"
 #include "qconsolestreambuf.h"
 #include "qconsolewidget.h"
+#include "signalcounter.h"
+#include "timescale.h"
 
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QtTest>
@@ -80,7 +86,7 @@ private slots:
         for (int i = 0; i < lines.size(); ++i) {
             submit(console, lines[i]);
             // The next line is typed only once this run's prompt is shown.
-            QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText().count(QStringLiteral("Lua>")), i + 2, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText().count(QStringLiteral("Lua>")), i + 2, TryTimeoutMs());
         }
         QTRY_COMPARE(console.toPlainText(),
                      QStringLiteral("Lua>x = 5\nLua>print(x)\n5\nLua>error({})\nERROR: unknown\nLua>\nLua>"));
@@ -121,7 +127,7 @@ private slots:
         QTest::sendKeyEvent(QTest::Click, &console, Qt::Key(key), keyText,
                             Qt::KeyboardModifiers(modifiers));
         submit(console, after);
-        QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText().count(QStringLiteral("Lua>")), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText().count(QStringLiteral("Lua>")), 2, TryTimeoutMs());
         QVERIFY2(console.toPlainText().endsWith(QLatin1Char('\n') + output + QStringLiteral("Lua>")),
                  qPrintable(console.toPlainText()));
     }
@@ -133,15 +139,15 @@ private slots:
         console.SetLuaThread(&thread);
         ConsoleStreams streams(&console);
         submit(console, QStringLiteral("old = 1"));
-        QTRY_COMPARE(console.toPlainText().count(QStringLiteral("Lua>")), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText().count(QStringLiteral("Lua>")), 2, TryTimeoutMs());
 
-        QSignalSpy started(&thread, &LuaThread::LuaStarted);
+        const SignalCounter started(&thread, &LuaThread::LuaStarted);
         thread.ExecuteCode(QStringLiteral("local line = io.read('*l') print('got ' .. line)"));
-        QVERIFY(started.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, TryTimeoutMs());
         QTest::keyClick(&console, Qt::Key_Up); // no recall while a script runs
         submit(console, QStringLiteral("42"));
-        QTRY_COMPARE(console.toPlainText(), QStringLiteral("Lua>old = 1\nLua>42\ngot 42\nLua>"));
-        QVERIFY(thread.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText(), QStringLiteral("Lua>old = 1\nLua>42\ngot 42\nLua>"), TryTimeoutMs());
+        QVERIFY(thread.wait(ScaledMs(5000)));
     }
 
     void historyKeepsDistinctConsecutiveLines()
@@ -227,6 +233,163 @@ private slots:
         QCOMPARE(console.toPlainText(), QStringLiteral("Lua>prilate\nx\nx"));
     }
 
+    // Once the console holds its 200 paragraphs, a line break inside the input drops
+    // the top paragraph: the input must still be submitted whole.
+    void inputSurvivesTheParagraphCap_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("keypad Enter") << "keypad";
+        QTest::newRow("paste of two lines") << "paste";
+        QTest::newRow("recalled two-line entry") << "recall";
+    }
+
+    void inputSurvivesTheParagraphCap()
+    {
+        QFETCH(QString, how);
+        QConsoleWidget console;
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        console.SetLuaThread(&thread);
+        ConsoleStreams streams(&console);
+        const QString twoLines = QStringLiteral("print(1)\nprint(2)");
+        if (how == QLatin1String("recall")) {
+            QTest::keyClicks(&console, QStringLiteral("print(1)"));
+            QTest::keyClick(&console, Qt::Key_Enter, Qt::KeypadModifier);
+            submit(console, QStringLiteral("print(2)"));
+            QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText().count(QStringLiteral("Lua>")), 2, TryTimeoutMs());
+        }
+        for (int i = 0; i < 2 * QConsoleWidget::ParagraphLimit; ++i)
+            console.Write(QStringLiteral("filler %1\n").arg(i));
+        if (how == QLatin1String("keypad")) {
+            QTest::keyClicks(&console, QStringLiteral("print(1)"));
+            QTest::keyClick(&console, Qt::Key_Enter, Qt::KeypadModifier);
+            QTest::keyClicks(&console, QStringLiteral("print(2)"));
+        } else if (how == QLatin1String("paste")) {
+            QGuiApplication::clipboard()->setText(twoLines);
+            QTest::keyClick(&console, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(&console, Qt::Key_Up);
+        }
+        QTest::keyClick(&console, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(console.toPlainText().endsWith(QStringLiteral("Lua>")), TryTimeoutMs());
+        QVERIFY2(console.toPlainText().endsWith(twoLines + QStringLiteral("\n1\n2\nLua>")),
+                 qPrintable(lastLines(console, 5)));
+    }
+
+    // Select All and Backspace, or typing over a selection that begins in the output,
+    // change the input alone; typing goes on working afterwards.
+    void editsReachingIntoOutputChangeOnlyTheInput_data()
+    {
+        QTest::addColumn<int>("selectFrom"); // -1: Select All
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("select all, Backspace") << -1 << int(Qt::Key_Backspace) << QString() << "output\nLua>z";
+        QTest::newRow("select all, Delete") << -1 << int(Qt::Key_Delete) << QString() << "output\nLua>z";
+        QTest::newRow("select all, type") << -1 << int(Qt::Key_Y) << "y" << "output\nLua>yz";
+        QTest::newRow("from the prompt, Backspace") << 9 << int(Qt::Key_Backspace) << QString() << "output\nLua>z";
+        QTest::newRow("from the output, type") << 2 << int(Qt::Key_Y) << "y" << "output\nLua>yz";
+    }
+
+    void editsReachingIntoOutputChangeOnlyTheInput()
+    {
+        QFETCH(int, selectFrom);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QConsoleWidget console;
+        console.Write(QStringLiteral("output\nLua>"));
+        QTest::keyClicks(&console, QStringLiteral("abc"));
+        if (selectFrom < 0) {
+            QTest::keyClick(&console, Qt::Key_A, Qt::ControlModifier);
+        } else {
+            QTextCursor selection = console.textCursor();
+            selection.setPosition(selectFrom);
+            selection.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            console.setTextCursor(selection);
+        }
+        QTest::sendKeyEvent(QTest::Click, &console, Qt::Key(key), text, Qt::NoModifier);
+        QTest::keyClicks(&console, QStringLiteral("z"));
+        QCOMPARE(console.toPlainText(), expected);
+        QTest::keyClick(&console, Qt::Key_Return);
+        QTest::keyClick(&console, Qt::Key_Up);
+        QCOMPARE(inputLine(console), expected.mid(expected.indexOf(QLatin1Char('>')) + 1));
+    }
+
+    // A line longer than the display limit is cut once, with a mark; the text around it
+    // and the lines after it are all there.
+    void longLinesAreCutWithAMark_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("portion"); // characters per write
+        QTest::newRow("in portions") << QString() << 511;
+        QTest::newRow("in one write") << QString() << 0;
+        QTest::newRow("behind a prompt") << "Lua>" << 511;
+    }
+
+    void longLinesAreCutWithAMark()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, portion);
+        QConsoleWidget console;
+        console.Write(QStringLiteral("first\n") + before);
+        const QString text = QString(3 * QConsoleWidget::LineDisplayLimit, QLatin1Char('x'))
+                             + QStringLiteral("\nnext\n")
+                             + QString(QConsoleWidget::LineDisplayLimit, QLatin1Char('y'))
+                             + QStringLiteral("\nlast\n");
+        const int step = portion > 0 ? portion : text.size();
+        for (int from = 0; from < text.size(); from += step)
+            console.Write(text.mid(from, step));
+        const QString kept = (before + QString(3 * QConsoleWidget::LineDisplayLimit, QLatin1Char('x')))
+                                 .left(QConsoleWidget::LineDisplayLimit);
+        QCOMPARE(console.toPlainText(),
+                 QStringLiteral("first\n") + kept + QConsoleWidget::LineCutMark + QStringLiteral("\nnext\n")
+                     + QString(QConsoleWidget::LineDisplayLimit, QLatin1Char('y')) + QStringLiteral("\nlast\n"));
+    }
+
+    // While a writer on another thread is held back because the GUI has not taken its
+    // text, the GUI thread's own writes to the same stream get through at once.
+    void guiThreadWritesPassAHeldBackWriter()
+    {
+        QConsoleWidget console;
+        QConsoleStreamBuf buffer(&console);
+        std::atomic<bool> writerDone{false};
+        std::atomic<bool> guiWrote{false};
+        std::thread writer([&] {
+            std::ostream stream(&buffer);
+            for (int i = 0; i < QConsoleWidget::PendingLimit; ++i)
+                stream << "0123456789\n" << std::flush;
+            writerDone = true;
+        });
+        // Without the fix the GUI thread below would wait for ever; a stop request
+        // releases the held writer, so the test ends and reports the wait instead.
+        std::thread watchdog([&] {
+            QElapsedTimer sinceStart;
+            sinceStart.start();
+            while (!guiWrote && sinceStart.elapsed() < ScaledMs(5000))
+                QThread::msleep(10);
+            if (!guiWrote)
+                RequestAbort();
+        });
+        QThread::msleep(300); // the writer fills the pending text and is held
+        QVERIFY(!writerDone);
+        QElapsedTimer sinceWrite;
+        sinceWrite.start();
+        {
+            std::ostream stream(&buffer);
+            stream << "ERROR: from the GUI thread" << std::endl;
+        }
+        const qint64 waited = sinceWrite.elapsed();
+        guiWrote = true;
+        // Shown at once, before the held text; later output pushes it out of the cap.
+        const bool shown = console.toPlainText().endsWith(QStringLiteral("ERROR: from the GUI thread\n"));
+        watchdog.join();
+        QTRY_VERIFY_WITH_TIMEOUT(writerDone.load(), ScaledMs(60000));
+        writer.join();
+        ClearAbortRequest();
+        QVERIFY2(waited < ScaledMs(1000), qPrintable(QString::number(waited)));
+        QVERIFY(shown);
+    }
+
     void oldParagraphsAreDropped_data()
     {
         QTest::addColumn<bool>("inOneWrite");
@@ -300,7 +463,7 @@ private slots:
                 stream << i << '\n' << std::flush;
             done = true;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(done.load(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(done.load(), ScaledMs(60000));
         writer.join();
         QTRY_VERIFY(console.toPlainText().endsWith(QStringLiteral("\n%1\n").arg(lineCount)));
 

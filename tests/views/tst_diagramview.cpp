@@ -442,8 +442,8 @@ void TestDiagramView::contextMenuEntriesAndZoomToFit()
 void TestDiagramView::contextMenuSaveCommands()
 {
     QString answer;
-    QList<SaveFileRequest> asked;
-    view->setSaveFileChooser([&](QWidget *parent, const SaveFileRequest &request) {
+    QList<FileDialogRequest> asked;
+    view->setFileChooser([&](QWidget *parent, const FileDialogRequest &request) {
         Q_ASSERT(parent == window);
         asked << request;
         return answer;
@@ -476,7 +476,7 @@ void TestDiagramView::contextMenuSaveCommands()
 void TestDiagramView::contextCommandsAfterDiagramDeleted()
 {
     bool asked = false;
-    view->setSaveFileChooser([&](QWidget *, const SaveFileRequest &) {
+    view->setFileChooser([&](QWidget *, const FileDialogRequest &) {
         asked = true;
         return dir.filePath("late.csv");
     });

@@ -8,10 +8,14 @@
 #include <QFile>
 #include <QTimer>
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <iostream>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -25,8 +29,8 @@ struct ConsoleInputTarget
     void Deliver(const QByteArray &bytes)
     {
         std::lock_guard<std::mutex> guard(lock);
-        if (thread != nullptr)
-            thread->AddConsoleInput(QString::fromLatin1(bytes));
+        if (thread != nullptr) // every byte as it is, NUL included
+            thread->AddConsoleInput(QString::fromLatin1(bytes.constData(), bytes.size()));
     }
 
     void End()
@@ -69,22 +73,55 @@ QByteArray ReadAllStandardInput()
     return all;
 }
 
-// Hands stdin to the script line by line, then announces its end.
-void FeedLines(std::shared_ptr<ConsoleInputTarget> target)
+// Input arrives line by line, as typed lines do in the window: takes the complete
+// lines off the front of pending.
+QByteArray TakeCompleteLines(QByteArray &pending)
 {
-    QByteArray pending;
+    const int end = pending.lastIndexOf('\n') + 1;
+    const QByteArray lines = pending.left(end);
+    pending.remove(0, end);
+    return lines;
+}
+
+// Reads what stdin holds already, without waiting. False once stdin has ended.
+bool ReadWaitingInput(QByteArray &pending)
+{
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    QByteArray chunk;
+    while (::poll(&input, 1, 0) > 0) {
+        if (!ReadStandardInput(chunk))
+            return false;
+        pending += chunk;
+    }
+    return true;
+}
+
+// Hands stdin to the script line by line, then announces its end.
+void FeedLines(std::shared_ptr<ConsoleInputTarget> target, QByteArray pending)
+{
     QByteArray chunk;
     while (ReadStandardInput(chunk)) {
         pending += chunk;
-        int lineEnd = 0;
-        while ((lineEnd = pending.indexOf('\n')) >= 0) {
-            target->Deliver(pending.left(lineEnd + 1));
-            pending.remove(0, lineEnd + 1);
-        }
+        const QByteArray lines = TakeCompleteLines(pending);
+        if (!lines.isEmpty())
+            target->Deliver(lines);
     }
     if (!pending.isEmpty())
         target->Deliver(pending);
     target->End();
+}
+
+// QTimer counts in int milliseconds, about 24.8 days; a longer limit is waited for in
+// steps of at most that.
+void StopAfter(LuaThread *thread, double milliseconds)
+{
+    const double step = std::min(milliseconds, double(std::numeric_limits<int>::max()));
+    QTimer::singleShot(static_cast<int>(std::ceil(step)), qApp, [thread, milliseconds, step] {
+        if (milliseconds - step > 0)
+            StopAfter(thread, milliseconds - step);
+        else
+            thread->RequestStop();
+    });
 }
 
 // The window points the standard streams at its console; the runner wants the
@@ -144,24 +181,29 @@ bool ScriptRunner::LoadScript(QString &script) const
     return true;
 }
 
-void ScriptRunner::StartFeedingStandardInput(LuaThread *thread)
+// Input that is waiting when the script starts is in its queue from the first
+// instruction on (io.read(0) sees it); the rest follows as it comes.
+void ScriptRunner::StartScript(LuaThread *thread, const QString &script)
 {
     inputTarget->thread = thread;
     if (options.source == RunnerOptions::Source::StandardInput) {
+        thread->ExecuteCode(script);
         inputTarget->End(); // the script itself used up stdin
         return;
     }
-    std::thread(FeedLines, inputTarget).detach();
+    QByteArray pending;
+    const bool inputGoesOn = ReadWaitingInput(pending);
+    thread->ExecuteCode(script, inputGoesOn ? TakeCompleteLines(pending) : pending);
+    if (inputGoesOn)
+        std::thread(FeedLines, inputTarget, pending).detach();
+    else
+        inputTarget->End();
 }
 
 void ScriptRunner::ArmTimeout(LuaThread *thread)
 {
-    if (options.timeoutSeconds <= 0)
-        return;
-    const int milliseconds = static_cast<int>(options.timeoutSeconds * 1000.0);
-    QTimer::singleShot(milliseconds, qApp, [thread] {
-        thread->RequestStop();
-    });
+    if (options.timeoutSeconds > 0)
+        StopAfter(thread, options.timeoutSeconds * 1000.0);
 }
 
 int ScriptRunner::Run()
@@ -177,8 +219,7 @@ int ScriptRunner::Run()
     LuaThread *thread = window.scriptThread();
     // Queued behind every GUI request the script made, so all of them are done first.
     QObject::connect(thread, &LuaThread::LuaStopped, qApp, [] { QCoreApplication::exit(0); });
-    thread->ExecuteCode(script);
-    StartFeedingStandardInput(thread);
+    StartScript(thread, script);
     ArmTimeout(thread);
     QApplication::exec();
     thread->wait();

@@ -28,7 +28,7 @@ public:
 
 private:
     bool LoadScript(QString &script) const;
-    void StartFeedingStandardInput(LuaThread *thread);
+    void StartScript(LuaThread *thread, const QString &script);
     void ArmTimeout(LuaThread *thread);
 
     const RunnerOptions options;

@@ -1,0 +1,145 @@
+// New, Load, Save, Save As and the Recent files menu.
+
+#include "windowmain.h"
+
+#include "luathread.h"
+#include "myscintilla.h"
+#include "recentfiles.h"
+#include "scriptfile.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+const char *const ScriptFilter = "Lua script (*.lua)";
+const char *const ScriptSuffix = "lua";
+
+} // namespace
+
+void WindowMain::showError(const QString &text, const QString &details)
+{
+    dialogs.showMessage(this, {QMessageBox::Critical, QStringLiteral("ERROR"), text, QMessageBox::Ok, details});
+}
+
+bool WindowMain::confirmDiscardChanges()
+{
+    if (!ui.scintilla->isModified())
+        return true;
+    const QMessageBox::StandardButton answer = dialogs.showMessage(
+        this, {QMessageBox::Warning, QStringLiteral("Warning"),
+               QStringLiteral("Source code was modified but not saved. Do you really want to continue and loose changes?"),
+               QMessageBox::Yes | QMessageBox::No, QString()});
+    return answer == QMessageBox::Yes;
+}
+
+QString WindowMain::chooseScriptFile(const QString &caption, FileDialogRequest::Purpose purpose)
+{
+    return dialogs.chooseFile(this, {caption, QLatin1String(ScriptFilter), QLatin1String(ScriptSuffix),
+                                     purpose, currentFile});
+}
+
+void WindowMain::on_actionNew_triggered()
+{
+    if (!confirmDiscardChanges())
+        return;
+    ui.scintilla->clear();
+    ui.scintilla->setModified(false);
+    luaThread->ClearBreakpoints();
+    currentFile.clear();
+    updateWindowTitle();
+}
+
+void WindowMain::on_actionLoad_triggered()
+{
+    if (!confirmDiscardChanges())
+        return;
+    const QString path = chooseScriptFile(QStringLiteral("Load file"), FileDialogRequest::Open);
+    if (!path.isEmpty())
+        loadFile(path);
+}
+
+void WindowMain::on_actionSave_triggered()
+{
+    if (currentFile.isEmpty())
+        on_actionSave_As_triggered();
+    else
+        saveFile(currentFile);
+}
+
+// Nothing is dropped, so there is nothing to confirm.
+void WindowMain::on_actionSave_As_triggered()
+{
+    const QString path = chooseScriptFile(QStringLiteral("Save file"), FileDialogRequest::Save);
+    if (!path.isEmpty())
+        saveFile(path);
+}
+
+bool WindowMain::loadFile(const QString &path)
+{
+    if (path.isEmpty()) {
+        updateWindowTitle();
+        return false;
+    }
+    const ScriptFile::ReadResult script = ScriptFile::read(path);
+    if (!script.ok) {
+        showError(script.error);
+        updateWindowTitle();
+        return false;
+    }
+    ui.scintilla->setText(script.text);
+    luaThread->ClearBreakpoints();
+    ui.scintilla->setModified(false);
+    currentFile = path;
+    addRecentFile(path);
+    updateWindowTitle();
+    return true;
+}
+
+void WindowMain::saveFile(const QString &path)
+{
+    if (path.isEmpty()) {
+        updateWindowTitle();
+        return;
+    }
+    const QString failure = ScriptFile::write(path, ui.scintilla->text());
+    if (!failure.isEmpty()) {
+        showError(QStringLiteral("can not save file"), failure);
+        updateWindowTitle();
+        return;
+    }
+    ui.scintilla->setModified(false);
+    currentFile = path;
+    addRecentFile(path);
+    updateWindowTitle();
+}
+
+void WindowMain::addRecentFile(const QString &path)
+{
+    recordRecentFile(recentFiles, path);
+    rebuildRecentFilesMenu();
+}
+
+void WindowMain::rebuildRecentFilesMenu()
+{
+    // Later, not now: the entry that triggered a load is still sending its signal.
+    for (QAction *entry : ui.menuRecent_files->actions()) {
+        ui.menuRecent_files->removeAction(entry);
+        entry->deleteLater();
+    }
+    for (auto path = recentFiles.crbegin(); path != recentFiles.crend(); ++path) {
+        QAction *entry = ui.menuRecent_files->addAction(*path);
+        connect(entry, &QAction::triggered, this, &WindowMain::slotOpenRecentFile);
+    }
+}
+
+void WindowMain::slotOpenRecentFile()
+{
+    if (!confirmDiscardChanges())
+        return;
+    auto *entry = qobject_cast<QAction *>(sender());
+    if (!entry)
+        return;
+    if (!entry->text().isEmpty())
+        loadFile(entry->text());
+}

@@ -1,0 +1,98 @@
+// What the window keeps between runs, and the GUI style menu.
+
+#include "windowmain.h"
+
+#include "guistyle.h"
+#include "myscintilla.h"
+#include "windowsettings.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+#include <QStyle>
+#include <QStyleFactory>
+
+void WindowMain::restoreSettings()
+{
+    const std::unique_ptr<QSettings> store = openSettingsStore();
+    const QString failure = settingsStoreFailure(*store);
+    if (!failure.isEmpty()) {
+        showError(failure);
+        return;
+    }
+    const WindowSettings stored = readWindowSettings(*store);
+    if (stored.size)
+        resize(*stored.size);
+    if (stored.pos)
+        move(*stored.pos);
+    keepWindowOnScreen();
+    if (!stored.splitterState.isEmpty())
+        ui.splitter->restoreState(stored.splitterState);
+    applyGuiStyle(stored.style);
+    checkStyleInUse(styleActionGroup);
+    debugInfoSizesDebugOn = stored.debugInfoSizesDebugOn;
+    debugInfoSizesDebugOff = stored.debugInfoSizesDebugOff;
+
+    ui.splitterDebugInfo->setSizes(debugInfoSizesDebugOff);
+
+    currentFile = stored.luaFile;
+    if (!currentFile.isEmpty() && !loadFile(currentFile))
+        currentFile.clear();
+
+    // The stored order wins over the entry that loading the last file recorded.
+    recentFiles = stored.recentFiles;
+    rebuildRecentFilesMenu();
+
+    ui.scintilla->setModified(false);
+    updateWindowTitle();
+}
+
+void WindowMain::storeSettings()
+{
+    (ui.actionDebug->isChecked() ? debugInfoSizesDebugOn : debugInfoSizesDebugOff) = ui.splitterDebugInfo->sizes();
+    const std::unique_ptr<QSettings> store = openSettingsStore();
+    WindowSettings current;
+    current.size = size();
+    current.pos = pos();
+    current.splitterState = ui.splitter->saveState();
+    current.style = QApplication::style()->objectName();
+    current.debugInfoSizesDebugOn = debugInfoSizesDebugOn;
+    current.debugInfoSizesDebugOff = debugInfoSizesDebugOff;
+    current.luaFile = currentFile;
+    current.recentFiles = recentFiles;
+    writeWindowSettings(*store, current);
+}
+
+// A position stored while another monitor was attached may lie on no screen now.
+void WindowMain::keepWindowOnScreen()
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    move(keepOnScreen(frameGeometry(), areas));
+}
+
+void WindowMain::fillGuiStyleMenu()
+{
+    ui.menuGUI_style->clear();
+    styleActionGroup->setExclusive(true);
+    for (const QString &name : QStyleFactory::keys()) {
+        QAction *entry = ui.menuGUI_style->addAction(name);
+        entry->setCheckable(true);
+        connect(entry, &QAction::triggered, this, &WindowMain::slotGuiStyle);
+        styleActionGroup->addAction(entry);
+    }
+}
+
+void WindowMain::slotGuiStyle()
+{
+    auto *entry = qobject_cast<QAction *>(sender());
+    if (!entry)
+        return;
+    entry->setChecked(true);
+    applyGuiStyle(entry->text());
+}

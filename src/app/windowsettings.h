@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+// The organisation and application names of the running program, which also name
+// its settings store.
+void registerApplicationNames();
+
+// The per-user store: organisation "Kestrowe", application "Orvelle", native format.
+std::unique_ptr<QSettings> openSettingsStore();
+
+// Why the store could not be read, naming its file; empty when it could.
+QString settingsStoreFailure(const QSettings &store);
+
+// What the window keeps between runs in the groups "WindowMain", "CurrentFile" and
+// "RecentFiles". A value that is absent or unusable (wrong type, negative size) reads
+// as its default.
+struct WindowSettings
+{
+    std::optional<QSize> size;
+    std::optional<QPoint> pos;
+    QByteArray splitterState;
+    QString style;
+    QList<int> debugInfoSizesDebugOn{700, 300};
+    QList<int> debugInfoSizesDebugOff{1000, 0};
+    QString luaFile;
+    // Oldest first; empty slots are skipped.
+    QStringList recentFiles;
+};
+
+WindowSettings readWindowSettings(QSettings &store);
+
+// Every key of the three groups; the recent-file slots after the last entry are
+// written empty, and a debug-info size list is written only when it holds two sizes.
+void writeWindowSettings(QSettings &store, const WindowSettings &settings);
+
+// The top left corner for a window frame so that its title bar lies on one of the
+// screens' available areas: the frame's own when it does, otherwise the corner of
+// the first area.
+QPoint keepOnScreen(const QRect &frame, const QList<QRect> &availableAreas);

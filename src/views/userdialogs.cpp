@@ -1,0 +1,28 @@
+#include "userdialogs.h"
+
+#include <QFileDialog>
+
+QString runFileDialog(QWidget *parent, const FileDialogRequest &request)
+{
+    QFileDialog dialog(parent, request.caption, request.startPath, request.filter);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setViewMode(QFileDialog::Detail);
+    if (request.purpose == FileDialogRequest::Open) {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+QMessageBox::StandardButton runMessageBox(QWidget *parent, const MessageRequest &request)
+{
+    QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    box.setInformativeText(request.details);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// What a command asks of its file dialog.
+struct FileDialogRequest
+{
+    enum Purpose { Save, Open };
+
+    QString caption;
+    QString filter;
+    QString defaultSuffix;
+    Purpose purpose = Save;
+    // A file to preselect (the dialog opens in its folder); empty for the working
+    // directory.
+    QString startPath;
+};
+
+// Returns the chosen file name, or an empty one when the user cancelled.
+using FileChooser = std::function<QString(QWidget *parent, const FileDialogRequest &request)>;
+
+// The modal file dialog in detail view. Save: any file name, the default suffix added
+// to a name typed without one, overwrite confirmation. Open: an existing file.
+QString runFileDialog(QWidget *parent, const FileDialogRequest &request);
+
+// What a command tells or asks the user in a message box.
+struct MessageRequest
+{
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    // Shown under the text when not empty.
+    QString details;
+};
+
+// Returns the button the user chose; closing the box returns its escape button.
+using MessageAsker = std::function<QMessageBox::StandardButton(QWidget *parent, const MessageRequest &request)>;
+
+// The modal message box, with no default button.
+QMessageBox::StandardButton runMessageBox(QWidget *parent, const MessageRequest &request);
+
+// Every modal window the application opens goes through one of these, so that tests
+// answer instead of a user and never block.
+struct UserDialogs
+{
+    FileChooser chooseFile = runFileDialog;
+    MessageAsker showMessage = runMessageBox;
+};

@@ -1,0 +1,468 @@
+#include "filecontents.h"
+#include "menutexts.h"
+#include "myscintilla.h"
+#include "scripteddialogs.h"
+#include "scriptfile.h"
+#include "windowmain.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <optional>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+const QString DiscardQuestion =
+    QStringLiteral("Source code was modified but not saved. Do you really want to continue and loose changes?");
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+QByteArray allHighBytes()
+{
+    QByteArray bytes;
+    for (int code = 128; code <= 255; ++code)
+        bytes.append(char(code));
+    return bytes;
+}
+
+// Permissions mean nothing to the superuser, so a read-only folder cannot make it fail.
+bool permissionsApply()
+{
+    return geteuid() != 0;
+}
+
+// While it lives, no file of the process may grow beyond a few bytes: writes fail as
+// on a full disk, whoever runs the test.
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit tiny = saved;
+        tiny.rlim_cur = 4;
+        std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &saved); }
+
+private:
+    rlimit saved{};
+};
+
+} // namespace
+
+// New, Load, Save, Save As, the unsaved-changes guard and the Recent files menu, with
+// the user's answers given by the test.
+class TestScriptFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loadAndSaveKeepBytes_data();
+    void loadAndSaveKeepBytes();
+    void pathWithSpacesAndNonAsciiLetters();
+    void unreadableFileReportsPathAndReason_data();
+    void unreadableFileReportsPathAndReason();
+    void loadAsksForExistingScript();
+    void saveOnUntitledAsksForName();
+    void saveWritesCurrentFileWithoutAsking();
+    void failedSaveKeepsPreviousFile_data();
+    void failedSaveKeepsPreviousFile();
+    void saveKeepsPermissions();
+    void saveThroughLinkWritesItsTarget();
+    void discardGuard_data();
+    void discardGuard();
+    void unmodifiedTextIsDroppedWithoutAsking();
+    void recentListKeepsTenNewestFirst();
+    void reopeningMovesEntryToTop();
+    void recentEntryOfVanishedFileStays();
+
+private:
+    QString path(const QString &name) const { return dir->filePath(name); }
+    QString writeScript(const QString &name, const QByteArray &bytes);
+    MyScintilla *editor() const { return window->form().scintilla; }
+
+    QTemporaryDir configDir;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ScriptedDialogs> user;
+    std::unique_ptr<WindowMain> window;
+};
+
+void TestScriptFiles::initTestCase()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configDir.path());
+}
+
+void TestScriptFiles::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    user = std::make_unique<ScriptedDialogs>();
+    window = std::make_unique<WindowMain>();
+    window->setUserDialogs(user->dialogs());
+}
+
+void TestScriptFiles::cleanup()
+{
+    window.reset();
+    user.reset();
+    dir.reset();
+}
+
+QString TestScriptFiles::writeScript(const QString &name, const QByteArray &bytes)
+{
+    const QString file = path(name);
+    writeBytes(file, bytes);
+    return file;
+}
+
+void TestScriptFiles::loadAndSaveKeepBytes_data()
+{
+    QTest::addColumn<QByteArray>("fileBytes");
+    QTest::addColumn<QString>("editorText");
+    QTest::addColumn<QByteArray>("savedBytes");
+    QTest::newRow("plain") << QByteArray("a = 1\nprint(a)\n") << "a = 1\nprint(a)\n" << QByteArray("a = 1\nprint(a)\n");
+    QTest::newRow("CR LF") << QByteArray("a = 1\r\nb = 2\r\n") << "a = 1\nb = 2\n" << QByteArray("a = 1\nb = 2\n");
+    QTest::newRow("bare CR") << QByteArray("a\rb\r") << "ab" << QByteArray("ab");
+    QTest::newRow("NUL ends the text") << QByteArray("x = 1\n\0y = 2\n", 13) << "x = 1\n" << QByteArray("x = 1\n");
+    QTest::newRow("NUL first") << QByteArray("\0abc", 4) << "" << QByteArray();
+    QTest::newRow("bytes 128 to 255") << allHighBytes() << QString::fromLatin1(allHighBytes()) << allHighBytes();
+    QTest::newRow("empty") << QByteArray() << "" << QByteArray();
+}
+
+void TestScriptFiles::loadAndSaveKeepBytes()
+{
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(QString, editorText);
+    QFETCH(QByteArray, savedBytes);
+    const QString file = writeScript("in.lua", fileBytes);
+
+    QVERIFY(window->loadFile(file));
+    QCOMPARE(editor()->text(), editorText);
+    QVERIFY(!editor()->isModified());
+    QCOMPARE(window->currentFilePath(), file);
+
+    window->saveFile(file);
+    QCOMPARE(FileContents(file), savedBytes);
+    QVERIFY(user->messages.isEmpty());
+}
+
+void TestScriptFiles::pathWithSpacesAndNonAsciiLetters()
+{
+    QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("Mes scripts à jour")));
+    const QString file = path(QStringLiteral("Mes scripts à jour/größe ñ.lua"));
+    editor()->setText(QStringLiteral("print('ä')\n"));
+    user->fileAnswers << file;
+    window->form().actionSave->trigger();
+    QCOMPARE(FileContents(file), QByteArray("print('\xe4')\n"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Orvelle   ") + file);
+
+    window->form().actionNew->trigger();
+    QVERIFY(window->loadFile(file));
+    QCOMPARE(editor()->text(), QStringLiteral("print('ä')\n"));
+    QCOMPARE(menuTexts(window->form().menuRecent_files), QStringList{file});
+}
+
+void TestScriptFiles::unreadableFileReportsPathAndReason_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "gone.lua" << "No such file or directory";
+    QTest::newRow("directory") << "folder.lua" << "directory";
+}
+
+void TestScriptFiles::unreadableFileReportsPathAndReason()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QVERIFY(QDir(dir->path()).mkdir("folder.lua"));
+    const QString previous = writeScript("previous.lua", "kept = true\n");
+    QVERIFY(window->loadFile(previous));
+    const QString file = path(name);
+
+    QVERIFY(!window->loadFile(file));
+    QCOMPARE(user->messages.size(), 1);
+    const MessageRequest &box = user->messages.first();
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.title, QStringLiteral("ERROR"));
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY2(box.text.startsWith("can not open file " + file + ": "), qPrintable(box.text));
+    QVERIFY2(box.text.contains(reason), qPrintable(box.text));
+    QCOMPARE(editor()->text(), QStringLiteral("kept = true\n"));
+    QCOMPARE(window->currentFilePath(), previous);
+    QCOMPARE(window->recentFilePaths(), QStringList{previous});
+    QCOMPARE(window->windowTitle(), QStringLiteral("Orvelle   ") + previous);
+}
+
+void TestScriptFiles::loadAsksForExistingScript()
+{
+    const QString first = writeScript("first.lua", "one\n");
+    const QString second = writeScript("second.lua", "two\n");
+    QVERIFY(window->loadFile(first));
+    user->fileAnswers << second;
+
+    window->form().actionLoad->trigger();
+    QCOMPARE(user->fileRequests.size(), 1);
+    const FileDialogRequest &asked = user->fileRequests.first();
+    QCOMPARE(asked.caption, QStringLiteral("Load file"));
+    QCOMPARE(asked.purpose, FileDialogRequest::Open);
+    QCOMPARE(asked.filter, QStringLiteral("Lua script (*.lua)"));
+    QCOMPARE(asked.defaultSuffix, QStringLiteral("lua"));
+    QCOMPARE(asked.startPath, first);
+    QCOMPARE(editor()->text(), QStringLiteral("two\n"));
+    QCOMPARE(window->currentFilePath(), second);
+
+    window->form().actionLoad->trigger(); // cancelled
+    QCOMPARE(editor()->text(), QStringLiteral("two\n"));
+    QCOMPARE(window->currentFilePath(), second);
+}
+
+void TestScriptFiles::saveOnUntitledAsksForName()
+{
+    QTest::keyClicks(editor(), "x = 1");
+    QVERIFY(editor()->isModified());
+
+    window->form().actionSave->trigger(); // cancelled
+    QCOMPARE(user->fileRequests.size(), 1);
+    const FileDialogRequest asked = user->fileRequests.first();
+    QCOMPARE(asked.caption, QStringLiteral("Save file"));
+    QCOMPARE(asked.purpose, FileDialogRequest::Save);
+    QCOMPARE(asked.filter, QStringLiteral("Lua script (*.lua)"));
+    QCOMPARE(asked.defaultSuffix, QStringLiteral("lua"));
+    QCOMPARE(asked.startPath, QString());
+    QVERIFY(editor()->isModified());
+    QCOMPARE(window->currentFilePath(), QString());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Orvelle   (modified)"));
+
+    const QString file = path("new.lua");
+    user->fileAnswers << file;
+    window->form().actionSave->trigger();
+    QCOMPARE(FileContents(file), QByteArray("x = 1"));
+    QVERIFY(!editor()->isModified());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Orvelle   ") + file);
+    QCOMPARE(menuTexts(window->form().menuRecent_files), QStringList{file});
+}
+
+void TestScriptFiles::saveWritesCurrentFileWithoutAsking()
+{
+    const QString file = writeScript("a.lua", "old\n");
+    QVERIFY(window->loadFile(file));
+    editor()->setText("new\n");
+    window->form().actionSave->trigger();
+    QVERIFY(user->fileRequests.isEmpty());
+    QCOMPARE(FileContents(file), QByteArray("new\n"));
+    QVERIFY(!editor()->isModified());
+}
+
+void TestScriptFiles::failedSaveKeepsPreviousFile_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("read-only folder") << "folder";
+    QTest::newRow("read-only file") << "file";
+    QTest::newRow("folder is a file") << "not a folder";
+    QTest::newRow("vanished folder") << "vanished";
+    QTest::newRow("full disk") << "full";
+}
+
+void TestScriptFiles::failedSaveKeepsPreviousFile()
+{
+    QFETCH(QString, cause);
+    if ((cause == "folder" || cause == "file") && !permissionsApply())
+        QSKIP("permissions do not bind the superuser");
+    QVERIFY(QDir(dir->path()).mkdir("scripts"));
+    const QString folder = path("scripts");
+    QString file = writeScript("scripts/a.lua", "old = 1\n");
+    QVERIFY(window->loadFile(file));
+    const QString notAFolder = writeScript("plain", "data");
+    if (cause == "folder")
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    else if (cause == "file")
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+    else if (cause == "not a folder")
+        file = notAFolder + "/a.lua";
+    else if (cause == "vanished")
+        file = path("gone/a.lua");
+    editor()->setText("new = 2\n");
+    QVERIFY(editor()->isModified());
+    const QString before = window->currentFilePath();
+
+    {
+        std::optional<FullDisk> full;
+        if (cause == "full")
+            full.emplace();
+        window->saveFile(file);
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(user->messages.size(), 1);
+    QCOMPARE(user->messages.first().title, QStringLiteral("ERROR"));
+    QCOMPARE(user->messages.first().text, QStringLiteral("can not save file"));
+    QVERIFY(user->messages.first().details.startsWith(file));
+    QCOMPARE(FileContents(path("scripts/a.lua")), QByteArray("old = 1\n"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"a.lua"});
+    QCOMPARE(FileContents(notAFolder), QByteArray("data"));
+    QVERIFY(editor()->isModified());
+    QCOMPARE(window->currentFilePath(), before);
+    QCOMPARE(window->recentFilePaths(), QStringList{before});
+    QCOMPARE(window->windowTitle(), QStringLiteral("Orvelle   ") + before + QStringLiteral("   (modified)"));
+}
+
+void TestScriptFiles::saveKeepsPermissions()
+{
+    const QString file = writeScript("shared.lua", "old\n");
+    const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                      | QFile::ReadOther | QFile::ExeOwner;
+    QVERIFY(QFile::setPermissions(file, shared));
+    QVERIFY(window->loadFile(file));
+    editor()->setText("new\n");
+    window->saveFile(file);
+    QCOMPARE(FileContents(file), QByteArray("new\n"));
+    QCOMPARE(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), shared);
+}
+
+void TestScriptFiles::saveThroughLinkWritesItsTarget()
+{
+    const QString target = writeScript("target.lua", "old\n");
+    const QString link = path("link.lua");
+    QVERIFY(QFile::link(target, link));
+    QVERIFY(window->loadFile(link));
+    editor()->setText("new\n");
+    window->saveFile(link);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(FileContents(target), QByteArray("new\n"));
+}
+
+void TestScriptFiles::discardGuard_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("discard");
+    for (const char *command : {"New", "Load", "recent file", "close"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, Yes").arg(command))) << command << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, No").arg(command))) << command << false;
+    }
+}
+
+void TestScriptFiles::discardGuard()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, discard);
+    const QString other = writeScript("other.lua", "other\n");
+    const QString file = writeScript("mine.lua", "mine\n");
+    QVERIFY(window->loadFile(other));
+    QVERIFY(window->loadFile(file));
+    window->show();
+    QTest::keyClicks(editor(), "typed ");
+    user->messageAnswers << (discard ? QMessageBox::Yes : QMessageBox::No);
+    user->fileAnswers << other;
+
+    if (command == "New")
+        window->form().actionNew->trigger();
+    else if (command == "Load")
+        window->form().actionLoad->trigger();
+    else if (command == "recent file")
+        window->form().menuRecent_files->actions().constLast()->trigger();
+    else
+        QCOMPARE(window->close(), discard);
+
+    QCOMPARE(user->messages.size(), 1);
+    const MessageRequest &box = user->messages.first();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.title, QStringLiteral("Warning"));
+    QCOMPARE(box.text, DiscardQuestion);
+    QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    if (!discard) {
+        QCOMPARE(editor()->text(), QStringLiteral("typed mine\n"));
+        QVERIFY(editor()->isModified());
+        QCOMPARE(window->currentFilePath(), file);
+        QVERIFY(window->isVisible());
+        QCOMPARE(user->fileRequests.size(), 0);
+        return;
+    }
+    if (command == "close") {
+        QVERIFY(!window->isVisible());
+        return;
+    }
+    if (command == "New") {
+        QCOMPARE(editor()->text(), QString());
+        QCOMPARE(window->currentFilePath(), QString());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Orvelle"));
+    } else {
+        QCOMPARE(editor()->text(), QStringLiteral("other\n"));
+        QCOMPARE(window->currentFilePath(), other);
+    }
+    QVERIFY(!editor()->isModified());
+}
+
+void TestScriptFiles::unmodifiedTextIsDroppedWithoutAsking()
+{
+    const QString file = writeScript("a.lua", "a\n");
+    QVERIFY(window->loadFile(file));
+    window->form().actionNew->trigger();
+    QVERIFY(user->messages.isEmpty());
+    QCOMPARE(editor()->text(), QString());
+}
+
+void TestScriptFiles::recentListKeepsTenNewestFirst()
+{
+    QStringList files;
+    for (int i = 0; i < 11; ++i)
+        files << writeScript(QStringLiteral("s%1.lua").arg(i), "x\n");
+    for (int i = 0; i < 11; ++i) {
+        if (i % 2)
+            QVERIFY(window->loadFile(files.at(i)));
+        else
+            window->saveFile(files.at(i));
+    }
+    QStringList newestFirst;
+    for (int i = 10; i >= 1; --i)
+        newestFirst << files.at(i);
+    QCOMPARE(menuTexts(window->form().menuRecent_files), newestFirst);
+    QCOMPARE(window->recentFilePaths().size(), 10);
+}
+
+void TestScriptFiles::reopeningMovesEntryToTop()
+{
+    const QString a = writeScript("a.lua", "a\n");
+    const QString b = writeScript("b.lua", "b\n");
+    QVERIFY(window->loadFile(a));
+    QVERIFY(window->loadFile(b));
+    QVERIFY(window->loadFile(a));
+    QCOMPARE(menuTexts(window->form().menuRecent_files), (QStringList{a, b}));
+
+    window->form().menuRecent_files->actions().constLast()->trigger();
+    QCOMPARE(editor()->text(), QStringLiteral("b\n"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(menuTexts(window->form().menuRecent_files), (QStringList{b, a}));
+}
+
+void TestScriptFiles::recentEntryOfVanishedFileStays()
+{
+    const QString a = writeScript("a.lua", "a\n");
+    const QString b = writeScript("b.lua", "b\n");
+    QVERIFY(window->loadFile(a));
+    QVERIFY(window->loadFile(b));
+    QVERIFY(QFile::remove(a));
+    window->form().menuRecent_files->actions().constLast()->trigger();
+    QCOMPARE(user->messages.size(), 1);
+    QVERIFY(user->messages.first().text.contains(a));
+    QCOMPARE(editor()->text(), QStringLiteral("b\n"));
+    QCOMPARE(menuTexts(window->form().menuRecent_files), (QStringList{b, a}));
+}
+
+QTEST_MAIN(TestScriptFiles)
+#include "tst_scriptfiles.moc"

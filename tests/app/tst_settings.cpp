@@ -1,0 +1,394 @@
+#include "menutexts.h"
+#include "myscintilla.h"
+#include "scripteddialogs.h"
+#include "windowmain.h"
+#include "windowsettings.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+using Values = QList<QPair<QString, QVariant>>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Values)
+
+namespace {
+
+QStringList checkedEntries(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *entry : menu->actions()) {
+        if (entry->isChecked())
+            texts << entry->text();
+    }
+    return texts;
+}
+
+void writeStore(const Values &values)
+{
+    const std::unique_ptr<QSettings> store = openSettingsStore();
+    for (const auto &value : values)
+        store->setValue(value.first, value.second);
+}
+
+QVariant storedValue(const QString &key)
+{
+    return openSettingsStore()->value(key);
+}
+
+} // namespace
+
+// What the window keeps between runs: read at start-up, written when it closes.
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstStart();
+    void roundTrip();
+    void unusableValuesReadAsDefaults_data();
+    void unusableValuesReadAsDefaults();
+    void recentSlotsWithGaps();
+    void lastFileThatCannotBeRead_data();
+    void lastFileThatCannotBeRead();
+    void storedStyle_data();
+    void storedStyle();
+    void styleMenuSwitchesStyle();
+    void unreadableStore_data();
+    void unreadableStore();
+    void positionOffEveryScreen();
+    void keepOnScreen_data();
+    void keepOnScreen();
+    void cancelledCloseWritesNothing();
+    void closeWritesEveryRecentSlot();
+    void closeInDebugModeStoresDebugOnSizes();
+
+private:
+    // A window as the entry point makes it: shown, then restored.
+    std::unique_ptr<WindowMain> startWindow();
+
+    QTemporaryDir configDir;
+    QString defaultStyle;
+    std::unique_ptr<QTemporaryDir> dir;
+    ScriptedDialogs user;
+};
+
+void TestSettings::initTestCase()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configDir.path());
+    defaultStyle = QApplication::style()->objectName();
+}
+
+void TestSettings::init()
+{
+    openSettingsStore()->clear();
+    dir = std::make_unique<QTemporaryDir>();
+    user = ScriptedDialogs();
+}
+
+void TestSettings::cleanup()
+{
+    QApplication::setStyle(defaultStyle);
+    const QString storeFile = openSettingsStore()->fileName();
+    QFile::setPermissions(storeFile, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(storeFile);
+    dir.reset();
+}
+
+std::unique_ptr<WindowMain> TestSettings::startWindow()
+{
+    auto window = std::make_unique<WindowMain>();
+    window->setUserDialogs(user.dialogs());
+    window->show();
+    window->restoreSettings();
+    return window;
+}
+
+void TestSettings::firstStart()
+{
+    const auto window = startWindow();
+    QCOMPARE(window->size(), QSize(637, 612));
+    QCOMPARE(QApplication::style()->objectName(), defaultStyle);
+    QCOMPARE(checkedEntries(window->form().menuGUI_style).size(), 1);
+    QCOMPARE(checkedEntries(window->form().menuGUI_style).first().toLower(), defaultStyle.toLower());
+    QVERIFY(window->form().menuRecent_files->actions().isEmpty());
+    QCOMPARE(window->form().scintilla->text(), QString());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Orvelle"));
+    QCOMPARE(window->form().splitterDebugInfo->sizes().value(1), 0);
+    QVERIFY(user.messages.isEmpty());
+
+    QVERIFY(window->close());
+    QCOMPARE(storedValue("WindowMain/DebugInfoWidthDebugOn0").toInt(), 700);
+    QCOMPARE(storedValue("WindowMain/DebugInfoWidthDebugOn1").toInt(), 300);
+    QCOMPARE(storedValue("WindowMain/size").toSize(), QSize(637, 612));
+    QCOMPARE(storedValue("CurrentFile/LuaFile").toString(), QString());
+}
+
+void TestSettings::roundTrip()
+{
+    const QString other = dir->filePath("other.lua");
+    const QString script = dir->filePath("script.lua");
+    QVERIFY(QFile(other).open(QIODevice::WriteOnly));
+    QByteArray splitterState;
+    {
+        const auto window = startWindow();
+        QVERIFY(window->loadFile(other));
+        window->form().scintilla->setText("print('kept')\n");
+        user.fileAnswers << script;
+        window->form().actionSave_As->trigger();
+        window->resize(600, 500);
+        window->move(40, 30);
+        window->form().splitter->setSizes({300, 100});
+        splitterState = window->form().splitter->saveState();
+        const QList<QAction *> styles = window->form().menuGUI_style->actions();
+        const auto windows = std::find_if(styles.begin(), styles.end(),
+                                          [](const QAction *entry) { return entry->text() == "Windows"; });
+        QVERIFY(windows != styles.end());
+        (*windows)->trigger();
+        QVERIFY(window->close());
+    }
+    QApplication::setStyle(defaultStyle);
+
+    const auto window = startWindow();
+    QCOMPARE(window->size(), QSize(600, 500));
+    QCOMPARE(window->pos(), QPoint(40, 30));
+    QCOMPARE(window->form().splitter->saveState(), splitterState);
+    QCOMPARE(QApplication::style()->objectName(), QStringLiteral("windows"));
+    QCOMPARE(checkedEntries(window->form().menuGUI_style), QStringList{"Windows"});
+    QCOMPARE(window->form().scintilla->text(), QStringLiteral("print('kept')\n"));
+    QCOMPARE(window->currentFilePath(), script);
+    QCOMPARE(menuTexts(window->form().menuRecent_files), (QStringList{script, other}));
+    QVERIFY(!window->form().scintilla->isModified());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Orvelle   ") + script);
+    QVERIFY(user.messages.isEmpty());
+}
+
+void TestSettings::unusableValuesReadAsDefaults_data()
+{
+    QTest::addColumn<Values>("values");
+    QTest::newRow("size as text") << Values{{"WindowMain/size", "big"}};
+    QTest::newRow("negative size") << Values{{"WindowMain/size", QSize(-5, 100)}};
+    QTest::newRow("pos as text") << Values{{"WindowMain/pos", "left"}};
+    QTest::newRow("negative debug width") << Values{{"WindowMain/DebugInfoWidthDebugOn0", -5},
+                                                    {"WindowMain/DebugInfoWidthDebugOff1", -1}};
+    QTest::newRow("debug width as text") << Values{{"WindowMain/DebugInfoWidthDebugOff0", "wide"}};
+    QTest::newRow("recent slot as list") << Values{{"RecentFiles/RecentFile0", QStringList{"a", "b"}}};
+    QTest::newRow("splitter state as text") << Values{{"WindowMain/splitterSizes", "narrow"}};
+    QTest::newRow("unknown keys") << Values{{"WindowMain/Size", QSize(10, 10)}, {"RecentFiles/RecentFile10", "/x"}};
+}
+
+void TestSettings::unusableValuesReadAsDefaults()
+{
+    QFETCH(Values, values);
+    writeStore(values);
+    const WindowSettings read = readWindowSettings(*openSettingsStore());
+    const WindowSettings defaults;
+    QVERIFY(!read.size);
+    QVERIFY(!read.pos);
+    QCOMPARE(read.debugInfoSizesDebugOn, defaults.debugInfoSizesDebugOn);
+    QCOMPARE(read.debugInfoSizesDebugOff, defaults.debugInfoSizesDebugOff);
+    QCOMPARE(read.recentFiles, QStringList());
+
+    const auto window = startWindow();
+    QCOMPARE(window->size(), QSize(637, 612));
+    QVERIFY(user.messages.isEmpty());
+}
+
+void TestSettings::recentSlotsWithGaps()
+{
+    writeStore({{"RecentFiles/RecentFile0", ""}, {"RecentFiles/RecentFile1", "/a/first.lua"},
+                {"RecentFiles/RecentFile5", "/b/second.lua"}, {"RecentFiles/RecentFile9", dir->path()}});
+    const auto window = startWindow();
+    QCOMPARE(menuTexts(window->form().menuRecent_files), (QStringList{dir->path(), "/b/second.lua", "/a/first.lua"}));
+    QVERIFY(user.messages.isEmpty());
+
+    // The folder entry is no script: choosing it reports that and changes nothing.
+    window->form().menuRecent_files->actions().constFirst()->trigger();
+    QCOMPARE(user.messages.size(), 1);
+    QVERIFY(user.messages.first().text.startsWith("can not open file " + dir->path()));
+    QCOMPARE(window->currentFilePath(), QString());
+}
+
+void TestSettings::lastFileThatCannotBeRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("deleted") << "deleted.lua";
+    QTest::newRow("directory") << "folder";
+}
+
+void TestSettings::lastFileThatCannotBeRead()
+{
+    QFETCH(QString, name);
+    QVERIFY(QDir(dir->path()).mkdir("folder"));
+    const QString file = dir->filePath(name);
+    writeStore({{"CurrentFile/LuaFile", file}, {"RecentFiles/RecentFile0", file}});
+    const auto window = startWindow();
+    QCOMPARE(user.messages.size(), 1);
+    QCOMPARE(user.messages.first().title, QStringLiteral("ERROR"));
+    QVERIFY(user.messages.first().text.startsWith("can not open file " + file + ": "));
+    QCOMPARE(window->currentFilePath(), QString());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Orvelle"));
+    QCOMPARE(menuTexts(window->form().menuRecent_files), QStringList{file});
+    QVERIFY(window->close());
+    QCOMPARE(storedValue("CurrentFile/LuaFile").toString(), QString());
+}
+
+void TestSettings::storedStyle_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("inUse");
+    QTest::addColumn<QString>("checked");
+    QTest::newRow("object name") << "windows" << "windows" << "Windows";
+    QTest::newRow("other letter case") << "WiNdOwS" << "windows" << "Windows";
+    QTest::newRow("unknown") << "NoSuchStyle" << "fusion" << "Fusion";
+    QTest::newRow("empty") << "" << "fusion" << "Fusion";
+}
+
+void TestSettings::storedStyle()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, inUse);
+    QFETCH(QString, checked);
+    QApplication::setStyle("Fusion");
+    writeStore({{"WindowMain/Style", stored}});
+    const auto window = startWindow();
+    QCOMPARE(QApplication::style()->objectName(), inUse);
+    QCOMPARE(checkedEntries(window->form().menuGUI_style), QStringList{checked});
+}
+
+void TestSettings::styleMenuSwitchesStyle()
+{
+    const auto window = startWindow();
+    QCOMPARE(menuTexts(window->form().menuGUI_style), QStyleFactory::keys());
+    for (QAction *entry : window->form().menuGUI_style->actions()) {
+        entry->trigger();
+        QCOMPARE(QApplication::style()->objectName().toLower(), entry->text().toLower());
+        QCOMPARE(checkedEntries(window->form().menuGUI_style), QStringList{entry->text()});
+        entry->trigger(); // the style in use again: stays checked
+        QCOMPARE(checkedEntries(window->form().menuGUI_style), QStringList{entry->text()});
+    }
+    QVERIFY(window->close());
+    QCOMPARE(storedValue("WindowMain/Style").toString(), QApplication::style()->objectName());
+}
+
+void TestSettings::unreadableStore_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("corrupt") << QByteArray("[WindowMain\nsize=@Size(\x01\xff\nStyle=\"windows\n[[[\n", 40) << true;
+    QTest::newRow("unreadable") << QByteArray("[WindowMain]\nStyle=Windows\n") << false;
+}
+
+void TestSettings::unreadableStore()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, readable);
+    if (!readable && geteuid() == 0)
+        QSKIP("permissions do not bind the superuser");
+    const QString storeFile = openSettingsStore()->fileName();
+    QVERIFY(QDir().mkpath(QFileInfo(storeFile).path()));
+    {
+        QFile file(storeFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    if (!readable)
+        QVERIFY(QFile::setPermissions(storeFile, QFile::WriteOwner));
+
+    const auto window = startWindow();
+    QCOMPARE(window->size(), QSize(637, 612));
+    QCOMPARE(QApplication::style()->objectName(), defaultStyle);
+    QCOMPARE(user.messages.size(), 1);
+    QCOMPARE(user.messages.first().title, QStringLiteral("ERROR"));
+    QVERIFY2(user.messages.first().text.contains(storeFile), qPrintable(user.messages.first().text));
+    QVERIFY(window->form().scintilla->isReadOnly() == false);
+}
+
+void TestSettings::positionOffEveryScreen()
+{
+    writeStore({{"WindowMain/pos", QPoint(-30000, 40000)}});
+    const auto window = startWindow();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(screen.intersects(window->frameGeometry()), qPrintable(QString("%1,%2").arg(window->x()).arg(window->y())));
+}
+
+void TestSettings::keepOnScreen_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QPoint>("expected");
+    const QRect window(0, 0, 600, 400);
+    QTest::newRow("on the first screen") << window.translated(100, 50) << QPoint(100, 50);
+    QTest::newRow("on the second screen") << window.translated(2000, 100) << QPoint(2000, 100);
+    QTest::newRow("title bar partly on a screen") << window.translated(-400, 900) << QPoint(-400, 900);
+    QTest::newRow("right of every screen") << window.translated(5000, 100) << QPoint(0, 20);
+    QTest::newRow("above every screen") << window.translated(100, -500) << QPoint(0, 20);
+    QTest::newRow("only the lower part on a screen") << window.translated(100, -380) << QPoint(0, 20);
+}
+
+void TestSettings::keepOnScreen()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QPoint, expected);
+    // A laptop screen with a panel at the top, and a second monitor to its right.
+    const QList<QRect> areas{QRect(0, 20, 1920, 1060), QRect(1920, 0, 1280, 1024)};
+    QCOMPARE(::keepOnScreen(frame, areas), expected);
+}
+
+void TestSettings::cancelledCloseWritesNothing()
+{
+    const auto window = startWindow();
+    QTest::keyClicks(window->form().scintilla, "unsaved");
+    QVERIFY(!window->close());
+    QVERIFY(openSettingsStore()->allKeys().isEmpty());
+}
+
+void TestSettings::closeWritesEveryRecentSlot()
+{
+    const auto window = startWindow();
+    for (const char *name : {"a.lua", "b.lua", "c.lua"})
+        window->saveFile(dir->filePath(name));
+    QVERIFY(window->close());
+    const std::unique_ptr<QSettings> store = openSettingsStore();
+    store->beginGroup("RecentFiles");
+    QStringList written;
+    for (const QString &key : store->childKeys())
+        written << key + "=" + QFileInfo(store->value(key).toString()).fileName();
+    QCOMPARE(written, (QStringList{"RecentFile0=a.lua", "RecentFile1=b.lua", "RecentFile2=c.lua", "RecentFile3=",
+                                 "RecentFile4=", "RecentFile5=", "RecentFile6=", "RecentFile7=", "RecentFile8=",
+                                 "RecentFile9="}));
+}
+
+void TestSettings::closeInDebugModeStoresDebugOnSizes()
+{
+    writeStore({{"WindowMain/DebugInfoWidthDebugOff0", 900}, {"WindowMain/DebugInfoWidthDebugOff1", 50}});
+    const auto window = startWindow();
+    window->form().actionDebug->setChecked(true);
+    window->form().splitterDebugInfo->setSizes({400, 200});
+    const QList<int> atClose = window->form().splitterDebugInfo->sizes();
+    QVERIFY(window->close());
+    QCOMPARE(storedValue("WindowMain/DebugInfoWidthDebugOn0").toInt(), atClose.at(0));
+    QCOMPARE(storedValue("WindowMain/DebugInfoWidthDebugOn1").toInt(), atClose.at(1));
+    QCOMPARE(storedValue("WindowMain/DebugInfoWidthDebugOff0").toInt(), 900);
+    QCOMPARE(storedValue("WindowMain/DebugInfoWidthDebugOff1").toInt(), 50);
+}
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
