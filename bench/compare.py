@@ -2,9 +2,12 @@
 """Runs the Lua benchmark programs on our patched interpreter, the unpatched one and,
 when installed, the distribution's lua5.1, interleaved round by round (the order
 alternates), and prints per program the median CPU time of each and the median of
-the paired ratios ours / unpatched.
+the paired ratios ours / unpatched. Then it runs the same programs on the script
+thread with debug mode off and on (three breakpoints on lines never reached), paired
+the same way, and prints the ratios on / off.
 
-usage: bench/compare.py [BUILD_DIR] [ROUNDS]   (ORVELLE_BENCH_NO_STOCK=1 skips lua5.1)
+usage: bench/compare.py [BUILD_DIR] [ROUNDS]   (ORVELLE_BENCH_NO_STOCK=1 skips lua5.1,
+       ORVELLE_BENCH_DEBUG_ONLY=1 runs only the debug-mode comparison)
 """
 import json
 import os
@@ -20,11 +23,11 @@ MIN_TIME = "0.15"
 PROGRAMS = ["recursion", "numeric_loops", "table_work", "string_work", "closures_coroutines"]
 
 
-def run_google_benchmark(executable, program):
+def run_google_benchmark(executable, program, measure="cpu_time"):
     output = subprocess.run([executable, "--benchmark_format=json", "--benchmark_min_time=" + MIN_TIME,
                              "--benchmark_filter=/" + program + "$"],
                             check=True, capture_output=True, text=True).stdout
-    return json.loads(output)["benchmarks"][0]["cpu_time"]
+    return json.loads(output)["benchmarks"][0][measure]
 
 
 def run_stock_lua(lua, program):
@@ -34,7 +37,31 @@ def run_stock_lua(lua, program):
     return float(output)
 
 
+def compare_debug_mode():
+    """The script thread runs the programs; its time is wall time, not this process's CPU."""
+    executable = os.path.join(BUILD, "bin", "bench_lua_debug")
+    samples = {mode: {p: [] for p in PROGRAMS} for mode in ("off", "on")}
+    ratios = {p: [] for p in PROGRAMS}
+    for round_index in range(ROUNDS):
+        for program in PROGRAMS:
+            order = ["off", "on"] if round_index % 2 == 0 else ["on", "off"]
+            results = {mode: run_google_benchmark(executable, program + "/" + mode + "/real_time", "real_time")
+                       for mode in order}
+            for mode in order:
+                samples[mode][program].append(results[mode])
+            ratios[program].append(results["on"] / results["off"])
+    print()
+    print("%-20s%14s%14s%16s" % ("program", "debug off ms", "debug on ms", "on/off"))
+    for program in PROGRAMS:
+        print("%-20s%14.3f%14.3f%16.3f" % (program, statistics.median(samples["off"][program]),
+                                           statistics.median(samples["on"][program]),
+                                           statistics.median(ratios[program])))
+
+
 def main():
+    if os.environ.get("ORVELLE_BENCH_DEBUG_ONLY"):
+        compare_debug_mode()
+        return
     runners = {
         "ours": lambda p: run_google_benchmark(os.path.join(BUILD, "bin", "bench_lua_ours"), p),
         "unpatched": lambda p: run_google_benchmark(os.path.join(BUILD, "bin", "bench_lua_pristine"), p),
@@ -60,6 +87,7 @@ def main():
     for program in PROGRAMS:
         medians = "".join("%14.3f" % statistics.median(samples[n][program]) for n in names)
         print("%-20s%s%16.3f" % (program, medians, statistics.median(ratios[program])))
+    compare_debug_mode()
 
 
 if __name__ == "__main__":

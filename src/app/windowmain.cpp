@@ -56,6 +56,7 @@ WindowMain::WindowMain(QWidget *parent)
 
     ui.console->setFont(editorFont);
     setUpEditor();
+    setUpDebugger();
 
     curveColors = {Qt::blue, Qt::red, Qt::green, Qt::darkYellow, Qt::cyan, Qt::magenta,
                    Qt::darkRed, Qt::darkGreen, Qt::darkBlue, Qt::darkCyan, Qt::darkMagenta,
@@ -163,21 +164,25 @@ void WindowMain::setUpEditor()
 void WindowMain::LuaStarted()
 {
     setRunState(RunState::Running);
+    clearCurrentLineMarker();
 }
 
 void WindowMain::LuaStopped()
 {
     setRunState(RunState::Idle);
+    clearCurrentLineMarker();
 }
 
 void WindowMain::LuaHalted()
 {
     setRunState(RunState::Halted);
+    showHaltedScript();
 }
 
 void WindowMain::LuaContinued()
 {
     setRunState(RunState::Running);
+    clearCurrentLineMarker();
 }
 
 void WindowMain::modificationChanged(bool changed)
@@ -192,8 +197,9 @@ void WindowMain::on_actionRun_triggered()
         return;
     ui.console->Write(QStringLiteral("\n"));
     try {
-        luaThread->ExecuteCode(ui.scintilla->text());
+        // The list is complete before the script's first line can reach the hook.
         syncBreakpoints();
+        luaThread->ExecuteCode(ui.scintilla->text());
     } catch (const std::exception &error) {
         std::cout << "ERROR: " << error.what() << std::endl;
     }

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <streambuf>
 
@@ -142,6 +143,7 @@ private slots:
     void slotOpenRecentFile();
     void slotGuiStyle();
     void slotMarginClicked(int margin, int line, Qt::KeyboardModifiers state);
+    void slotDebugInfoVariablesItemExpanded(QTreeWidgetItem *item);
     void slotContextMenuRequest(QPoint pos);
     void slotZoomToFit();
     void slotDiagramSaveImage();
@@ -153,6 +155,12 @@ private:
     void pressKeyInEditor(Qt::Key key);
     void restoreConsoleStreams();
     void syncBreakpoints();
+    // Debugger view, in windowmaindebug.cpp.
+    static bool reportFailure(const std::function<void()> &operation);
+    void setUpDebugger();
+    void showDebugMode(bool on);
+    void clearCurrentLineMarker();
+    void showHaltedScript();
     void waitForScriptToEnd();
     void showError(const QString &text, const QString &details = QString());
     QString chooseScriptFile(const QString &caption, FileDialogRequest::Purpose purpose);

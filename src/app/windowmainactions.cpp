@@ -41,17 +41,6 @@ void WindowMain::on_actionRedo_triggered()
 void WindowMain::on_actionFunction_help_triggered() {}
 void WindowMain::on_actionAbout_triggered() {}
 
-// Debugger.
-void WindowMain::on_actionDebug_triggered() {}
-void WindowMain::on_actionHalt_triggered() {}
-void WindowMain::on_actionContinue_triggered() {}
-void WindowMain::on_actionStepIn_triggered() {}
-void WindowMain::on_actionStepOver_triggered() {}
-void WindowMain::on_actionStepOut_triggered() {}
-void WindowMain::on_actionClear_all_breakpoints_triggered() {}
-void WindowMain::on_actionReset_Lua_triggered() {}
-void WindowMain::slotMarginClicked(int, int, Qt::KeyboardModifiers) {}
-
 // Find dialogs.
 void WindowMain::on_actionFind_triggered() {}
 void WindowMain::on_actionFind_and_replace_triggered() {}

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int LineNumberMargin = 0;
-constexpr int MarkerMargin = 1;
 constexpr int FoldMargin = 2;
 constexpr int MarkerMarginWidth = 30;
 constexpr int IndentWidth = 2;

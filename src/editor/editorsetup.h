@@ -6,6 +6,9 @@ class QFont;
 class QsciLexerLua;
 class QsciScintilla;
 
+// The margin that holds the breakpoint and current-line markers.
+constexpr int MarkerMargin = 1;
+
 // The marker numbers handed out while the editor is set up.
 struct EditorMarkers
 {

@@ -43,13 +43,18 @@ lua_State *CreateInterpreter()
     return state;
 }
 
-int RunChunk(lua_State *state, const char *text)
+int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler)
 {
+    const int base = lua_gettop(state);
+    if (messageHandler != nullptr)
+        lua_pushcfunction(state, messageHandler);
     int status = luaL_loadstring(state, text);
     if (status == 0)
-        status = lua_pcall(state, 0, 0, 0);
-    if (status == 0)
+        status = lua_pcall(state, 0, 0, messageHandler != nullptr ? base + 1 : 0);
+    if (status == 0) {
+        lua_settop(state, base);
         return 0;
+    }
     // What filled the memory is garbage now that the chunk has ended; until it is
     // collected, every allocation of the process (the message below, the console's
     // text, the GUI) would fail too.
@@ -62,6 +67,6 @@ int RunChunk(lua_State *state, const char *text)
     // A write that failed for want of memory leaves the stream bad; later messages
     // must still get through.
     std::cerr.clear();
-    lua_pop(state, 1);
+    lua_settop(state, base);
     return 1;
 }

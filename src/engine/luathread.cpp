@@ -23,6 +23,8 @@ LuaThread::LuaThread(QObject *tableReceiver, QObject *gfxReceiver, QObject *diaR
     std::setlocale(LC_NUMERIC, "C");
     for (auto &slot : breakpoints)
         slot.store(-1);
+    for (auto &bits : lineGateBits)
+        bits.store(0);
     InstallInterpreter();
     ConnectGuiSignals(tableReceiver, gfxReceiver, diaReceiver, vecGfxReceiver);
     ResetRunFlags();
@@ -50,6 +52,7 @@ void LuaThread::ResetRunFlags()
     debugCommand = CmdNone;
     running = false;
     stepDepth = -1;
+    haltedState = nullptr;
 }
 
 void LuaThread::ClearConsoleInput()
@@ -97,6 +100,7 @@ void LuaThread::RequestStop()
 {
     RequestAbort();
     WakeConsoleReaders();
+    resumeSemaphore.release();
     guiRequests.WakeWaiters();
 }
 
@@ -124,7 +128,10 @@ void LuaThread::run()
     try {
         if (luaState != nullptr) {
             const QByteArray bytes = scriptCode.toLatin1();
-            failed = RunChunk(luaState, bytes.constData()) != 0;
+            // In debug mode an error that no pcall catches halts the script where it
+            // was raised, before the stack unwinds.
+            lua_CFunction onError = IsDebugModeOn() ? &LuaThread::BreakOnError : nullptr;
+            failed = RunChunk(luaState, bytes.constData(), onError) != 0;
         }
     } catch (...) {
         // An exception the interpreter did not catch (an allocation failure, say)
@@ -137,64 +144,6 @@ void LuaThread::run()
     debugCommand = CmdNone;
     scriptActive = false;
     emit LuaStopped();
-}
-
-void LuaThread::ClearBreakpoints()
-{
-    for (auto &slot : breakpoints)
-        slot.store(-1);
-}
-
-void LuaThread::RemoveBreakpoint(int line)
-{
-    for (int i = 0; i < MaxBreakpoints; ++i) {
-        if (breakpoints[i].load() != line)
-            continue;
-        for (int j = i; j + 1 < MaxBreakpoints; ++j) {
-            const std::int32_t next = breakpoints[j + 1].load();
-            breakpoints[j].store(next);
-            if (next == -1)
-                return;
-        }
-        breakpoints[MaxBreakpoints - 1].store(-1);
-        return;
-    }
-}
-
-void LuaThread::AddBreakpoint(int line)
-{
-    for (auto &slot : breakpoints) {
-        const std::int32_t held = slot.load();
-        if (held == line)
-            return;
-        if (held == -1) {
-            slot.store(line);
-            return;
-        }
-    }
-    throw std::runtime_error("maximum number of breakpoints reached");
-}
-
-bool LuaThread::IsBreakpoint(int line)
-{
-    for (const auto &slot : breakpoints) {
-        const std::int32_t held = slot.load();
-        if (held == line)
-            return true;
-        if (held == -1)
-            return false;
-    }
-    return false;
-}
-
-bool LuaThread::IsDebugModeOn()
-{
-    return luaState != nullptr && lua_gethook(luaState) != nullptr;
-}
-
-int LuaThread::GetHaltedLine()
-{
-    return haltedLine;
 }
 
 // ---- Console reading (InterfaceGUI operations 54 to 57), on the script thread ----

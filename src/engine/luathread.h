@@ -1,10 +1,12 @@
 #pragma once
 
+#include "debugrecords.h"
 #include "guirequestqueue.h"
 #include "interfacebreakpoints.h"
 #include "interfacegui.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMutex>
 #include <QSemaphore>
 #include <QString>
@@ -15,8 +17,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <limits>
+
+#include <llinegate.h>
 #include <mutex>
 
+struct lua_Debug;
 struct lua_State;
 
 enum DebugCommand : std::int32_t {
@@ -40,6 +46,8 @@ public:
     static constexpr int MaxBreakpoints = 64;
     // Longest sleep of a console read between two looks at the abort flag.
     static constexpr int ConsoleWaitMilliseconds = 100;
+    // Longest sleep of a halted script between two looks at the abort flag.
+    static constexpr int HaltWaitMilliseconds = 500;
 
     // Receivers may be null (a headless host that has no view of that kind).
     LuaThread(QObject *tableReceiver, QObject *gfxReceiver, QObject *diaReceiver,
@@ -135,6 +143,25 @@ public:
     bool IsDebugModeOn() override;
     int GetHaltedLine() override;
 
+    // Debugger commands; see luathreaddebug.cpp. Throw std::runtime_error in the
+    // wrong state ("not running", "debugger is halted").
+    void SetDebugMode(bool on);
+    void Halt();
+    void Continue();
+    void StepIn();
+    void StepOut();
+    void StepOver();
+
+    // Queries of the halted script, made on the GUI thread; each throws
+    // std::runtime_error("debugger not halted") unless the script is halted. An
+    // expansion returns at most maxEntries entries.
+    static constexpr int AllEntries = std::numeric_limits<int>::max();
+    QList<CallStackEntry> GetCallStack();
+    QList<VariableEntry> GetGlobalVariables();
+    QList<VariableEntry> GetLocalVariables();
+    QList<VariableEntry> ExpandGlobalTable(const QList<QVariant> &path, int maxEntries = AllEntries);
+    QList<VariableEntry> ExpandLocalTable(const QList<QVariant> &path, int maxEntries = AllEntries);
+
 signals:
     void LuaStarted();
     void LuaStopped();
@@ -209,6 +236,17 @@ private:
     void ClearConsoleInput();
     void ResetRunFlags();
 
+    static void DebugHook(lua_State *state, lua_Debug *record);
+    static int BreakOnError(lua_State *state);
+    bool ShouldHaltAt(lua_State *state, int line);
+    int HoldHalted(lua_State *state, int level, int line, bool stepsAllowed);
+    void ActOnResumeCommand(lua_State *state, int command, bool stepsAllowed);
+    void SendResumeCommand(DebugCommand command);
+    void RequireRunning() const;
+    template <class Read>
+    auto ReadHalted(Read read);
+    void UpdateLineGate();
+
     std::array<std::atomic<std::int32_t>, MaxBreakpoints> breakpoints;
     QString scriptCode;
     lua_State *luaState = nullptr;
@@ -218,6 +256,17 @@ private:
     std::atomic<std::int32_t> debugCommand{CmdNone};
     QSemaphore resumeSemaphore{1};
     std::atomic<std::int32_t> stepDepth{-1};
+    // The state that halted (a coroutine's, when the halt is inside one) and the
+    // level of the halted function in it; the queries read these.
+    std::atomic<lua_State *> haltedState{nullptr};
+    std::atomic<int> haltedLevel{0};
+    // Held by a query for its whole duration and by the halted script before it
+    // acts on a command or on Stop, so a query never reads a running interpreter.
+    QMutex debugQueryMutex;
+    // Lets the interpreter skip the hook for lines that can not halt: open while a
+    // command is pending, and for the lines of the breakpoints (by line modulo).
+    std::array<std::atomic<std::uint32_t>, LUA_LINEGATE_WORDS> lineGateBits;
+    const lua_LineGate lineGate{&debugCommand, lineGateBits.data()};
     std::deque<char> consoleInput;
     QRecursiveMutex consoleInputMutex;
     // A waiting console read sleeps here; woken by new input, the end of input and

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int LineNumberMargin = 0;
-constexpr int MarkerMargin = 1;
 constexpr int FoldMargin = 2;
 
 // Scintilla reports colours as 0xBBGGRR.

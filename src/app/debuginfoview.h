@@ -1,0 +1,47 @@
+#pragma once
+
+#include "debugrecords.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The debug information panel: the Call Stack table and the Variables tree, filled
+// from what the debugger reads of a halted script. Table values show one placeholder
+// child until they are expanded.
+
+// An expanded table shows at most this many entries.
+constexpr int MaxExpandedTableEntries = 51;
+
+void fillCallStackTable(QTableWidget *table, const QList<CallStackEntry> &stack);
+
+struct VariablesRoots
+{
+    QTreeWidgetItem *global = nullptr;
+    QTreeWidgetItem *local = nullptr;
+};
+
+// Clears the tree and fills it with "local" first and "global" second, both
+// expanded; globals named in `hiddenGlobals` are left out.
+VariablesRoots fillVariablesTree(QTreeWidget *tree, const QList<VariableEntry> &locals,
+                                 const QList<VariableEntry> &globals, const QSet<QString> &hiddenGlobals);
+
+// Whether `item` is a table entry that has not been expanded yet.
+bool hasPlaceholderOnly(const QTreeWidgetItem *item);
+
+// The keys from the top of the tree down to `item`, and the root it hangs under.
+struct TablePath
+{
+    QList<QVariant> keys;
+    const QTreeWidgetItem *root = nullptr;
+};
+TablePath tablePathOf(const QTreeWidgetItem *item);
+
+// Replaces the children of `item` by its table's entries (at most
+// MaxExpandedTableEntries).
+void showTableEntries(QTreeWidgetItem *item, const QList<VariableEntry> &entries);

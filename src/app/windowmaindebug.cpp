@@ -1,0 +1,159 @@
+// The main window's side of the debugger: debug mode, breakpoints in the marker
+// margin, the halted line, the debug information panel and the debugger commands.
+
+#include "windowmain.h"
+
+#include "debuginfoview.h"
+#include "editorsetup.h"
+#include "luathread.h"
+#include "myscintilla.h"
+
+#include <QAction>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <iostream>
+#include <stdexcept>
+
+namespace {
+
+const QColor DebugCaretLineColor(0xFF, 0xA0, 0xA0);
+
+} // namespace
+
+// A failed operation of the script thread is reported on the console and changes
+// nothing else; returns whether `operation` succeeded.
+bool WindowMain::reportFailure(const std::function<void()> &operation)
+{
+    try {
+        operation();
+        return true;
+    } catch (const std::exception &error) {
+        std::cout << "ERROR: " << error.what() << std::endl;
+        return false;
+    }
+}
+
+void WindowMain::setUpDebugger()
+{
+    connect(ui.treeWidgetVariables, &QTreeWidget::itemExpanded, this,
+            &WindowMain::slotDebugInfoVariablesItemExpanded);
+}
+
+// The panel sizes of the mode being left are remembered for the next switch to it.
+void WindowMain::showDebugMode(bool on)
+{
+    ui.actionDebug->setText(on ? QStringLiteral("Debug On") : QStringLiteral("Debug Off"));
+    (on ? debugInfoSizesDebugOff : debugInfoSizesDebugOn) = ui.splitterDebugInfo->sizes();
+    ui.splitterDebugInfo->setSizes(on ? debugInfoSizesDebugOn : debugInfoSizesDebugOff);
+    ui.scintilla->setCaretLineBackgroundColor(on ? DebugCaretLineColor : editorCaretLineColor());
+    ui.scintilla->setMarkerBackgroundColor(on ? QColor(Qt::red) : breakpointFillColor(), breakpointMarker);
+}
+
+void WindowMain::on_actionDebug_triggered()
+{
+    const bool on = ui.actionDebug->isChecked();
+    if (!reportFailure([&] { luaThread->SetDebugMode(on); })) {
+        ui.actionDebug->setChecked(!on);
+        return;
+    }
+    showDebugMode(on);
+    if (on)
+        reportFailure([&] { syncBreakpoints(); });
+    update();
+}
+
+void WindowMain::slotMarginClicked(int margin, int line, Qt::KeyboardModifiers)
+{
+    if (margin != MarkerMargin)
+        return;
+    if (ui.scintilla->markersAtLine(line) & (1u << breakpointMarker)) {
+        ui.scintilla->markerDelete(line, breakpointMarker);
+        reportFailure([&] { luaThread->RemoveBreakpoint(line + 1); });
+    } else if (reportFailure([&] { luaThread->AddBreakpoint(line + 1); })) {
+        ui.scintilla->markerAdd(line, breakpointMarker);
+    }
+}
+
+void WindowMain::on_actionHalt_triggered()
+{
+    reportFailure([&] { luaThread->Halt(); });
+}
+
+void WindowMain::on_actionContinue_triggered()
+{
+    reportFailure([&] { luaThread->Continue(); });
+}
+
+void WindowMain::on_actionStepIn_triggered()
+{
+    reportFailure([&] { luaThread->StepIn(); });
+}
+
+void WindowMain::on_actionStepOver_triggered()
+{
+    reportFailure([&] { luaThread->StepOver(); });
+}
+
+void WindowMain::on_actionStepOut_triggered()
+{
+    reportFailure([&] { luaThread->StepOut(); });
+}
+
+void WindowMain::on_actionClear_all_breakpoints_triggered()
+{
+    reportFailure([&] { luaThread->ClearBreakpoints(); });
+    ui.scintilla->markerDeleteAll(breakpointMarker);
+    ui.scintilla->update();
+}
+
+// The markers stay in the margin; the next Run or switch to debug mode hands them to
+// the fresh interpreter again.
+void WindowMain::on_actionReset_Lua_triggered()
+{
+    if (ui.actionDebug->isChecked()) {
+        showDebugMode(false);
+        ui.actionDebug->setChecked(false);
+    }
+    update();
+    reportFailure([&] { luaThread->ResetLua(); });
+}
+
+void WindowMain::clearCurrentLineMarker()
+{
+    ui.scintilla->markerDeleteAll(currentLineMarker);
+}
+
+void WindowMain::showHaltedScript()
+{
+    const int line = luaThread->GetHaltedLine();
+    if (line > 0) {
+        ui.scintilla->setCursorPosition(line - 1, 0);
+        ui.scintilla->markerAdd(line - 1, currentLineMarker);
+    }
+    ui.scintilla->ensureCursorVisible();
+    ui.scintilla->update();
+    reportFailure([&] { fillCallStackTable(ui.tableWidgetCallStack, luaThread->GetCallStack()); });
+    reportFailure([&] {
+        const QList<VariableEntry> locals = luaThread->GetLocalVariables();
+        const QList<VariableEntry> globals = luaThread->GetGlobalVariables();
+        const VariablesRoots roots = fillVariablesTree(ui.treeWidgetVariables, locals, globals, hiddenGlobals);
+        variablesGlobalItem = roots.global;
+        variablesLocalItem = roots.local;
+    });
+}
+
+void WindowMain::slotDebugInfoVariablesItemExpanded(QTreeWidgetItem *item)
+{
+    if (!hasPlaceholderOnly(item))
+        return;
+    const TablePath path = tablePathOf(item);
+    const bool local = path.root == variablesLocalItem;
+    if (!local && path.root != variablesGlobalItem)
+        return;
+    reportFailure([&] {
+        showTableEntries(item, local ? luaThread->ExpandLocalTable(path.keys, MaxExpandedTableEntries)
+                                     : luaThread->ExpandGlobalTable(path.keys, MaxExpandedTableEntries));
+    });
+}

@@ -1,0 +1,221 @@
+#include "debugvalues.h"
+
+#include <lua.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+namespace {
+
+// Runs `read` in protected mode on `state` and puts the stack back as it was.
+void RunProtected(lua_State *state, const std::function<void()> &read)
+{
+    const int top = lua_gettop(state);
+    if (lua_checkstack(state, 8)) {
+        lua_cpcall(state, [](lua_State *inner) {
+            const auto *function = static_cast<const std::function<void()> *>(lua_touserdata(inner, 1));
+            lua_settop(inner, 0);
+            (*function)();
+            return 0;
+        }, const_cast<std::function<void()> *>(&read));
+    }
+    lua_settop(state, top);
+}
+
+QString KeyText(lua_State *state, int index)
+{
+    switch (lua_type(state, index)) {
+    case LUA_TSTRING: {
+        size_t length = 0;
+        const char *bytes = lua_tolstring(state, index, &length);
+        return QString::fromLatin1(bytes, static_cast<int>(length));
+    }
+    case LUA_TNUMBER: {
+        // The interpreter's own number-to-text format, without converting the key in
+        // place (that would break the traversal).
+        char text[64];
+        std::snprintf(text, sizeof text, "%.14g", lua_tonumber(state, index));
+        return QString::fromLatin1(text);
+    }
+    default:
+        return QString();
+    }
+}
+
+QVariant KeyValue(lua_State *state, int index)
+{
+    switch (lua_type(state, index)) {
+    case LUA_TSTRING:
+        return KeyText(state, index);
+    case LUA_TNUMBER:
+        return QVariant(static_cast<double>(lua_tonumber(state, index)));
+    default:
+        return QVariant();
+    }
+}
+
+QString StringText(lua_State *state, int index)
+{
+    size_t length = 0;
+    const char *bytes = lua_tolstring(state, index, &length);
+    if (const void *zero = std::memchr(bytes, 0, length))
+        length = static_cast<size_t>(static_cast<const char *>(zero) - bytes);
+    if (length <= static_cast<size_t>(DebugValueTextLimit))
+        return QString::fromLatin1(bytes, static_cast<int>(length));
+    return QString::fromLatin1(bytes, DebugValueTextLimit) + QStringLiteral("...");
+}
+
+QString ValueText(lua_State *state, int index)
+{
+    switch (lua_type(state, index)) {
+    case LUA_TNIL:
+        return QStringLiteral("nil");
+    case LUA_TBOOLEAN:
+        return lua_toboolean(state, index) ? QStringLiteral("true") : QStringLiteral("false");
+    case LUA_TNUMBER:
+        return QString::number(lua_tonumber(state, index), 'g', 6);
+    case LUA_TSTRING:
+        return StringText(state, index);
+    default:
+        return QStringLiteral("0x") + QString::number(reinterpret_cast<quintptr>(lua_topointer(state, index)), 16);
+    }
+}
+
+VariableEntry MakeEntry(lua_State *state, const QString &name, int valueIndex, const QVariant &key)
+{
+    VariableEntry entry;
+    entry.name = name;
+    const int type = lua_type(state, valueIndex);
+    entry.type = QString::fromLatin1(lua_typename(state, type));
+    entry.value = ValueText(state, valueIndex);
+    if (type == LUA_TTABLE)
+        entry.key = key;
+    return entry;
+}
+
+// The pairs of the table on top of the stack, raw, in the table's own order.
+void AppendTableEntries(lua_State *state, QList<VariableEntry> &entries, bool withFunctions,
+                        int maxEntries)
+{
+    lua_pushnil(state);
+    while (entries.size() < maxEntries && lua_next(state, -2) != 0) {
+        if (withFunctions || lua_type(state, -1) != LUA_TFUNCTION)
+            entries.append(MakeEntry(state, KeyText(state, -2), -1, KeyValue(state, -2)));
+        lua_pop(state, 1);
+    }
+}
+
+QByteArray Latin1(const QVariant &text)
+{
+    return text.toString().toLatin1();
+}
+
+// From the value on top of the stack, follows path[1..] by ordinary indexing and
+// lists the table reached.
+void DescendAndList(lua_State *state, const QList<QVariant> &path, QList<VariableEntry> &entries,
+                    int maxEntries)
+{
+    for (int i = 1; i < path.size(); ++i) {
+        if (!lua_istable(state, -1))
+            return;
+        const QVariant &key = path[i];
+        if (key.userType() == QMetaType::QString) {
+            const QByteArray bytes = Latin1(key);
+            lua_pushlstring(state, bytes.constData(), static_cast<size_t>(bytes.size()));
+        } else if (key.userType() == QMetaType::Double) {
+            lua_pushnumber(state, key.toDouble());
+        } else {
+            return;
+        }
+        lua_gettable(state, -2);
+        lua_remove(state, -2);
+    }
+    if (lua_istable(state, -1))
+        AppendTableEntries(state, entries, true, maxEntries);
+}
+
+} // namespace
+
+QList<CallStackEntry> ReadCallStack(lua_State *state, int level)
+{
+    QList<CallStackEntry> stack;
+    lua_Debug record;
+    for (int i = level; lua_getstack(state, i, &record); ++i) {
+        lua_getinfo(state, "nl", &record);
+        CallStackEntry entry;
+        entry.line = record.currentline;
+        entry.level = i - level;
+        if (record.name != nullptr)
+            entry.function = QString::fromLatin1(record.name);
+        stack.append(entry);
+    }
+    return stack;
+}
+
+QList<VariableEntry> ReadGlobals(lua_State *state)
+{
+    QList<VariableEntry> entries;
+    RunProtected(state, [&] {
+        lua_pushvalue(state, LUA_GLOBALSINDEX);
+        AppendTableEntries(state, entries, false, std::numeric_limits<int>::max());
+    });
+    return entries;
+}
+
+QList<VariableEntry> ReadLocals(lua_State *state, int level)
+{
+    QList<VariableEntry> entries;
+    // The record names its level absolutely, so it stays valid inside the protected
+    // call, which adds a level of its own.
+    lua_Debug record;
+    if (!lua_getstack(state, level, &record))
+        return entries;
+    RunProtected(state, [&] {
+        for (int i = 1; const char *name = lua_getlocal(state, &record, i); ++i) {
+            if (name[0] != '(') {
+                const QString text = QString::fromLatin1(name);
+                entries.append(MakeEntry(state, text, -1, text));
+            }
+            lua_pop(state, 1);
+        }
+    });
+    return entries;
+}
+
+QList<VariableEntry> ReadGlobalTable(lua_State *state, const QList<QVariant> &path, int maxEntries)
+{
+    QList<VariableEntry> entries;
+    if (path.isEmpty())
+        return entries;
+    RunProtected(state, [&] {
+        const QByteArray name = Latin1(path[0]);
+        lua_pushlstring(state, name.constData(), static_cast<size_t>(name.size()));
+        lua_gettable(state, LUA_GLOBALSINDEX);
+        DescendAndList(state, path, entries, maxEntries);
+    });
+    return entries;
+}
+
+QList<VariableEntry> ReadLocalTable(lua_State *state, int level, const QList<QVariant> &path,
+                                    int maxEntries)
+{
+    QList<VariableEntry> entries;
+    if (path.isEmpty())
+        return entries;
+    lua_Debug record;
+    if (!lua_getstack(state, level, &record))
+        return entries;
+    RunProtected(state, [&] {
+        const QByteArray wanted = Latin1(path[0]);
+        for (int i = 1; const char *name = lua_getlocal(state, &record, i); ++i) {
+            if (wanted == name) {
+                DescendAndList(state, path, entries, maxEntries);
+                return;
+            }
+            lua_pop(state, 1);
+        }
+    });
+    return entries;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "debugrecords.h"
+
+#include <QList>
+#include <QVariant>
+
+struct lua_State;
+
+// Readers of a halted interpreter for the debugger. Each runs protected: an error
+// raised inside (a failing __index, say) ends only the reading, whose result is what
+// was read up to then; the interpreter's stack is left as it was found.
+// `level` is the level of the halted function in `state`.
+
+// Value texts of strings longer than this are cut and end in "...".
+constexpr int DebugValueTextLimit = 4096;
+
+QList<CallStackEntry> ReadCallStack(lua_State *state, int level);
+QList<VariableEntry> ReadGlobals(lua_State *state);
+QList<VariableEntry> ReadLocals(lua_State *state, int level);
+QList<VariableEntry> ReadGlobalTable(lua_State *state, const QList<QVariant> &path, int maxEntries);
+QList<VariableEntry> ReadLocalTable(lua_State *state, int level, const QList<QVariant> &path,
+                                    int maxEntries);

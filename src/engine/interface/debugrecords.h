@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// How the debugger hands a halted script's call stack and variables to the GUI.
+
+// One active call level; level 0 is the halted function.
+struct CallStackEntry
+{
+    int line = -1; // -1 when the interpreter has none (native functions)
+    int level = 0;
+    QString function; // empty when the interpreter finds no name (the main chunk)
+};
+
+// One variable or table entry.
+struct VariableEntry
+{
+    QString name;
+    QString type;  // the interpreter's type name; light userdata is "userdata"
+    QString value; // the value text
+    // Only for table values: what finds the table again in a path (a double for a
+    // number key, a QString for a string key or a local's name); null otherwise.
+    QVariant key;
+};

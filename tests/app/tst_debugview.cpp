@@ -1,0 +1,269 @@
+#include "editorsetup.h"
+#include "luathread.h"
+#include "timescale.h"
+#include "myscintilla.h"
+#include "qconsolewidget.h"
+#include "windowmain.h"
+
+#include <QAction>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+
+namespace {
+
+
+// The editor defines the breakpoint marker first, then the current-line marker.
+constexpr int BreakpointMarker = 0;
+constexpr int CurrentLineMarker = 1;
+
+bool hasMarker(const WindowMainForm &ui, int line, int marker)
+{
+    return (ui.scintilla->markersAtLine(line) & (1u << marker)) != 0;
+}
+
+QTreeWidgetItem *childNamed(QTreeWidgetItem *parent, const QString &name)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (parent->child(i)->text(0) == name)
+            return parent->child(i);
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem *topLevelNamed(QTreeWidget *tree, const QString &name)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (tree->topLevelItem(i)->text(0) == name)
+            return tree->topLevelItem(i);
+    }
+    return nullptr;
+}
+
+QStringList childTexts(QTreeWidgetItem *parent)
+{
+    QStringList texts;
+    for (int i = 0; i < parent->childCount(); ++i)
+        texts << parent->child(i)->text(0) + QLatin1Char('=') + parent->child(i)->text(1);
+    texts.sort();
+    return texts;
+}
+
+// Lines 1 to 9 of the script the halting tests run.
+const char *const HaltScript = "t = {a = 1, b = {c = 2}}\n"          // 1
+                               "big = {} for i = 1, 100 do big[i] = i end\n" // 2
+                               "sys = 'mine'\n"                       // 3
+                               "local function f(n)\n"                // 4
+                               "  local m = n + 1\n"                  // 5
+                               "  return m\n"                         // 6
+                               "end\n"                                // 7
+                               "local r = f(1)\n"                     // 8
+                               "print(r)\n";                          // 9
+
+} // namespace
+
+class TestDebugView : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Shows a window with `code` in the editor, a breakpoint clicked at `line`
+    // (counted from 1) and debug mode switched on, then runs the script.
+    static void runToBreakpoint(WindowMain &window, const QString &code, int line)
+    {
+        const WindowMainForm &ui = window.form();
+        window.show();
+        ui.scintilla->setText(code);
+        emit ui.scintilla->marginClicked(MarkerMargin, line - 1, Qt::NoModifier);
+        ui.actionDebug->trigger();
+        ui.actionRun->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(ui.actionContinue->isEnabled(), ScaledMs(5000));
+    }
+
+    static void finishRun(WindowMain &window)
+    {
+        window.form().actionContinue->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(window.form().actionRun->isEnabled(), ScaledMs(5000));
+        QVERIFY(window.scriptThread()->wait(ScaledMs(5000)));
+    }
+
+private slots:
+    void marginClickTogglesABreakpoint()
+    {
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        ui.scintilla->setText(QString(QStringLiteral("x = 1\n")).repeated(20));
+        LuaThread *thread = window.scriptThread();
+        emit ui.scintilla->marginClicked(MarkerMargin, 9, Qt::NoModifier);
+        QVERIFY(thread->IsBreakpoint(10));
+        QVERIFY(hasMarker(ui, 9, BreakpointMarker));
+        emit ui.scintilla->marginClicked(MarkerMargin, 9, Qt::ShiftModifier);
+        QVERIFY(!thread->IsBreakpoint(10));
+        QVERIFY(!hasMarker(ui, 9, BreakpointMarker));
+        emit ui.scintilla->marginClicked(0, 9, Qt::NoModifier); // the line-number margin
+        QVERIFY(!thread->IsBreakpoint(10));
+        QVERIFY(!hasMarker(ui, 9, BreakpointMarker));
+    }
+
+    void sixtyFifthBreakpointIsRefused()
+    {
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        ui.scintilla->setText(QString(QStringLiteral("x = 1\n")).repeated(70));
+        for (int line = 0; line < 65; ++line)
+            emit ui.scintilla->marginClicked(MarkerMargin, line, Qt::NoModifier);
+        QVERIFY(hasMarker(ui, 63, BreakpointMarker));
+        QVERIFY(!hasMarker(ui, 64, BreakpointMarker));
+        QVERIFY(!window.scriptThread()->IsBreakpoint(65));
+        QTRY_VERIFY_WITH_TIMEOUT(ui.console->toPlainText().contains(
+                                     QStringLiteral("ERROR: maximum number of breakpoints reached")),
+                                 TryTimeoutMs());
+        // A click on a breakpoint still removes it while the list is full.
+        emit ui.scintilla->marginClicked(MarkerMargin, 0, Qt::NoModifier);
+        QVERIFY(!hasMarker(ui, 0, BreakpointMarker));
+        emit ui.scintilla->marginClicked(MarkerMargin, 64, Qt::NoModifier);
+        QVERIFY(hasMarker(ui, 64, BreakpointMarker));
+        QVERIFY(window.scriptThread()->IsBreakpoint(65));
+    }
+
+    void clearAllBreakpointsEmptiesMarginAndList()
+    {
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        ui.scintilla->setText(QStringLiteral("a = 1\nb = 2\n"));
+        emit ui.scintilla->marginClicked(MarkerMargin, 1, Qt::NoModifier);
+        ui.actionClear_all_breakpoints->trigger();
+        QVERIFY(!hasMarker(ui, 1, BreakpointMarker));
+        QVERIFY(!window.scriptThread()->IsBreakpoint(2));
+    }
+
+    void debugPanelWidthFollowsTheMode()
+    {
+        WindowMain window;
+        window.show();
+        const WindowMainForm &ui = window.form();
+        QSplitter *splitter = ui.splitterDebugInfo;
+        QTRY_COMPARE_WITH_TIMEOUT(splitter->sizes().value(1), 0, TryTimeoutMs());
+        ui.actionDebug->trigger();
+        QCOMPARE(ui.actionDebug->text(), QStringLiteral("Debug On"));
+        QVERIFY(window.scriptThread()->IsDebugModeOn());
+        QVERIFY(splitter->sizes().value(1) > 0);
+        const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+        splitter->setSizes({total - 250, 250});
+        ui.actionDebug->trigger();
+        QCOMPARE(ui.actionDebug->text(), QStringLiteral("Debug Off"));
+        QVERIFY(!window.scriptThread()->IsDebugModeOn());
+        QCOMPARE(splitter->sizes().value(1), 0);
+        // Reset Lua with debug mode off leaves the remembered width alone.
+        ui.actionReset_Lua->trigger();
+        ui.actionDebug->trigger();
+        QCOMPARE(splitter->sizes().value(1), 250);
+        // Reset Lua with debug mode on switches it off in the window too.
+        ui.actionReset_Lua->trigger();
+        QVERIFY(!ui.actionDebug->isChecked());
+        QCOMPARE(ui.actionDebug->text(), QStringLiteral("Debug Off"));
+        QCOMPARE(splitter->sizes().value(1), 0);
+        QVERIFY(!window.scriptThread()->IsDebugModeOn());
+        ui.actionDebug->trigger();
+        QCOMPARE(splitter->sizes().value(1), 250);
+    }
+
+    void haltShowsLineStackAndVariables()
+    {
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        runToBreakpoint(window, QString::fromLatin1(HaltScript), 6);
+        QVERIFY(hasMarker(ui, 5, CurrentLineMarker));
+        int line = -1;
+        int index = -1;
+        ui.scintilla->getCursorPosition(&line, &index);
+        QCOMPARE(line, 5);
+        QVERIFY(ui.scintilla->isReadOnly());
+
+        QTableWidget *stack = ui.tableWidgetCallStack;
+        QCOMPARE(stack->rowCount(), 2);
+        QCOMPARE(stack->item(0, 0)->text(), QStringLiteral("f"));
+        QCOMPARE(stack->item(0, 1)->text(), QStringLiteral("6"));
+        QCOMPARE(stack->item(1, 0)->text(), QString());
+        QCOMPARE(stack->item(1, 1)->text(), QStringLiteral("8"));
+        QCOMPARE(stack->horizontalHeaderItem(0)->text(), QStringLiteral("function"));
+
+        QTreeWidget *tree = ui.treeWidgetVariables;
+        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("local"));
+        QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("global"));
+        QCOMPARE(childTexts(tree->topLevelItem(0)), QStringList({"m=2", "n=1"}));
+        QTreeWidgetItem *globals = topLevelNamed(tree, QStringLiteral("global"));
+        QCOMPARE(childNamed(globals, QStringLiteral("sys")), nullptr); // named like a module
+        QTreeWidgetItem *t = childNamed(globals, QStringLiteral("t"));
+        QVERIFY(t != nullptr);
+        QCOMPARE(t->text(2), QStringLiteral("table"));
+        QVERIFY(t->text(1).startsWith(QStringLiteral("0x")));
+        QCOMPARE(childTexts(t), QStringList({"...="}));
+        t->setExpanded(true);
+        QCOMPARE(childTexts(t).size(), 2);
+        QCOMPARE(childTexts(t).value(0), QStringLiteral("a=1"));
+        QTreeWidgetItem *b = childNamed(t, QStringLiteral("b"));
+        b->setExpanded(true);
+        QCOMPARE(childTexts(b), QStringList({"c=2"}));
+        // Expanding again (collapse, expand) keeps the entries without asking again.
+        t->setExpanded(false);
+        t->setExpanded(true);
+        QCOMPARE(childTexts(t).size(), 2);
+        QTreeWidgetItem *big = childNamed(globals, QStringLiteral("big"));
+        big->setExpanded(true);
+        QCOMPARE(big->childCount(), 51);
+
+        finishRun(window);
+        QVERIFY(!hasMarker(ui, 5, CurrentLineMarker));
+        QVERIFY(!tree->isEnabled());
+        QCOMPARE(stack->rowCount(), 2); // kept until the next halt
+        QTRY_VERIFY_WITH_TIMEOUT(ui.console->toPlainText().contains(QStringLiteral("\n2\n")), TryTimeoutMs());
+    }
+
+    // Run hands the breakpoints over before the script starts, so even the first
+    // line of a short script halts.
+    void breakpointOnTheFirstLineHalts()
+    {
+        WindowMain window;
+        runToBreakpoint(window, QStringLiteral("local first = 1\n"), 1);
+        QCOMPARE(window.scriptThread()->GetHaltedLine(), 1);
+        finishRun(window);
+    }
+
+    void expandingAfterContinueReportsNotHalted()
+    {
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        runToBreakpoint(window, QString::fromLatin1(HaltScript), 9);
+        QTreeWidgetItem *t = childNamed(topLevelNamed(ui.treeWidgetVariables, QStringLiteral("global")),
+                                        QStringLiteral("t"));
+        QVERIFY(t != nullptr);
+        // The user expands right after Continue, before the tree is disabled.
+        window.scriptThread()->Continue();
+        QVERIFY(window.scriptThread()->wait(ScaledMs(5000)));
+        t->setExpanded(true);
+        QCOMPARE(childTexts(t), QStringList({"...="}));
+        QTRY_VERIFY_WITH_TIMEOUT(ui.console->toPlainText().contains(QStringLiteral("ERROR: debugger not halted")), TryTimeoutMs());
+    }
+
+    void stepCommandsMoveTheCurrentLine()
+    {
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        runToBreakpoint(window, QString::fromLatin1(HaltScript), 8);
+        QVERIFY(hasMarker(ui, 7, CurrentLineMarker));
+        ui.actionStepIn->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(hasMarker(ui, 4, CurrentLineMarker), ScaledMs(5000));
+        QVERIFY(!hasMarker(ui, 7, CurrentLineMarker));
+        QTRY_COMPARE_WITH_TIMEOUT(ui.tableWidgetCallStack->rowCount(), 2, TryTimeoutMs());
+        ui.actionStepOut->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(hasMarker(ui, 8, CurrentLineMarker), ScaledMs(5000));
+        QCOMPARE(ui.tableWidgetCallStack->rowCount(), 1);
+        finishRun(window);
+    }
+};
+
+QTEST_MAIN(TestDebugView)
+#include "tst_debugview.moc"

@@ -1,0 +1,576 @@
+#include "capturedstreams.h"
+#include "debugvalues.h"
+#include "luathread.h"
+#include "timescale.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+
+// The message of the runtime error an operation throws; empty when it does not.
+template <class Operation>
+QString Refusal(Operation operation)
+{
+    try {
+        operation();
+    } catch (const std::runtime_error &error) {
+        return QString::fromLatin1(error.what());
+    }
+    return QString();
+}
+
+// Lines 1 to 10; `inner` runs at depth 3, `outer` at depth 2, the chunk at depth 1.
+const char *const CallScript = "local function inner()\n"   // 1
+                               "  local a = 1\n"            // 2
+                               "  return a\n"               // 3
+                               "end\n"                      // 4
+                               "local function outer()\n"   // 5
+                               "  local b = inner()\n"      // 6
+                               "  return b\n"               // 7
+                               "end\n"                      // 8
+                               "local x = outer()\n"        // 9
+                               "print(x)\n";                // 10
+
+struct HaltRecord
+{
+    int line = -1;
+    int depth = 0;
+};
+
+// Runs scripts in debug mode and plays a list of commands, one per halt (Continue
+// once the list is used up). LuaHalted and LuaContinued are counted on the GUI
+// thread; at each halt `onHalt` may make queries before the command goes out.
+class DebugSession : public QObject
+{
+public:
+    using Command = void (LuaThread::*)();
+
+    explicit DebugSession(LuaThread &thread)
+        : thread(thread)
+    {
+        thread.SetDebugMode(true);
+        connect(&thread, &LuaThread::LuaHalted, this, [this] { onHaltedSignal(); });
+        connect(&thread, &LuaThread::LuaContinued, this, [this] { ++continued; });
+        connect(&thread, &LuaThread::LuaStopped, this, [this] { ++stopped; });
+    }
+
+    // Starts `code` and returns at once; finish() waits for its end.
+    void start(const QString &code, const QList<int> &breakpoints, const QList<Command> &plan = {})
+    {
+        commands = plan;
+        halts.clear();
+        continued = 0;
+        stopped = 0;
+        thread.ClearBreakpoints();
+        for (int line : breakpoints)
+            thread.AddBreakpoint(line);
+        thread.ExecuteCode(code);
+    }
+
+    bool finish()
+    {
+        return QTest::qWaitFor([this] { return stopped > 0; }, ScaledMs(10000)) && thread.wait(ScaledMs(5000));
+    }
+
+    QList<int> haltedLines() const
+    {
+        QList<int> lines;
+        for (const HaltRecord &halt : halts)
+            lines << halt.line;
+        return lines;
+    }
+
+    QList<HaltRecord> halts;
+    std::function<void()> onHalt;
+    bool answerHalts = true;
+    int continued = 0;
+    int stopped = 0;
+
+private:
+    void onHaltedSignal()
+    {
+        HaltRecord record;
+        record.line = thread.GetHaltedLine();
+        record.depth = thread.GetCallStack().size();
+        halts << record;
+        if (onHalt)
+            onHalt();
+        if (!answerHalts)
+            return;
+        const Command command = commands.isEmpty() ? &LuaThread::Continue : commands.takeFirst();
+        (thread.*command)();
+    }
+
+    LuaThread &thread;
+    QList<Command> commands;
+};
+
+QString Describe(const QList<VariableEntry> &entries)
+{
+    QStringList parts;
+    for (const VariableEntry &entry : entries)
+        parts << entry.name + QLatin1Char('=') + entry.value + QLatin1Char(':') + entry.type;
+    return parts.join(QLatin1Char(' '));
+}
+
+const VariableEntry *Find(const QList<VariableEntry> &entries, const QString &name)
+{
+    for (const VariableEntry &entry : entries) {
+        if (entry.name == name)
+            return &entry;
+    }
+    return nullptr;
+}
+
+QStringList SortedNames(const QList<VariableEntry> &entries)
+{
+    QStringList names;
+    for (const VariableEntry &entry : entries)
+        names << entry.name;
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<DebugSession::Command>)
+
+class TestDebugger : public QObject
+{
+    Q_OBJECT
+
+private:
+    CapturedStreams streams;
+
+private slots:
+    void init()
+    {
+        streams.takeOut();
+        streams.takeErr();
+    }
+
+    void stepsFollowTheDepthRules_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QList<int>>("breakpoints");
+        QTest::addColumn<QList<DebugSession::Command>>("commands");
+        QTest::addColumn<QList<int>>("expectedLines");
+        QTest::addColumn<QList<int>>("expectedDepths");
+        const QString calls = QString::fromLatin1(CallScript);
+        using C = QList<DebugSession::Command>;
+        QTest::newRow("step in enters every call")
+            << calls << QList<int>{9} << C{&LuaThread::StepIn, &LuaThread::StepIn, &LuaThread::StepIn}
+            << QList<int>{9, 6, 2, 3} << QList<int>{1, 2, 3, 3};
+        QTest::newRow("step over runs calls through")
+            << calls << QList<int>{9} << C{&LuaThread::StepOver, &LuaThread::StepOver}
+            << QList<int>{9, 10} << QList<int>{1, 1};
+        QTest::newRow("step over at a return stops in the caller")
+            << calls << QList<int>{3} << C{&LuaThread::StepOver} << QList<int>{3, 7} << QList<int>{3, 2};
+        QTest::newRow("step out returns level by level")
+            << calls << QList<int>{2} << C{&LuaThread::StepOut, &LuaThread::StepOut, &LuaThread::StepOut}
+            << QList<int>{2, 7, 10} << QList<int>{3, 2, 1};
+        QTest::newRow("step out in the main chunk runs to the end")
+            << calls << QList<int>{9} << C{&LuaThread::StepOut} << QList<int>{9} << QList<int>{1};
+        QTest::newRow("step out in the main chunk stops at a breakpoint")
+            << calls << QList<int>{9, 3} << C{&LuaThread::StepOut} << QList<int>{9, 3} << QList<int>{1, 3};
+        QTest::newRow("step over a call that hits a breakpoint")
+            << calls << QList<int>{9, 2} << C{&LuaThread::StepOver, &LuaThread::StepOver}
+            << QList<int>{9, 2, 3} << QList<int>{1, 3, 3};
+        QTest::newRow("breakpoint in a loop halts on every pass")
+            << QStringLiteral("local s = 0\nfor i = 1, 3 do\n  s = s + i\nend\n") << QList<int>{3} << C{}
+            << QList<int>{3, 3, 3} << QList<int>{1, 1, 1};
+        QTest::newRow("breakpoints on a comment and an empty line never halt")
+            << QStringLiteral("local a = 1\n-- note\n\nlocal b = 2\n") << QList<int>{2, 3} << C{}
+            << QList<int>{} << QList<int>{};
+        // Lines 4099 and 3 share a bit of the interpreter's line filter: the hook is
+        // called for line 3 and must still decide not to halt.
+        QTest::newRow("a breakpoint sharing a line's filter bit does not halt there")
+            << calls << QList<int>{3 + 4096, 10} << C{} << QList<int>{10} << QList<int>{1};
+    }
+
+    void stepsFollowTheDepthRules()
+    {
+        QFETCH(QString, code);
+        QFETCH(QList<int>, breakpoints);
+        QFETCH(QList<DebugSession::Command>, commands);
+        QFETCH(QList<int>, expectedLines);
+        QFETCH(QList<int>, expectedDepths);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        session.start(code, breakpoints, commands);
+        QVERIFY(session.finish());
+        QCOMPARE(session.haltedLines(), expectedLines);
+        QList<int> depths;
+        for (const HaltRecord &halt : session.halts)
+            depths << halt.depth;
+        QCOMPARE(depths, expectedDepths);
+        QCOMPARE(session.continued, expectedLines.size());
+        QVERIFY2(streams.takeErr().empty(), "the script ran to its end without error");
+    }
+
+    void breakpointListIsReadBeforeTheFirstLine()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        session.start(QStringLiteral("local a = 1\nlocal b = 2\n"), {1});
+        QVERIFY(session.finish());
+        QCOMPARE(session.haltedLines(), QList<int>{1});
+    }
+
+    void haltStopsARunningScriptAtItsNextLine()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        session.start(QStringLiteral("local n = 0\nwhile true do\n  n = n + 1\nend\n"), {});
+        QTRY_VERIFY_WITH_TIMEOUT(thread.isRunning(), ScaledMs(5000));
+        QTest::qWait(50);
+        session.answerHalts = false;
+        QTRY_VERIFY_WITH_TIMEOUT((thread.Halt(), !session.halts.isEmpty()), ScaledMs(5000));
+        QVERIFY2(QList<int>({2, 3}).contains(session.halts.first().line),
+                 qPrintable(QString::number(session.halts.first().line)));
+        thread.RequestStop();
+        QVERIFY(session.finish());
+    }
+
+    void haltIsIgnoredWithoutDebugMode()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        int halts = 0;
+        connect(&thread, &LuaThread::LuaHalted, this, [&] { ++halts; });
+        thread.AddBreakpoint(2);
+        thread.ExecuteCode(QStringLiteral("local t = os.clock()\nwhile os.clock() - t < 0.3 do end\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(thread.isRunning(), ScaledMs(5000));
+        QTest::qWait(50);
+        thread.Halt();
+        QVERIFY(thread.wait(ScaledMs(5000)));
+        QTest::qWait(50);
+        QCOMPARE(halts, 0);
+        // The request left pending does not reach the next run, now in debug mode.
+        DebugSession session(thread);
+        session.start(QStringLiteral("local a = 1\nlocal b = 2\n"), {});
+        QVERIFY(session.finish());
+        QCOMPARE(session.halts.size(), 0);
+    }
+
+    void breakpointAddedWhileRunningTakesEffect()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        session.answerHalts = false;
+        session.start(QStringLiteral("local n = 0\nwhile true do\n  n = n + 1\nend\n"), {});
+        QTRY_VERIFY_WITH_TIMEOUT(thread.isRunning(), ScaledMs(5000));
+        QTest::qWait(50);
+        thread.AddBreakpoint(3);
+        QTRY_COMPARE_WITH_TIMEOUT(session.halts.size(), 1, ScaledMs(5000));
+        QCOMPARE(session.halts.first().line, 3);
+        thread.RequestStop();
+        QVERIFY(session.finish());
+    }
+
+    void stopWhileHaltedEndsTheRunAtOnce()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        session.answerHalts = false;
+        session.start(QStringLiteral("local a = 1\nlocal b = 2\n"), {2});
+        QTRY_COMPARE_WITH_TIMEOUT(session.halts.size(), 1, ScaledMs(5000));
+        QElapsedTimer clock;
+        clock.start();
+        thread.RequestStop();
+        QVERIFY(thread.wait(ScaledMs(2000)));
+        QVERIFY2(clock.elapsed() < ScaledMs(100), qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(session.finish());
+        QCOMPARE(session.continued, 1);
+        QCOMPARE(QString::fromStdString(streams.takeErr()),
+                 QStringLiteral("ERROR: [\"local b = 2\"] LINE 2: SCRIPT EXECUTION ABORTED!\n"));
+    }
+
+    void commandsInTheWrongStateAreRefused()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        for (DebugSession::Command command : {&LuaThread::Halt, &LuaThread::Continue, &LuaThread::StepIn,
+                                              &LuaThread::StepOut, &LuaThread::StepOver})
+            QCOMPARE(Refusal([&] { (thread.*command)(); }), QStringLiteral("not running"));
+        QCOMPARE(Refusal([&] { thread.GetCallStack(); }), QStringLiteral("debugger not halted"));
+        QCOMPARE(Refusal([&] { thread.ExpandLocalTable({QStringLiteral("t")}); }),
+                 QStringLiteral("debugger not halted"));
+
+        DebugSession session(thread);
+        QString whileHalted;
+        session.onHalt = [&] {
+            whileHalted = Refusal([&] { thread.SetDebugMode(false); });
+        };
+        session.start(QStringLiteral("local a = 1\n"), {1});
+        QVERIFY(session.finish());
+        QCOMPARE(whileHalted, QStringLiteral("debugger is halted"));
+        QVERIFY(thread.IsDebugModeOn());
+        // After the run, the halted script is gone: queries are refused again.
+        QCOMPARE(Refusal([&] { thread.GetGlobalVariables(); }), QStringLiteral("debugger not halted"));
+    }
+
+    void continueWhileRunningIsIgnored()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        session.start(QStringLiteral("local t = os.clock()\nwhile os.clock() - t < 0.3 do end\nlocal z = 1\n"), {3});
+        QTRY_VERIFY_WITH_TIMEOUT(thread.isRunning(), ScaledMs(5000));
+        QTest::qWait(50);
+        QCOMPARE(Refusal([&] { thread.Continue(); thread.StepOver(); }), QString());
+        QVERIFY(session.finish());
+        QCOMPARE(session.haltedLines(), QList<int>{3});
+    }
+
+    void valueTexts()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        QList<VariableEntry> locals;
+        session.onHalt = [&] { locals = thread.GetLocalVariables(); };
+        session.start(QStringLiteral("local n, b, f, third, big = nil, true, 0.1, 1/3, 1234567\n"
+                                     "local s, z = 'abc', 'a\\0b'\n"
+                                     "local long = string.rep('x', 10 * 1024 * 1024)\n"
+                                     "local t, fn, co, u = {}, print, coroutine.create(function() end), newproxy()\n"
+                                     "for i = 1, 2 do\n"
+                                     "  local last = i\n"
+                                     "  local after = last\n"
+                                     "end\n"),
+                      {7});
+        QVERIFY(session.finish());
+        QCOMPARE(session.haltedLines(), QList<int>({7, 7}));
+        // The loop's control variables are internal temporaries and are left out.
+        QCOMPARE(Describe(locals.mid(0, 7)),
+                 QStringLiteral("n=nil:nil b=true:boolean f=0.1:number third=0.333333:number "
+                                "big=1.23457e+06:number s=abc:string z=a:string"));
+        const VariableEntry *longText = Find(locals, QStringLiteral("long"));
+        QVERIFY(longText != nullptr);
+        QCOMPARE(longText->value, QString(DebugValueTextLimit, QLatin1Char('x')) + QStringLiteral("..."));
+        const QRegularExpression address(QStringLiteral("^0x[0-9a-f]+$"));
+        for (const char *name : {"t", "fn", "co", "u"}) {
+            const VariableEntry *entry = Find(locals, QString::fromLatin1(name));
+            QVERIFY2(entry != nullptr, name);
+            QVERIFY2(address.match(entry->value).hasMatch(), qPrintable(entry->value));
+        }
+        QCOMPARE(Find(locals, QStringLiteral("t"))->key, QVariant(QStringLiteral("t")));
+        QVERIFY(Find(locals, QStringLiteral("fn"))->key.isNull());
+        QCOMPARE(Find(locals, QStringLiteral("co"))->type, QStringLiteral("thread"));
+        QCOMPARE(Find(locals, QStringLiteral("u"))->type, QStringLiteral("userdata"));
+        for (const VariableEntry &entry : locals)
+            QVERIFY2(!entry.name.startsWith(QLatin1Char('(')), qPrintable(entry.name));
+        QCOMPARE(Describe({*Find(locals, QStringLiteral("last"))}), QStringLiteral("last=2:number"));
+    }
+
+    void globalsAndKeyPaths()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        QList<VariableEntry> globals;
+        QMap<QString, QString> expansions;
+        QList<VariableEntry> limited;
+        QList<VariableEntry> unlimited;
+        session.onHalt = [&] {
+            globals = thread.GetGlobalVariables();
+            const auto global = [&](const QList<QVariant> &path) {
+                return Describe(thread.ExpandGlobalTable(path));
+            };
+            const auto local = [&](const QList<QVariant> &path) {
+                return Describe(thread.ExpandLocalTable(path));
+            };
+            expansions["t.b"] = global({QStringLiteral("t"), QStringLiteral("b")});
+            expansions["t[3]"] = global({QStringLiteral("t"), 3.0});
+            expansions["t.b with a bool key"] = global({QStringLiteral("t"), true});
+            expansions["t.a is no table"] = global({QStringLiteral("t"), QStringLiteral("a")});
+            expansions["_G[1]"] = global({1.0});
+            expansions["l.x"] = local({QStringLiteral("l"), QStringLiteral("x")});
+            expansions["unknown local"] = local({QStringLiteral("nothing")});
+            QList<QVariant> deep{QStringLiteral("ring")};
+            for (int i = 0; i < 100; ++i)
+                deep << QStringLiteral("self");
+            expansions["ring 100 deep"] = global(deep);
+            limited = thread.ExpandGlobalTable({QStringLiteral("big")}, 51);
+            unlimited = thread.ExpandGlobalTable({QStringLiteral("big")});
+        };
+        session.start(QStringLiteral("t = {a = 1, b = {c = 2}, [3] = {d = 'four'}, f = print}\n"
+                                     "_G[1] = {}\n"
+                                     "ring = {} ring.self = ring\n"
+                                     "big = {} for i = 1, 100 do big[i] = i end\n"
+                                     "function g() end\n"
+                                     "local l = {x = {y = 5}}\n"
+                                     "local stop = 1\n"),
+                      {7});
+        QVERIFY(session.finish());
+        const VariableEntry *t = Find(globals, QStringLiteral("t"));
+        QVERIFY(t != nullptr);
+        QCOMPARE(t->type, QStringLiteral("table"));
+        QCOMPARE(t->key, QVariant(QStringLiteral("t")));
+        QVERIFY(t->value.startsWith(QStringLiteral("0x")));
+        QCOMPARE(Find(globals, QStringLiteral("g")), nullptr); // functions are left out
+        QVERIFY(Find(globals, QStringLiteral("print")) == nullptr);
+        const VariableEntry *numbered = Find(globals, QStringLiteral("1"));
+        QVERIFY(numbered != nullptr);
+        QCOMPARE(numbered->key, QVariant(1.0));
+        QCOMPARE(expansions["t.b"], QStringLiteral("c=2:number"));
+        QCOMPARE(expansions["t[3]"], QStringLiteral("d=four:string"));
+        QCOMPARE(expansions["t.b with a bool key"], QString());
+        QCOMPARE(expansions["t.a is no table"], QString());
+        QCOMPARE(expansions["_G[1]"], QString()); // the first element is used as text
+        QCOMPARE(expansions["l.x"], QStringLiteral("y=5:number"));
+        QCOMPARE(expansions["unknown local"], QString());
+        QVERIFY2(expansions["ring 100 deep"].startsWith(QStringLiteral("self=0x")), qPrintable(expansions["ring 100 deep"]));
+        QCOMPARE(limited.size(), 51);
+        QCOMPARE(unlimited.size(), 100);
+    }
+
+    void tableEntriesIncludeFunctions()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        QStringList names;
+        session.onHalt = [&] { names = SortedNames(thread.ExpandGlobalTable({QStringLiteral("t")})); };
+        session.start(QStringLiteral("t = {a = 1, f = print}\nlocal stop = 1\n"), {2});
+        QVERIFY(session.finish());
+        QCOMPARE(names, QStringList({"a", "f"}));
+    }
+
+    void failingMetamethodsEndOnlyTheQuery()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        QStringList results;
+        session.onHalt = [&] {
+            const QList<VariableEntry> before = thread.GetLocalVariables();
+            results << Describe(thread.ExpandGlobalTable({QStringLiteral("strict"), QStringLiteral("x")}));
+            results << Describe(thread.ExpandGlobalTable({QStringLiteral("missing")}));
+            results << Describe(thread.ExpandLocalTable({QStringLiteral("a"), QStringLiteral("x")}));
+            results << QString::number(thread.GetGlobalVariables().size() > 0);
+            results << QString::number(Describe(thread.GetLocalVariables()) == Describe(before));
+        };
+        // The global table itself raises on unknown names once the script is set up.
+        session.start(QStringLiteral("strict = setmetatable({}, {__index = function() error('boom') end})\n"
+                                     "local a = setmetatable({}, {__index = function() error('local boom') end})\n"
+                                     "setmetatable(_G, {__index = function(_, k) error('undeclared ' .. k) end})\n"
+                                     "local b = 7\n"
+                                     "print(a ~= nil, b)\n"),
+                      {5});
+        QVERIFY(session.finish());
+        QCOMPARE(results, QStringList({"", "", "", "1", "1"}));
+        QCOMPARE(QString::fromStdString(streams.takeOut()), QStringLiteral("true\t7\n"));
+        QCOMPARE(QString::fromStdString(streams.takeErr()), QString());
+    }
+
+    void coroutineHaltShowsTheCoroutine()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        QList<QStringList> stacks;
+        QStringList locals;
+        session.onHalt = [&] {
+            QStringList stack;
+            for (const CallStackEntry &entry : thread.GetCallStack())
+                stack << entry.function + QLatin1Char(':') + QString::number(entry.line);
+            stacks << stack;
+            locals << Describe(thread.GetLocalVariables());
+        };
+        session.start(QStringLiteral("local function body(n)\n"         // 1
+                                     "  local inside = n * 2\n"          // 2
+                                     "  coroutine.yield(inside)\n"       // 3
+                                     "  return inside + 1\n"             // 4
+                                     "end\n"                             // 5
+                                     "local co = coroutine.create(body)\n" // 6
+                                     "local ok, v = coroutine.resume(co, 5)\n" // 7
+                                     "print(v)\n"),                      // 8
+                      {2}, {&LuaThread::StepOver, &LuaThread::StepOver});
+        QVERIFY(session.finish());
+        // Step over inside the coroutine counts depth in the coroutine: it goes from
+        // line 2 to line 3; the yield leaves the coroutine and the next stop is
+        // back in the main chunk.
+        QCOMPARE(session.haltedLines(), QList<int>({2, 3, 8}));
+        QCOMPARE(stacks.value(0), QStringList({":2"}));
+        QCOMPARE(locals.value(0), QStringLiteral("n=5:number"));
+        QCOMPARE(locals.value(1), QStringLiteral("n=5:number inside=10:number"));
+        QCOMPARE(stacks.value(2), QStringList({":8"}));
+        QCOMPARE(QString::fromStdString(streams.takeOut()), QStringLiteral("10\n"));
+    }
+
+    void breakOnError_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("debugMode");
+        QTest::addColumn<QList<int>>("expectedLines");
+        QTest::addColumn<QString>("expectedLocals");
+        QTest::addColumn<QString>("expectedErr");
+        const QString failing = QStringLiteral("local function f(v)\n"   // 1
+                                               "  local w = v * 2\n"     // 2
+                                               "  return w + nil\n"      // 3
+                                               "end\n"                   // 4
+                                               "print(f(4))\n");         // 5
+        const QString failingErr =
+            QStringLiteral("ERROR: [\"return w + nil\"] LINE 3: attempt to perform arithmetic on a nil value\n");
+        QTest::newRow("run-time error halts at the failing line")
+            << failing << true << QList<int>{3} << QStringLiteral("v=4:number w=8:number") << failingErr;
+        QTest::newRow("without debug mode nothing halts")
+            << failing << false << QList<int>{} << QString() << failingErr;
+        QTest::newRow("error() halts at its caller's line")
+            << QStringLiteral("local k = 1\nerror('stop here')\n") << true << QList<int>{2}
+            << QStringLiteral("k=1:number") << QStringLiteral("ERROR: [\"error('stop here')\"] LINE 2: stop here\n");
+        QTest::newRow("an error caught by pcall does not halt")
+            << QStringLiteral("local ok = pcall(error, 'x')\nlocal ok2 = pcall(function() return nil + 1 end)\nprint(ok, ok2)\n")
+            << true << QList<int>{} << QString() << QString();
+        QTest::newRow("an error from a wrapped coroutine halts in its caller")
+            << QStringLiteral("local w = coroutine.wrap(function() error('inside', 0) end)\nlocal here = 1\nw()\n")
+            << true << QList<int>{3} << QStringLiteral("w=") << QStringLiteral("ERROR: [\"w()\"] LINE 3: inside\n");
+    }
+
+    void breakOnError()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, debugMode);
+        QFETCH(QList<int>, expectedLines);
+        QFETCH(QString, expectedLocals);
+        QFETCH(QString, expectedErr);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        thread.SetDebugMode(debugMode);
+        QString locals;
+        session.onHalt = [&] { locals = Describe(thread.GetLocalVariables()); };
+        session.start(code, {}, {&LuaThread::StepIn});
+        QVERIFY(session.finish());
+        QCOMPARE(session.haltedLines(), expectedLines);
+        QVERIFY2(locals.startsWith(expectedLocals), qPrintable(locals));
+        QCOMPARE(QString::fromStdString(streams.takeErr()), expectedErr);
+    }
+
+    void stopWhileHaltedAtAnErrorEndsWithTheAbort()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        session.answerHalts = false;
+        session.start(QStringLiteral("local a = 1\nlocal b = a + nil\n"), {});
+        QTRY_COMPARE_WITH_TIMEOUT(session.halts.size(), 1, ScaledMs(5000));
+        QCOMPARE(session.halts.first().line, 2);
+        thread.RequestStop();
+        QVERIFY(session.finish());
+        QCOMPARE(QString::fromStdString(streams.takeErr()),
+                 QStringLiteral("ERROR: [\"local b = a + nil\"] LINE 2: SCRIPT EXECUTION ABORTED!\n"));
+    }
+
+    void resetEndsDebugMode()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        thread.SetDebugMode(true);
+        QVERIFY(thread.IsDebugModeOn());
+        thread.ResetLua();
+        QVERIFY(!thread.IsDebugModeOn());
+        thread.SetDebugMode(true);
+        thread.SetDebugMode(false);
+        QVERIFY(!thread.IsDebugModeOn());
+    }
+};
+
+QTEST_MAIN(TestDebugger)
+#include "tst_debugger.moc"
