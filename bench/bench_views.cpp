@@ -154,33 +154,32 @@ BENCHMARK(BM_DiagramSetData)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr int MillionRequests = 1000000;
 
-void BM_GfxMillionBufferedPointsFromLua(benchmark::State &state)
+// Runs `script`, a million requests, once per iteration in a fresh window.
+void RunMillionRequests(benchmark::State &state, const QString &script)
 {
     WindowMain window;
-    const QString script = QStringLiteral(
-        "gfx.begin_update()\n"
-        "for r = 1, 1000 do for c = 1, 1000 do gfx.draw_pnt(c % 500, r % 500) end end\n"
-        "gfx.end_update()\n");
     for (auto _ : state) {
         if (!RunScript(window, script))
             state.SkipWithError("the script failed");
     }
     state.SetItemsProcessed(state.iterations() * MillionRequests);
 }
+
+void BM_GfxMillionBufferedPointsFromLua(benchmark::State &state)
+{
+    RunMillionRequests(state, QStringLiteral(
+        "gfx.begin_update()\n"
+        "for r = 1, 1000 do for c = 1, 1000 do gfx.draw_pnt(c % 500, r % 500) end end\n"
+        "gfx.end_update()\n"));
+}
 BENCHMARK(BM_GfxMillionBufferedPointsFromLua)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TableMillionValuesFromLua(benchmark::State &state)
 {
-    WindowMain window;
-    const QString script = QStringLiteral(
+    RunMillionRequests(state, QStringLiteral(
         "tab.set_size(0, 0)\n"
         "tab.set_size(1000, 1000)\n"
-        "for r = 1, 1000 do for c = 1, 1000 do tab.set_value(r, c, 'x') end end\n");
-    for (auto _ : state) {
-        if (!RunScript(window, script))
-            state.SkipWithError("the script failed");
-    }
-    state.SetItemsProcessed(state.iterations() * MillionRequests);
+        "for r = 1, 1000 do for c = 1, 1000 do tab.set_value(r, c, 'x') end end\n"));
 }
 BENCHMARK(BM_TableMillionValuesFromLua)->Unit(benchmark::kMillisecond)->UseRealTime();
 
