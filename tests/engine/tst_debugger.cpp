@@ -521,6 +521,11 @@ private slots:
         QTest::newRow("an error caught by pcall does not halt")
             << QStringLiteral("local ok = pcall(error, 'x')\nlocal ok2 = pcall(function() return nil + 1 end)\nprint(ok, ok2)\n")
             << true << QList<int>{} << QString() << QString();
+        // The handler runs with the interpreter's call levels used up; the queries
+        // still read what they can.
+        QTest::newRow("stack overflow halts in the recursing function")
+            << QStringLiteral("local function down(n)\n  return 1 + down(n + 1)\nend\ndown(1)\n") << true
+            << QList<int>{2} << QStringLiteral("n=") << QStringLiteral("ERROR: [\"return 1 + down(n + 1)\"] LINE 2: stack overflow\n");
         QTest::newRow("an error from a wrapped coroutine halts in its caller")
             << QStringLiteral("local w = coroutine.wrap(function() error('inside', 0) end)\nlocal here = 1\nw()\n")
             << true << QList<int>{3} << QStringLiteral("w=") << QStringLiteral("ERROR: [\"w()\"] LINE 3: inside\n");
