@@ -15,7 +15,7 @@ packages=(
   libqscintilla2-qt5-dev libqcustomplot-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core librsvg2-bin
-  dpkg-dev python3-numpy
+  dpkg-dev file python3-numpy
 )
 
 as_root() {

@@ -1,3 +1,4 @@
+#include "searchfolders.h"
 #include "windowmain.h"
 #include "windowsettings.h"
 
@@ -5,23 +6,10 @@
 #include <QDir>
 #include <QIcon>
 
-namespace {
-
-// "doc" and "icons" are looked up relative to the working directory first, then in
-// the folders the installation writes to. The program's own folder is not searched.
-void RegisterSearchPrefix(const QString &prefix)
-{
-    QDir::setSearchPaths(prefix, {prefix, QDir::currentPath() + QLatin1Char('/') + prefix,
-                                  QStringLiteral("/usr/share/Orvelle/") + prefix,
-                                  QStringLiteral("/usr/local/share/Orvelle/") + prefix});
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
-    RegisterSearchPrefix(QStringLiteral("doc"));
-    RegisterSearchPrefix(QStringLiteral("icons"));
+    for (const QString &prefix : {QStringLiteral("doc"), QStringLiteral("icons")})
+        QDir::setSearchPaths(prefix, searchFolders(prefix));
     QApplication application(argc, argv);
     registerApplicationNames();
     int exitCode = 0;

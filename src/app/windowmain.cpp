@@ -6,6 +6,7 @@
 #include "editorfont.h"
 #include "editorkeys.h"
 #include "editorsetup.h"
+#include "finddialog.h"
 #include "gfxview.h"
 #include "gfxviewpixmap.h"
 #include "lualexer.h"
@@ -73,6 +74,8 @@ WindowMain::WindowMain(QWidget *parent)
     ui.tableWidgetCallStack->setHorizontalHeaderLabels({QStringLiteral("function"), QStringLiteral("line")});
     ui.treeWidgetVariables->setColumnCount(3);
     ui.treeWidgetVariables->setHeaderLabels({QStringLiteral("variable"), QStringLiteral("value"), QStringLiteral("type")});
+
+    setUpFindDialogs();
 
     vectorPenColor = Qt::black;
     vectorFillColor = Qt::black;
@@ -159,6 +162,17 @@ void WindowMain::setUpEditor()
     connect(ui.scintilla, &MyScintilla::marginClicked, this, &WindowMain::slotMarginClicked);
     configureEditorHighlights(ui.scintilla);
     connect(ui.scintilla, &MyScintilla::modificationChanged, this, &WindowMain::modificationChanged);
+}
+
+// Find next and Find previous search with the find-only dialog's fields without showing it.
+void WindowMain::setUpFindDialogs()
+{
+    findDialog = new FindDialog(this);
+    findReplaceDialog = new FindReplaceDialog(this);
+    findDialog->attachEditor(ui.scintilla);
+    findReplaceDialog->attachEditor(ui.scintilla);
+    connect(ui.actionFind_next, &QAction::triggered, findDialog, &FindReplaceDialog::findNext);
+    connect(ui.actionFind_previous, &QAction::triggered, findDialog, &FindReplaceDialog::findPrev);
 }
 
 void WindowMain::LuaStarted()

@@ -5,6 +5,8 @@
 #include "vectorgraphic.h"
 #include "runstate.h"
 #include "userdialogs.h"
+#include "windowabout.h"
+#include "windowfunctionhelp.h"
 #include "windowmainform.h"
 
 #include <QColor>
@@ -22,6 +24,8 @@
 #include <streambuf>
 
 class DiagramView;
+class FindDialog;
+class FindReplaceDialog;
 class LuaThread;
 class QActionGroup;
 class QsciLexerLua;
@@ -152,6 +156,7 @@ private slots:
 private:
     void installConsoleStreams();
     void setUpEditor();
+    void setUpFindDialogs();
     void pressKeyInEditor(Qt::Key key);
     void restoreConsoleStreams();
     void syncBreakpoints();
@@ -177,6 +182,10 @@ private:
     QStringList recentFiles;
     QString currentFile;
     WindowMainForm ui;
+    WindowFunctionHelp helpWindow;
+    WindowAbout aboutWindow;
+    FindReplaceDialog *findReplaceDialog = nullptr;
+    FindDialog *findDialog = nullptr;
     std::shared_ptr<LuaThread> luaThread;
     QList<int> debugInfoSizesDebugOn;
     QList<int> debugInfoSizesDebugOff;

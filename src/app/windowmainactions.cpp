@@ -2,6 +2,7 @@
 
 #include "windowmain.h"
 
+#include "finddialog.h"
 #include "myscintilla.h"
 
 #include <QCoreApplication>
@@ -35,12 +36,30 @@ void WindowMain::on_actionRedo_triggered()
     ui.scintilla->redo();
 }
 
-// Joined to their actions now so that each later feature only fills in a body.
+// A window that is already open stays where it is and comes to the front.
+static void showWindow(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
 
-// Help and About windows.
-void WindowMain::on_actionFunction_help_triggered() {}
-void WindowMain::on_actionAbout_triggered() {}
+void WindowMain::on_actionFunction_help_triggered()
+{
+    showWindow(&helpWindow);
+}
 
-// Find dialogs.
-void WindowMain::on_actionFind_triggered() {}
-void WindowMain::on_actionFind_and_replace_triggered() {}
+void WindowMain::on_actionAbout_triggered()
+{
+    showWindow(&aboutWindow);
+}
+
+void WindowMain::on_actionFind_triggered()
+{
+    showWindow(findDialog);
+}
+
+void WindowMain::on_actionFind_and_replace_triggered()
+{
+    showWindow(findReplaceDialog);
+}

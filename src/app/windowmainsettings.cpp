@@ -2,6 +2,7 @@
 
 #include "windowmain.h"
 
+#include "findreplacedialog.h"
 #include "guistyle.h"
 #include "myscintilla.h"
 #include "windowsettings.h"
@@ -24,6 +25,7 @@ void WindowMain::restoreSettings()
         showError(failure);
         return;
     }
+    findReplaceDialog->loadSettings(*store, QStringLiteral("FindReplaceDialog"));
     const WindowSettings stored = readWindowSettings(*store);
     if (stored.size)
         resize(*stored.size);
@@ -55,6 +57,7 @@ void WindowMain::storeSettings()
 {
     (ui.actionDebug->isChecked() ? debugInfoSizesDebugOn : debugInfoSizesDebugOff) = ui.splitterDebugInfo->sizes();
     const std::unique_ptr<QSettings> store = openSettingsStore();
+    findReplaceDialog->storeSettings(*store, QStringLiteral("FindReplaceDialog"));
     WindowSettings current;
     current.size = size();
     current.pos = pos();

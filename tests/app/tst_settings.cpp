@@ -1,3 +1,4 @@
+#include "finddialog.h"
 #include "menutexts.h"
 #include "myscintilla.h"
 #include "scripteddialogs.h"
@@ -7,7 +8,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
@@ -80,6 +84,7 @@ private slots:
     void cancelledCloseWritesNothing();
     void closeWritesEveryRecentSlot();
     void closeInDebugModeStoresDebugOnSizes();
+    void findAndReplaceDialogAcrossARestart();
 
 private:
     // A window as the entry point makes it: shown, then restored.
@@ -388,6 +393,38 @@ void TestSettings::closeInDebugModeStoresDebugOnSizes()
     QCOMPARE(storedValue("WindowMain/DebugInfoWidthDebugOn1").toInt(), atClose.at(1));
     QCOMPARE(storedValue("WindowMain/DebugInfoWidthDebugOff0").toInt(), 900);
     QCOMPARE(storedValue("WindowMain/DebugInfoWidthDebugOff1").toInt(), 50);
+}
+
+// Only the find-and-replace dialog is kept; the find-only dialog starts empty.
+void TestSettings::findAndReplaceDialogAcrossARestart()
+{
+    const auto fields = [](const WindowMain &window, bool findOnly) {
+        for (FindReplaceDialog *dialog : window.findChildren<FindReplaceDialog *>()) {
+            if (bool(qobject_cast<FindDialog *>(dialog)) == findOnly)
+                return dialog;
+        }
+        return static_cast<FindReplaceDialog *>(nullptr);
+    };
+    {
+        const auto window = startWindow();
+        FindReplaceDialog *findAndReplace = fields(*window, false);
+        findAndReplace->findChild<QLineEdit *>("textToFind")->setText("needle");
+        findAndReplace->findChild<QLineEdit *>("textToReplace")->setText("pin");
+        findAndReplace->findChild<QRadioButton *>("upRadioButton")->setChecked(true);
+        findAndReplace->findChild<QCheckBox *>("wholeCheckBox")->setChecked(true);
+        fields(*window, true)->findChild<QLineEdit *>("textToFind")->setText("not kept");
+        QVERIFY(window->close());
+    }
+    QCOMPARE(storedValue("FindReplaceDialog/textToFind").toString(), QStringLiteral("needle"));
+
+    const auto window = startWindow();
+    FindReplaceDialog *findAndReplace = fields(*window, false);
+    QCOMPARE(findAndReplace->findChild<QLineEdit *>("textToFind")->text(), QStringLiteral("needle"));
+    QCOMPARE(findAndReplace->findChild<QLineEdit *>("textToReplace")->text(), QStringLiteral("pin"));
+    QVERIFY(findAndReplace->findChild<QRadioButton *>("upRadioButton")->isChecked());
+    QVERIFY(findAndReplace->findChild<QCheckBox *>("wholeCheckBox")->isChecked());
+    QVERIFY(!findAndReplace->findChild<QCheckBox *>("caseCheckBox")->isChecked());
+    QCOMPARE(fields(*window, true)->findChild<QLineEdit *>("textToFind")->text(), QString());
 }
 
 QTEST_MAIN(TestSettings)
