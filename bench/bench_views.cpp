@@ -4,12 +4,17 @@
 //     against QPainter drawing the same points (and against drawing plus saving);
 //   - 100 000 append_data on one curve, then save_csv, against one set_data of the
 //     same points, then save_csv;
+//   - 10^6 tab.set_value filling a 1000 × 1000 table, against 10^6 buffered
+//     gfx.draw_pnt (the same request path);
+//   - table sizes of 2^24 cells reached from other shapes, against the same size set
+//     on an empty widget in its cheapest order (columns first, then rows);
 //   - an endless unbuffered draw_pnt loop stopped after 5 s: the peak resident
 //     memory above the idle window, and the time from Stop until the GUI thread
 //     handles an event posted at the Stop (counters stop_to_gui_ms, stop_to_end_ms).
 
 #include "abortflag.h"
 #include "luathread.h"
+#include "resulttable.h"
 #include "myscintilla.h"
 #include "windowmain.h"
 
@@ -21,6 +26,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -145,6 +151,86 @@ void BM_DiagramSetData(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Points);
 }
 BENCHMARK(BM_DiagramSetData)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int MillionRequests = 1000000;
+
+// Runs `script`, a million requests, once per iteration in a fresh window.
+void RunMillionRequests(benchmark::State &state, const QString &script)
+{
+    WindowMain window;
+    for (auto _ : state) {
+        if (!RunScript(window, script))
+            state.SkipWithError("the script failed");
+    }
+    state.SetItemsProcessed(state.iterations() * MillionRequests);
+}
+
+void BM_GfxMillionBufferedPointsFromLua(benchmark::State &state)
+{
+    RunMillionRequests(state, QStringLiteral(
+        "gfx.begin_update()\n"
+        "for r = 1, 1000 do for c = 1, 1000 do gfx.draw_pnt(c % 500, r % 500) end end\n"
+        "gfx.end_update()\n"));
+}
+BENCHMARK(BM_GfxMillionBufferedPointsFromLua)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TableMillionValuesFromLua(benchmark::State &state)
+{
+    RunMillionRequests(state, QStringLiteral(
+        "tab.set_size(0, 0)\n"
+        "tab.set_size(1000, 1000)\n"
+        "for r = 1, 1000 do for c = 1, 1000 do tab.set_value(r, c, 'x') end end\n"));
+}
+BENCHMARK(BM_TableMillionValuesFromLua)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From (rows, columns) = (range 0, range 1) to (range 2, range 3).
+void BM_TableSetSize(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto *widget = new QTableWidget;
+        ResultTable table(widget);
+        widget->setColumnCount(int(state.range(1)));
+        widget->setRowCount(int(state.range(0)));
+        state.ResumeTiming();
+        table.setSize(int(state.range(2)), int(state.range(3)));
+        state.PauseTiming();
+        if (widget->rowCount() != state.range(2) || widget->columnCount() != state.range(3))
+            state.SkipWithError("the table did not take the new size");
+        delete widget;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TableSetSize)
+    ->Args({0, 0, 4096, 4096})
+    ->Args({0, 0, 1 << 24, 1})
+    ->Args({1 << 18, 1, 1 << 18, 2})
+    ->Args({1 << 18, 63, 1 << 18, 64})
+    ->Args({1 << 24, 1, 4096, 4096})
+    ->Args({4096, 4096, 1 << 24, 1})
+    ->Args({1, 1 << 24, 1 << 24, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The reference: the same shapes on an empty widget, columns first, so that every
+// insertion is one block at the end.
+void BM_TableSetSizeReference(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto *widget = new QTableWidget;
+        state.ResumeTiming();
+        widget->setColumnCount(int(state.range(3)));
+        widget->setRowCount(int(state.range(2)));
+        state.PauseTiming();
+        delete widget;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TableSetSizeReference)
+    ->Args({0, 0, 4096, 4096})
+    ->Args({0, 0, 1 << 24, 1})
+    ->Args({0, 0, 1 << 18, 64})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // One run of the endless loop per iteration; the counters are the interesting part.
 void BM_EndlessDrawLoopStopped(benchmark::State &state)

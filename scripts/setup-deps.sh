@@ -48,28 +48,36 @@ install_missing_packages() {
   rm -f "$log"
 }
 
-# Source entries are derived from the machine's own binary entries, so no mirror is named here.
-ensure_deb_src() {
-  local list=/etc/apt/sources.list.d/orvelle-deb-src.sources
-  [ -f "$list" ] && return 0
-  local tmp
-  tmp=$(mktemp)
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$tmp"
-  fi
+# Source packages are fetched through an apt configuration and state of our own in
+# the build tree, so the machine's sources, lists and caches stay as they were. Its
+# source entries are derived from the machine's own binary entries, so no mirror is
+# named here.
+aptdir="$root/build/apt"
+
+write_private_apt_config() {
+  mkdir -p "$aptdir/sources.list.d" "$aptdir/state/lists/partial" "$aptdir/cache/archives/partial"
+  : > "$aptdir/sources.list"
   if [ -f /etc/apt/sources.list ]; then
-    grep -E '^deb ' /etc/apt/sources.list | sed -E 's/^deb /deb-src /' > "$tmp.list" || true
-    if [ -s "$tmp.list" ]; then
-      as_root cp "$tmp.list" /etc/apt/sources.list.d/orvelle-deb-src.list
-    fi
-    rm -f "$tmp.list"
+    grep -E '^deb ' /etc/apt/sources.list | sed -E 's/^deb /deb-src /' > "$aptdir/sources.list" || true
   fi
-  if [ -s "$tmp" ]; then
-    echo "setup: adding deb-src entries derived from the machine's Debian sources"
-    as_root cp "$tmp" "$list"
-  fi
-  rm -f "$tmp"
-  apt_updated=0
+  rm -f "$aptdir/sources.list.d/"*
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    # entries that an earlier set-up wrote into the system's folder are sources already
+    case "$(basename "$f")" in orvelle-deb-src.*) continue ;; esac
+    sed -E 's/^Types:.*/Types: deb-src/' "$f" > "$aptdir/sources.list.d/$(basename "$f")"
+  done
+  cat > "$aptdir/apt.conf" <<CONF
+Dir::Etc::SourceList "$aptdir/sources.list";
+Dir::Etc::SourceParts "$aptdir/sources.list.d";
+Dir::State "$aptdir/state";
+Dir::State::status "/var/lib/dpkg/status";
+Dir::Cache "$aptdir/cache";
+CONF
+}
+
+private_apt() {
+  APT_CONFIG="$aptdir/apt.conf" "$@"
 }
 
 # name sha256 source-package
@@ -86,10 +94,10 @@ fetch_tarballs() {
     [ -f "$cache/$name" ] || need+=("$pkg")
   done
   [ ${#need[@]} -eq 0 ] && return 0
-  ensure_deb_src
-  apt_update_once
+  write_private_apt_config
   echo "setup: fetching Debian source packages: ${need[*]}"
-  (cd "$cache" && apt-get source --download-only -qq "${need[@]}" 2>&1 | grep -v "^W: Download is performed unsandboxed" || true)
+  private_apt apt-get update -qq 2>&1 | grep -v "^W: Download is performed unsandboxed" || true
+  (cd "$cache" && private_apt apt-get source --download-only -qq "${need[@]}" 2>&1 | grep -v "^W: Download is performed unsandboxed" || true)
 }
 
 verify_tarballs() {

@@ -1,8 +1,11 @@
 #include "resulttable.h"
 
 #include <QFile>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTextStream>
+
+#include <vector>
 
 ResultTable::ResultTable(QTableWidget *tableWidget)
     : table(tableWidget)
@@ -21,14 +24,51 @@ void ResultTable::clear()
 
 void ResultTable::setSize(int rows, int columns)
 {
-    const qint64 newRows = rows >= 0 ? rows : table->rowCount();
-    const qint64 newColumns = columns >= 0 ? columns : table->columnCount();
+    const int oldRows = table->rowCount();
+    const int oldColumns = table->columnCount();
+    const int newRows = rows >= 0 ? rows : oldRows;
+    const int newColumns = columns >= 0 ? columns : oldColumns;
     if (qMax<qint64>(newRows, 1) * qMax<qint64>(newColumns, 1) > MaxCells)
         return;
-    if (rows >= 0)
-        table->setRowCount(rows);
-    if (columns >= 0)
-        table->setColumnCount(columns);
+    if (newColumns == oldColumns) {
+        table->setRowCount(newRows);
+        return;
+    }
+    // The widget inserts and removes columns row by row in one flat array, which is
+    // quadratic in the row count (minutes for 2^18 rows). Without rows a column
+    // change is one block, and so is adding the rows afterwards; the items that stay
+    // inside the new size are taken out and put back.
+    const int keptRows = qMin(oldRows, newRows);
+    const int keptColumns = qMin(oldColumns, newColumns);
+    struct KeptItem
+    {
+        int row;
+        int column;
+        QTableWidgetItem *item;
+    };
+    std::vector<KeptItem> kept;
+    QAbstractItemModel *model = table->model();
+    {
+        // One change per cell would reach the view; the rows' removal tells it all.
+        const QSignalBlocker quiet(model);
+        for (int row = 0; row < keptRows; ++row) {
+            for (int column = 0; column < keptColumns; ++column) {
+                if (table->item(row, column) != nullptr)
+                    kept.push_back({row, column, table->takeItem(row, column)});
+            }
+        }
+    }
+    table->setRowCount(0);
+    table->setColumnCount(newColumns);
+    table->setRowCount(newRows);
+    if (kept.empty())
+        return;
+    {
+        const QSignalBlocker quiet(model);
+        for (const KeptItem &entry : kept)
+            table->setItem(entry.row, entry.column, entry.item);
+    }
+    emit model->dataChanged(model->index(0, 0), model->index(keptRows - 1, keptColumns - 1));
 }
 
 void ResultTable::setValue(int row, int column, const QString &value)

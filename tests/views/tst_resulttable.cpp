@@ -65,6 +65,14 @@ void TestResultTable::requests_data()
     QTest::newRow("shrink and grow empties the rest")
         << QStringList{"size 2 3", "row 1 a b c", "row 2 d e f", "size 1 1", "size 2 3"}
         << QStringList{"a|-|-", "-|-|-"};
+    QTest::newRow("column added keeps the cells") << QStringList{"size 2 2", "row 1 a b", "row 2 c d", "size 3 3"}
+                                                  << QStringList{"a|b|-", "c|d|-", "-|-|-"};
+    QTest::newRow("column removed keeps the cells inside")
+        << QStringList{"size 2 3", "row 1 a b c", "row 2 d e f", "size -1 2", "size 2 3"}
+        << QStringList{"a|b|-", "d|e|-"};
+    QTest::newRow("columns and rows changed at once")
+        << QStringList{"size 3 2", "column 1 a b c", "column 2 d e f", "size 2 4", "value 2 4 g"}
+        << QStringList{"a|d|-|-", "b|e|-|g"};
     QTest::newRow("negative rows keep rows") << QStringList{"size 2 2", "size -1 1"} << QStringList{"-", "-"};
     QTest::newRow("negative columns keep columns") << QStringList{"size 1 2", "size 3 -5"} << QStringList{"-|-", "-|-", "-|-"};
     QTest::newRow("zero size") << QStringList{"size 2 2", "size 0 0", "value 1 1 x"} << QStringList{};
@@ -95,6 +103,9 @@ void TestResultTable::requests()
             table.clear();
     }
     QCOMPARE(cells(widget), expected);
+    // The view hears of every change: its rows and columns follow the widget.
+    QCOMPARE(widget.model()->rowCount(), widget.rowCount());
+    QCOMPARE(widget.model()->columnCount(), widget.columnCount());
 }
 
 void TestResultTable::savedFile_data()
