@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QSvgGenerator>
+#include <limits>
 
 namespace {
 
@@ -131,11 +132,21 @@ bool VectorGraphic::renderImage(const QString &fileName, int width, int height) 
     return image.save(fileName);
 }
 
+// A script can place items at any double, so the scene may be wider than an int counts;
+// the SVG's pixel size saturates instead of overflowing.
+static int svgPixels(double extent)
+{
+    if (!(extent > 0))
+        return 0;
+    return extent >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                     : static_cast<int>(extent);
+}
+
 bool VectorGraphic::writeSvg(const QString &fileName) const
 {
     const QRectF area = scene.sceneRect();
     QSvgGenerator generator;
-    generator.setSize(QSize(static_cast<int>(area.width()), static_cast<int>(area.height())));
+    generator.setSize(QSize(svgPixels(area.width()), svgPixels(area.height())));
     generator.setViewBox(QRectF(0, 0, area.width(), area.height()));
     generator.setFileName(fileName);
     QPainter painter;

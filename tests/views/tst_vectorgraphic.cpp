@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 class TestVectorGraphic : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,7 @@ private slots:
     void imageScalesSceneIntoTopOfBitmap();
     void svgHasSceneSizeViewBoxAndWhiteBackground();
     void emptySceneAndBadSizes();
+    void svgOfAHugeSceneSaturatesItsSize();
 
 private:
     QGraphicsScene *scene = nullptr;
@@ -236,6 +239,20 @@ void TestVectorGraphic::emptySceneAndBadSizes()
     QVERIFY(!vector->writeSvg(dir.filePath(QStringLiteral("no/such/dir.svg"))));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("zero.png"))));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("negative.png"))));
+}
+
+void TestVectorGraphic::svgOfAHugeSceneSaturatesItsSize()
+{
+    vector->drawLine(0, 0, 1e308, 1e308);
+    const QString file = dir.filePath(QStringLiteral("huge.svg"));
+    QVERIFY(vector->writeSvg(file));
+    QFile svgFile(file);
+    QVERIFY(svgFile.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svgFile);
+    QVERIFY(xml.readNextStartElement());
+    const double millimetresPerPixel = 25.4 / QSvgGenerator().resolution();
+    const double widthMm = xml.attributes().value("width").toString().chopped(2).toDouble();
+    QCOMPARE(widthMm, double(QString::number(std::numeric_limits<int>::max() * millimetresPerPixel).toDouble()));
 }
 
 QTEST_MAIN(TestVectorGraphic)
