@@ -332,6 +332,11 @@ void TestInterpreter::panicWritesToStandardErrorStream()
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 1);
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak checker reports at exit, after the panic text, on the same stream: the
+    // panic leaves its state open by design.
+    text.truncate(text.indexOf('\n') + 1);
+#endif
     QCOMPARE(text, QByteArray("PANIC: unprotected error in call to Lua API out of bounds\n"));
 }
 
