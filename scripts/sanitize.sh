@@ -73,7 +73,10 @@ export QTEST_FUNCTION_TIMEOUT=$((300000 * factor))
 export QT_QPA_PLATFORM=offscreen
 # fast_unwind_on_malloc=0: whole stacks through the uninstrumented toolkit libraries, so
 # that a leak report names where its allocation came from.
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:fast_unwind_on_malloc=0:strict_string_checks=1:check_initialization_order=1:suppressions=$suppressions/asan.supp"
+# allocator_may_return_null=1: the views ask for bitmaps as large as a script names and
+# handle a refused allocation (the image stays empty), so a huge request must fail like
+# malloc does, not end the run.
+export ASAN_OPTIONS="allocator_may_return_null=1:halt_on_error=1:abort_on_error=0:detect_leaks=1:fast_unwind_on_malloc=0:strict_string_checks=1:check_initialization_order=1:suppressions=$suppressions/asan.supp"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 # Recoverable checks plus halt_on_error, so that a suppressed report does not end the run.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp"
