@@ -124,7 +124,7 @@ void WindowMain::waitForScriptToEnd()
     if (!luaThread->isRunning())
         return;
     luaThread->RequestStop();
-    luaThread->wait();
+    luaThread->WaitForRunEnd();
 }
 
 void WindowMain::updateWindowTitle()
@@ -244,7 +244,7 @@ void WindowMain::closeEvent(QCloseEvent *event)
     }
     if (luaThread->isRunning()) {
         luaThread->RequestStop();
-        luaThread->wait(CloseWaitMilliseconds);
+        luaThread->WaitForRunEnd(CloseWaitMilliseconds);
     }
     storeSettings();
     event->accept();

@@ -14,13 +14,14 @@ constexpr std::chrono::milliseconds AbortPollInterval(10);
 } // namespace
 
 GuiRequestQueue::GuiRequestQueue(QObject *guiContext)
-    : context(guiContext)
+    : batchInbox([this] { RunPending(); })
 {
+    batchInbox.moveToThread(guiContext->thread());
 }
 
 void GuiRequestQueue::Post(Request request, std::size_t values)
 {
-    if (QThread::currentThread() == context->thread()) {
+    if (QThread::currentThread() == batchInbox.thread()) {
         RunPending();
         request();
         return;
@@ -37,7 +38,7 @@ void GuiRequestQueue::Post(Request request, std::size_t values)
         batchPosted = true;
     }
     if (postBatch)
-        QMetaObject::invokeMethod(context, [this] { RunPending(); }, Qt::QueuedConnection);
+        batchInbox.Post();
 }
 
 void GuiRequestQueue::RunPending()

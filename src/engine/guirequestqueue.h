@@ -1,5 +1,7 @@
 #pragma once
 
+#include "threadhandoff.h"
+
 #include <QObject>
 
 #include <condition_variable>
@@ -26,7 +28,7 @@ public:
     using Request = std::function<void()>;
     static constexpr std::size_t Capacity = 4096;
 
-    // Batches run on the thread of `guiContext`, which must outlive the queue's use.
+    // Batches run on the thread that `guiContext` lives on.
     explicit GuiRequestQueue(QObject *guiContext);
 
     // Any thread. On the GUI thread itself the request runs at once, behind those
@@ -39,7 +41,7 @@ public:
     std::size_t PendingCost() const;
 
 private:
-    QObject *const context;
+    threadhandoff::Inbox batchInbox;
     mutable std::mutex lock;
     std::condition_variable roomAvailable;
     std::vector<Request> pending;

@@ -4,6 +4,7 @@
 #include "hostpointer.h"
 #include "interpreter.h"
 #include "modules.h"
+#include "threadhandoff.h"
 
 #include <lua.h>
 
@@ -33,6 +34,9 @@ LuaThread::LuaThread(QObject *tableReceiver, QObject *gfxReceiver, QObject *diaR
 
 LuaThread::~LuaThread()
 {
+    // Destroying a QThread that still runs ends the program; the owner has asked the
+    // script to stop.
+    WaitForRunEnd();
     if (luaState != nullptr)
         lua_close(luaState);
 }
@@ -66,7 +70,7 @@ void LuaThread::ExecuteCode(const QString &code, const QByteArray &waitingInput)
     if (scriptActive)
         throw std::runtime_error("LuaThread: can not execute code because lua is running");
     // The last run has emitted LuaStopped; all that may be left of it is its return.
-    wait();
+    WaitForRunEnd();
     scriptCode = code;
     {
         std::unique_lock<std::recursive_mutex> lock(consoleInputMutex);
@@ -108,7 +112,7 @@ void LuaThread::ResetLua()
 {
     if (scriptActive)
         throw std::runtime_error("can not reset Lua because a script is running");
-    wait();
+    WaitForRunEnd();
     if (luaState != nullptr)
         lua_close(luaState);
     InstallInterpreter();
@@ -144,6 +148,15 @@ void LuaThread::run()
     debugCommand = CmdNone;
     scriptActive = false;
     emit LuaStopped();
+    threadhandoff::Release();
+}
+
+bool LuaThread::WaitForRunEnd(unsigned long milliseconds)
+{
+    const bool ended = wait(milliseconds);
+    if (ended)
+        threadhandoff::Acquire();
+    return ended;
 }
 
 // ---- Console reading (InterfaceGUI operations 54 to 57), on the script thread ----

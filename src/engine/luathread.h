@@ -63,6 +63,10 @@ public:
     // the window. The thread itself may still be returning a moment longer
     // (isRunning()); ExecuteCode waits for that.
     bool IsScriptActive() const { return scriptActive; }
+    // Waits for the thread to return from its run, at most milliseconds; afterwards
+    // everything the run wrote may be read on the calling thread. Use it instead of
+    // QThread::wait(), whose ordering ThreadSanitizer can not follow.
+    bool WaitForRunEnd(unsigned long milliseconds = ULONG_MAX);
     // Safe from any thread: the queue has its own lock.
     void AddConsoleInput(const QString &text);
     // No more input will come: reads that find the queue empty return what they have

@@ -57,7 +57,7 @@ void QConsoleWidget::QueueFromOtherThread(const QString &text)
     if (deliveryScheduled)
         return;
     deliveryScheduled = true;
-    QMetaObject::invokeMethod(this, &QConsoleWidget::DeliverPending, Qt::QueuedConnection);
+    pendingInbox.Post();
 }
 
 void QConsoleWidget::DeliverPending()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "threadhandoff.h"
+
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -73,4 +75,5 @@ private:
     std::condition_variable pendingDrained;
     QString pendingText;
     bool deliveryScheduled = false;
+    threadhandoff::Inbox pendingInbox{[this] { DeliverPending(); }};
 };

@@ -86,7 +86,7 @@ private:
     {
         window.form().actionContinue->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(window.form().actionRun->isEnabled(), ScaledMs(5000));
-        QVERIFY(window.scriptThread()->wait(ScaledMs(5000)));
+        QVERIFY(window.scriptThread()->WaitForRunEnd(ScaledMs(5000)));
     }
 
 private slots:
@@ -242,7 +242,7 @@ private slots:
         QVERIFY(t != nullptr);
         // The user expands right after Continue, before the tree is disabled.
         window.scriptThread()->Continue();
-        QVERIFY(window.scriptThread()->wait(ScaledMs(5000)));
+        QVERIFY(window.scriptThread()->WaitForRunEnd(ScaledMs(5000)));
         t->setExpanded(true);
         QCOMPARE(childTexts(t), QStringList({"...="}));
         QTRY_VERIFY_WITH_TIMEOUT(ui.console->toPlainText().contains(QStringLiteral("ERROR: debugger not halted")), TryTimeoutMs());

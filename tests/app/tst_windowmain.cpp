@@ -194,7 +194,7 @@ private slots:
         thread->AddBreakpoint(4);
 
         QMetaObject::invokeMethod(&window, "on_actionRun_triggered");
-        QVERIFY(thread->wait(ScaledMs(5000)));
+        QVERIFY(thread->WaitForRunEnd(ScaledMs(5000)));
         for (int line = 0; line <= editor->lines() + 1; ++line)
             QVERIFY2(thread->IsBreakpoint(line) == expected.contains(line), qPrintable(QString::number(line)));
     }

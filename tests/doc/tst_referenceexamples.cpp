@@ -166,7 +166,7 @@ QString TestReferenceExamples::Run(const QString &code)
     const bool stopped = loop.exec() == 0;
     if (!stopped)
         thread->RequestStop();
-    thread->wait();
+    thread->WaitForRunEnd();
     const QString shown = QString::fromStdString(streams->takeOut() + streams->takeErr());
     return stopped ? shown : shown + QStringLiteral("(still running after 10 s)");
 }

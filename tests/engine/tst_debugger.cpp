@@ -75,7 +75,7 @@ public:
 
     bool finish()
     {
-        return QTest::qWaitFor([this] { return stopped > 0; }, ScaledMs(10000)) && thread.wait(ScaledMs(5000));
+        return QTest::qWaitFor([this] { return stopped > 0; }, ScaledMs(10000)) && thread.WaitForRunEnd(ScaledMs(5000));
     }
 
     QList<int> haltedLines() const
@@ -248,7 +248,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(thread.isRunning(), ScaledMs(5000));
         QTest::qWait(50);
         thread.Halt();
-        QVERIFY(thread.wait(ScaledMs(5000)));
+        QVERIFY(thread.WaitForRunEnd(ScaledMs(5000)));
         QTest::qWait(50);
         QCOMPARE(halts, 0);
         // The request left pending does not reach the next run, now in debug mode.
@@ -283,7 +283,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         thread.RequestStop();
-        QVERIFY(thread.wait(ScaledMs(2000)));
+        QVERIFY(thread.WaitForRunEnd(ScaledMs(2000)));
         QVERIFY2(clock.elapsed() < ScaledMs(100), qPrintable(QString::number(clock.elapsed())));
         QVERIFY(session.finish());
         QCOMPARE(session.continued, 1);

@@ -165,7 +165,7 @@ void TestGuiRequestQueue::endlessScriptIsHeldAtTheBoundAndStops()
     QThread::msleep(500);
     QVERIFY(thread.isRunning());
     thread.RequestStop();
-    QVERIFY(thread.wait(ScaledMs(5000)));
+    QVERIFY(thread.WaitForRunEnd(ScaledMs(5000)));
     QVERIFY(thread.LastRunFailed());
     QCoreApplication::processEvents();
     QVERIFY2(counter.points >= int(GuiRequestQueue::Capacity) && counter.points <= int(GuiRequestQueue::Capacity) + 1,

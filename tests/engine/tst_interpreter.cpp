@@ -154,11 +154,11 @@ void TestInterpreter::fixtures()
         QElapsedTimer sinceStop;
         sinceStop.start();
         thread.RequestStop();
-        QVERIFY(thread.wait(ScaledMs(10000)));
+        QVERIFY(thread.WaitForRunEnd(ScaledMs(10000)));
         QVERIFY2(sinceStop.elapsed() <= ScaledMs(directives.stopWithinMs),
                  qPrintable(QStringLiteral("ended %1 ms after Stop").arg(sinceStop.elapsed())));
     }
-    QVERIFY2(thread.wait(ScaledMs(20000)), "the script did not end");
+    QVERIFY2(thread.WaitForRunEnd(ScaledMs(20000)), "the script did not end");
 
     QCOMPARE(QByteArray::fromStdString(streams.Err()), FileContents(stem + ".err"));
     QCOMPARE(QByteArray::fromStdString(streams.Out()), FileContents(stem + ".out"));
@@ -274,7 +274,7 @@ void TestInterpreter::abortFlagIsSharedWithInterpreter()
     LuaThread thread(nullptr, nullptr, nullptr, nullptr);
     RequestAbort();
     thread.ExecuteCode(QStringLiteral("print('ran')"));
-    QVERIFY(thread.wait(ScaledMs(5000)));
+    QVERIFY(thread.WaitForRunEnd(ScaledMs(5000)));
     QVERIFY(!thread.LastRunFailed());
 }
 

@@ -38,7 +38,7 @@ private:
     std::string run(LuaThread &thread, const QString &code)
     {
         thread.ExecuteCode(code);
-        [[maybe_unused]] const bool finished = thread.wait(ScaledMs(10000));
+        [[maybe_unused]] const bool finished = thread.WaitForRunEnd(ScaledMs(10000));
         Q_ASSERT(finished);
         return streams.takeOut();
     }
@@ -122,7 +122,7 @@ private slots:
         startBusyScript(thread);
         QCOMPARE(refusal([&] { thread.ExecuteCode(QStringLiteral("x = 1")); }),
                  QStringLiteral("LuaThread: can not execute code because lua is running"));
-        QVERIFY(thread.wait(ScaledMs(10000)));
+        QVERIFY(thread.WaitForRunEnd(ScaledMs(10000)));
         QCOMPARE(run(thread, QStringLiteral("print(x)")), std::string("nil\n"));
     }
 
@@ -133,7 +133,7 @@ private slots:
         startBusyScript(thread);
         QCOMPARE(refusal([&] { thread.ResetLua(); }),
                  QStringLiteral("can not reset Lua because a script is running"));
-        QVERIFY(thread.wait(ScaledMs(10000)));
+        QVERIFY(thread.WaitForRunEnd(ScaledMs(10000)));
         QCOMPARE(run(thread, QStringLiteral("print(kept)")), std::string("yes\n"));
     }
 
@@ -152,7 +152,7 @@ private slots:
         for (int attempt = 0; attempt < 20; ++attempt) {
             thread.ExecuteCode(QStringLiteral("while true do end"));
             thread.RequestStop();
-            QVERIFY2(thread.wait(ScaledMs(5000)), qPrintable(QString::number(attempt)));
+            QVERIFY2(thread.WaitForRunEnd(ScaledMs(5000)), qPrintable(QString::number(attempt)));
             QVERIFY(thread.LastRunFailed());
         }
         streams.takeErr();
@@ -175,7 +175,7 @@ private slots:
         QVERIFY(!thread.IsScriptActive());
         QCOMPARE(refusal([&] { thread.ExecuteCode(QStringLiteral("print(first + 1)")); }), QString());
         QVERIFY(stopEmitted.tryAcquire(1, ScaledMs(5000)));
-        QVERIFY(thread.wait(ScaledMs(5000)));
+        QVERIFY(thread.WaitForRunEnd(ScaledMs(5000)));
         QCOMPARE(streams.takeOut(), std::string("2\n"));
     }
 
@@ -194,7 +194,7 @@ private slots:
         limited.rlim_cur = AddressSpaceInUse() + 256 * 1024 * 1024;
         QCOMPARE(setrlimit(RLIMIT_AS, &limited), 0);
         thread.ExecuteCode(QStringLiteral("local t = {} for i = 1, 1e9 do t[i] = {i} end"));
-        const bool finished = thread.wait(ScaledMs(60000));
+        const bool finished = thread.WaitForRunEnd(ScaledMs(60000));
         setrlimit(RLIMIT_AS, &saved);
         QVERIFY(finished);
         QCOMPARE(streams.takeErr(), std::string("ERROR: not enough memory\n"));

@@ -45,7 +45,7 @@ QString RunOnThread(LuaThread &thread, const char *code)
 {
     ErrorCapture errors;
     thread.ExecuteCode(QString::fromLatin1(code));
-    if (!thread.wait(ScaledMs(20000)))
+    if (!thread.WaitForRunEnd(ScaledMs(20000)))
         return QStringLiteral("run did not end");
     return errors.Text();
 }
@@ -251,7 +251,7 @@ void TestLibraryState::delayEndsOnStop()
     QTest::qSleep(300);
     QVERIFY(thread.isRunning());
     RequestAbort();
-    QVERIFY(thread.wait(ScaledMs(3000)));
+    QVERIFY(thread.WaitForRunEnd(ScaledMs(3000)));
     const qint64 elapsed = timer.elapsed();
     QVERIFY2(elapsed >= 290 && elapsed < ScaledMs(1500), qPrintable(QString::number(elapsed)));
     QVERIFY2(errors.Text().contains(QStringLiteral("SCRIPT EXECUTION ABORTED!")),

@@ -147,7 +147,7 @@ private slots:
         QTest::keyClick(&console, Qt::Key_Up); // no recall while a script runs
         submit(console, QStringLiteral("42"));
         QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText(), QStringLiteral("Lua>old = 1\nLua>42\ngot 42\nLua>"), TryTimeoutMs());
-        QVERIFY(thread.wait(ScaledMs(5000)));
+        QVERIFY(thread.WaitForRunEnd(ScaledMs(5000)));
     }
 
     void historyKeepsDistinctConsecutiveLines()

@@ -222,7 +222,7 @@ int ScriptRunner::Run()
     StartScript(thread, script);
     ArmTimeout(thread);
     QApplication::exec();
-    thread->wait();
+    thread->WaitForRunEnd();
     QCoreApplication::processEvents();
     inputTarget->Detach();
     return thread->LastRunFailed() ? ScriptFailed : Success;
