@@ -16,8 +16,12 @@ void GfxItemPixmap::resizePixels(int width, int height)
 {
     // The bounding rectangle follows the image, so the scene must hear of it first.
     prepareGeometryChange();
-    if (width > 0 && height > 0)
+    if (width > 0 && height > 0) {
         pixels = QPixmap(width, height);
-    else
+        // A new pixmap holds whatever its memory held before; a script that draws
+        // without clearing first would show and save it.
+        pixels.fill(Qt::white);
+    } else {
         pixels = QPixmap();
+    }
 }

@@ -45,6 +45,7 @@ private slots:
     void bufferingKeepsPainterOpenUntilEndUpdate();
     void unbufferedRequestsClosePainter();
     void setSizeResetsZoomAndSceneRect();
+    void resizedImageShowsNoStaleMemory();
     void clearCentresTheViewOnTheImage();
     void sizesOfZeroOrBelowGiveNullImage_data();
     void sizesOfZeroOrBelowGiveNullImage();
@@ -244,6 +245,19 @@ void TestGfxViewPixmap::setSizeResetsZoomAndSceneRect()
     view.SlotGfxSetSize(10, 10);
     view.SlotGfxClear();
     QCOMPARE(view.penColor(), QColor(Qt::red));
+}
+
+// A script that sets the size and draws without clearing must not see, or save, what
+// the memory behind the new image held before.
+void TestGfxViewPixmap::resizedImageShowsNoStaleMemory()
+{
+    GfxViewPixmap view;
+    for (const QSize size : {QSize(300, 200), QSize(64, 48)}) {
+        view.SlotGfxFillRect(0, 0, 500, 500);
+        view.SlotGfxSetSize(size.width(), size.height());
+        QVERIFY2(paintedBounds(view.pixels().toImage()).isNull(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    }
 }
 
 void TestGfxViewPixmap::clearCentresTheViewOnTheImage()
