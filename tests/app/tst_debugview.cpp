@@ -6,6 +6,8 @@
 #include "windowmain.h"
 
 #include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -137,6 +139,39 @@ private slots:
         ui.actionClear_all_breakpoints->trigger();
         QVERIFY(!hasMarker(ui, 1, BreakpointMarker));
         QVERIFY(!window.scriptThread()->IsBreakpoint(2));
+    }
+
+    // The editor keeps the markers of deleted lines on the line above; a new or loaded
+    // script must not inherit breakpoints that the next Run would hand to the thread.
+    void newAndLoadStartWithoutBreakpoints_data()
+    {
+        QTest::addColumn<bool>("load");
+        QTest::newRow("New") << false;
+        QTest::newRow("Load") << true;
+    }
+
+    void newAndLoadStartWithoutBreakpoints()
+    {
+        QFETCH(bool, load);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("next.lua"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("a = 1\nb = 2\n");
+        file.close();
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        ui.scintilla->setText(QString(QStringLiteral("x = 1\n")).repeated(10));
+        emit ui.scintilla->marginClicked(MarkerMargin, 4, Qt::NoModifier);
+        emit ui.scintilla->marginClicked(MarkerMargin, 7, Qt::NoModifier);
+        ui.scintilla->setModified(false);
+        if (load)
+            QVERIFY(window.loadFile(path));
+        else
+            ui.actionNew->trigger();
+        QCOMPARE(ui.scintilla->markerFindNext(0, 1u << BreakpointMarker), -1);
+        for (int line = 1; line <= 10; ++line)
+            QVERIFY(!window.scriptThread()->IsBreakpoint(line));
     }
 
     void debugPanelWidthFollowsTheMode()
