@@ -1,7 +1,9 @@
 #include "timescale.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestOrvelleRun : public QObject
@@ -11,6 +13,8 @@ class TestOrvelleRun : public QObject
 private slots:
     void run_data();
     void run();
+    void longInputReachesTheScript_data();
+    void longInputReachesTheScript();
 };
 
 void TestOrvelleRun::run_data()
@@ -94,6 +98,41 @@ void TestOrvelleRun::run()
     QCOMPARE(runner.readAllStandardOutput(), out);
     QCOMPARE(runner.exitStatus(), QProcess::NormalExit);
     QCOMPARE(runner.exitCode(), exitCode);
+}
+
+// A source that is always ready must not be read to its end before the script starts,
+// and a line longer than what is held back for its end still reaches a reader whole.
+void TestOrvelleRun::longInputReachesTheScript_data()
+{
+    QTest::addColumn<QString>("inputFile");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QByteArray>("out");
+    QTest::newRow("endless source") << QStringLiteral("/dev/zero") << QStringLiteral("io.write(#io.read(3))") << QByteArray("3");
+    QTest::newRow("line of 300000 bytes") << QString() << QStringLiteral("io.write(#io.read(), ' ', io.read())") << QByteArray("300000 next");
+}
+
+void TestOrvelleRun::longInputReachesTheScript()
+{
+    QFETCH(QString, inputFile);
+    QFETCH(QString, code);
+    QFETCH(QByteArray, out);
+    QTemporaryDir dir;
+    if (inputFile.isEmpty()) {
+        inputFile = dir.filePath(QStringLiteral("input"));
+        QFile file(inputFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(300000, 'x') + "\nnext\n");
+    }
+    QProcess runner;
+    runner.setStandardInputFile(inputFile);
+    runner.start(QStringLiteral(ORVELLE_RUN), {QStringLiteral("-e"), code});
+    QVERIFY(runner.waitForStarted());
+    const bool finished = runner.waitForFinished(ScaledMs(10000));
+    if (!finished)
+        runner.kill();
+    QVERIFY(finished);
+    QCOMPARE(runner.readAllStandardOutput(), out);
+    QCOMPARE(runner.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestOrvelleRun)

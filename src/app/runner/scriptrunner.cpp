@@ -73,22 +73,28 @@ QByteArray ReadAllStandardInput()
     return all;
 }
 
+// Input held back for the end of its line at most; a longer line goes in pieces, so
+// that a source without line feeds still reaches the script.
+constexpr int PendingInputLimit = 64 * 1024;
+
 // Input arrives line by line, as typed lines do in the window: takes the complete
-// lines off the front of pending.
+// lines off the front of pending, or all of it once it reaches PendingInputLimit.
 QByteArray TakeCompleteLines(QByteArray &pending)
 {
-    const int end = pending.lastIndexOf('\n') + 1;
+    const int end = pending.size() >= PendingInputLimit ? pending.size() : pending.lastIndexOf('\n') + 1;
     const QByteArray lines = pending.left(end);
     pending.remove(0, end);
     return lines;
 }
 
-// Reads what stdin holds already, without waiting. False once stdin has ended.
+// Reads what stdin holds already, without waiting, up to a bound: a source that is
+// always ready (a device, a fast writer, a huge file) must not keep the script from
+// starting. The rest follows while the script runs. False once stdin has ended.
 bool ReadWaitingInput(QByteArray &pending)
 {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     QByteArray chunk;
-    while (::poll(&input, 1, 0) > 0) {
+    while (pending.size() < PendingInputLimit && ::poll(&input, 1, 0) > 0) {
         if (!ReadStandardInput(chunk))
             return false;
         pending += chunk;
