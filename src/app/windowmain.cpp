@@ -104,7 +104,8 @@ WindowMain::~WindowMain()
 void WindowMain::installConsoleStreams()
 {
     stdoutBuffer = new QConsoleStreamBuf(ui.console);
-    stderrBuffer = new QConsoleStreamBuf(ui.console);
+    // Error reports must not vanish into a line that the script's output cut short.
+    stderrBuffer = new QConsoleStreamBuf(ui.console, QConsoleWidget::TextSource::Other);
     savedStdoutBuffer = std::cout.rdbuf(stdoutBuffer);
     savedStderrBuffer = std::cerr.rdbuf(stderrBuffer);
 }

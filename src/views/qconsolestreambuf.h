@@ -16,8 +16,9 @@ class basic_QConsoleStreamBuf : public std::basic_streambuf<CharT, Traits>
 public:
     using int_type = typename Traits::int_type;
 
-    explicit basic_QConsoleStreamBuf(QConsoleWidget *console)
-        : targetConsole(console), buffer(new CharT[BufferSize])
+    explicit basic_QConsoleStreamBuf(QConsoleWidget *console,
+                                     QConsoleWidget::TextSource source = QConsoleWidget::TextSource::Output)
+        : targetConsole(console), textSource(source), buffer(new CharT[BufferSize])
     {
         ResetPutArea();
     }
@@ -35,7 +36,7 @@ protected:
             std::lock_guard<std::mutex> lock(bufferLock);
             portion = TakeBuffered(c);
         }
-        targetConsole->Write(portion);
+        targetConsole->Write(portion, textSource);
         return Traits::not_eof(c);
     }
 
@@ -71,7 +72,7 @@ protected:
                     ++taken;
                 }
             }
-            targetConsole->Write(portion);
+            targetConsole->Write(portion, textSource);
         }
         return taken;
     }
@@ -95,6 +96,7 @@ private:
     static QString ToText(const char *text) { return QString::fromLatin1(text); }
 
     QConsoleWidget *const targetConsole;
+    const QConsoleWidget::TextSource textSource;
     // A standard mutex, unlike the toolkit's, is seen by ThreadSanitizer.
     std::mutex bufferLock;
     CharT *const buffer;

@@ -16,6 +16,15 @@
 const QString QConsoleWidget::LineCutMark =
     QStringLiteral(" [... line cut: only its first %1 characters are shown]").arg(LineDisplayLimit);
 
+namespace {
+
+// Travels ahead of text from another source through the pending text, so that it
+// keeps its place among the writes. Never part of what a script writes: that arrives
+// as Latin-1.
+const QChar SourceChange(0xE000);
+
+} // namespace
+
 QConsoleWidget::QConsoleWidget(QWidget *parent)
     : QPlainTextEdit(parent)
 {
@@ -37,12 +46,13 @@ void QConsoleWidget::SetLuaThread(LuaThread *thread)
     emit SignalWrite(QStringLiteral("Lua>"));
 }
 
-void QConsoleWidget::Write(const QString &text)
+void QConsoleWidget::Write(const QString &text, TextSource source)
 {
+    const QString marked = source == TextSource::Other ? SourceChange + text : text;
     if (QThread::currentThread() == thread())
-        emit SignalWrite(text);
+        emit SignalWrite(marked);
     else
-        QueueFromOtherThread(text);
+        QueueFromOtherThread(marked);
 }
 
 // Called on a writer thread. One queued delivery carries everything written since the
@@ -84,7 +94,7 @@ void QConsoleWidget::LuaStarted()
 
 void QConsoleWidget::LuaStopped()
 {
-    emit SignalWrite(QStringLiteral("Lua>"));
+    Write(QStringLiteral("Lua>"), TextSource::Other);
 }
 
 // Of a text with more line feeds than the document keeps paragraphs, only the tail can
@@ -103,19 +113,23 @@ static QStringRef VisibleTail(const QString &text, int paragraphLimit)
 }
 
 // Cuts every line of text, the one it continues included, at LineDisplayLimit
-// characters and marks the cut once; line feeds all pass, so no later line is lost.
-// Costs time in the length of text alone.
+// characters and marks the cut once; line feeds all pass, so no later line is lost,
+// and a change of source ends a cut line. Costs time in the length of text alone.
 QString QConsoleWidget::ClipLongLines(const QString &text)
 {
     QString shown;
     shown.reserve(text.size());
     int lineLength = document()->lastBlock().length() - 1;
+    int nextSourceChange = text.indexOf(SourceChange);
     int from = 0;
-    for (;;) {
+    while (from < text.size()) {
+        if (nextSourceChange >= 0 && nextSourceChange < from)
+            nextSourceChange = text.indexOf(SourceChange, from);
         int end = text.indexOf(QLatin1Char('\n'), from);
-        const bool lineEnds = end >= 0;
-        if (!lineEnds)
+        if (end < 0)
             end = text.size();
+        if (nextSourceChange >= 0)
+            end = std::min(end, nextSourceChange);
         if (!lastLineCut) {
             const int room = std::max(0, LineDisplayLimit - lineLength);
             const int length = end - from;
@@ -126,13 +140,16 @@ QString QConsoleWidget::ClipLongLines(const QString &text)
                 lastLineCut = true;
             }
         }
-        if (!lineEnds)
-            return shown;
-        shown += QLatin1Char('\n');
-        lineLength = 0;
-        lastLineCut = false;
+        if (end == text.size())
+            break;
+        if (text.at(end) == QLatin1Char('\n') || lastLineCut) {
+            shown += QLatin1Char('\n');
+            lineLength = 0;
+            lastLineCut = false;
+        }
         from = end + 1;
     }
+    return shown;
 }
 
 void QConsoleWidget::KeepInputStart(int position, int charsRemoved, int charsAdded)

@@ -31,10 +31,15 @@ public:
 
     explicit QConsoleWidget(QWidget *parent = nullptr);
 
+    // Where written text comes from. When the script's output makes a line too long,
+    // the rest of that line is dropped up to its line feed; text from elsewhere (error
+    // reports, the prompt) ends the cut line instead of being dropped with it.
+    enum class TextSource { Output, Other };
+
     void SetLuaThread(LuaThread *thread);
     // Callable from any thread. On the GUI thread the text is appended at once;
     // elsewhere it joins the pending text, delivered in order by one queued call.
-    void Write(const QString &text);
+    void Write(const QString &text, TextSource source = TextSource::Output);
 
 signals:
     void SignalWrite(QString szOutput);

@@ -30,7 +30,7 @@ class ConsoleStreams
 {
 public:
     explicit ConsoleStreams(QConsoleWidget *console)
-        : out(console), err(console)
+        : out(console), err(console, QConsoleWidget::TextSource::Other)
         , savedOut(std::cout.rdbuf(&out)), savedErr(std::cerr.rdbuf(&err))
     {
     }
@@ -344,6 +344,35 @@ private slots:
         QCOMPARE(console.toPlainText(),
                  QStringLiteral("first\n") + kept + QConsoleWidget::LineCutMark + QStringLiteral("\nnext\n")
                      + QString(QConsoleWidget::LineDisplayLimit, QLatin1Char('y')) + QStringLiteral("\nlast\n"));
+    }
+
+    // What follows a line that the script's output cut short, from another source
+    // than that output, is shown on a line of its own rather than dropped with it.
+    void textFromElsewhereEndsACutLine_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("prompt") << "io.write(string.rep('x', 20000))" << "\nLua>";
+        QTest::newRow("error report") << "io.write(string.rep('x', 20000)) error('boom', 0)"
+                                      << "\nERROR: boom\nLua>";
+        QTest::newRow("more output") << "io.write(string.rep('x', 20000)) io.write('dropped\\nshown')"
+                                     << "\nshownLua>";
+    }
+
+    void textFromElsewhereEndsACutLine()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, tail);
+        QConsoleWidget console;
+        ConsoleStreams streams(&console);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        console.SetLuaThread(&thread);
+        SignalCounter stopped(&thread, &LuaThread::LuaStopped);
+        thread.ExecuteCode(code);
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, TryTimeoutMs());
+        QVERIFY(thread.WaitForRunEnd(ScaledMs(5000)));
+        const QString kept = (QStringLiteral("Lua>") + QString(20000, QLatin1Char('x'))).left(QConsoleWidget::LineDisplayLimit);
+        QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText(), kept + QConsoleWidget::LineCutMark + tail, TryTimeoutMs());
     }
 
     // While a writer on another thread is held back because the GUI has not taken its
