@@ -1,9 +1,9 @@
 #include "actiontable.h"
 
+#include "searchfolders.h"
 #include "windowmainform.h"
 
 #include <QAction>
-#include <QFile>
 #include <QIcon>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -58,17 +58,6 @@ const ActionEntry actionEntries[] = {
     {&WindowMainForm::actionRedo, "actionRedo", "redo", nullptr, nullptr, nullptr},
 };
 
-// A missing file gives no icon at all, rather than an icon without pictures: the
-// tool bar then shows the action's text instead of a blank button.
-QIcon iconFromSearchPath(const char *fileName)
-{
-    const QString path = QStringLiteral("icons:") + QLatin1String(fileName);
-    QIcon icon;
-    if (QFile::exists(path))
-        icon.addFile(path, QSize(), QIcon::Normal, QIcon::Off);
-    return icon;
-}
-
 } // namespace
 
 void createActions(WindowMainForm &form, QMainWindow *window)
@@ -77,7 +66,7 @@ void createActions(WindowMainForm &form, QMainWindow *window)
         auto *action = new QAction(window);
         action->setObjectName(QLatin1String(entry.objectName));
         if (entry.icon)
-            action->setIcon(iconFromSearchPath(entry.icon));
+            action->setIcon(iconFromSearchPath(QLatin1String(entry.icon)));
         form.*entry.action = action;
     }
     form.actionDebug->setCheckable(true);

@@ -26,9 +26,9 @@ WindowFunctionHelp::WindowFunctionHelp(QWidget *parent, const QStringList &docum
     verticalLayout->addWidget(textBrowser);
 
     toolBar = new QToolBar(this);
-    actionHome = toolBar->addAction(QIcon(QStringLiteral("icons:home.png")), tr("home"));
-    actionBackward = toolBar->addAction(QIcon(QStringLiteral("icons:backward.png")), tr("backward"));
-    actionForward = toolBar->addAction(QIcon(QStringLiteral("icons:forward.png")), tr("forward"));
+    actionHome = toolBar->addAction(iconFromSearchPath(QStringLiteral("home.png")), tr("home"));
+    actionBackward = toolBar->addAction(iconFromSearchPath(QStringLiteral("backward.png")), tr("backward"));
+    actionForward = toolBar->addAction(iconFromSearchPath(QStringLiteral("forward.png")), tr("forward"));
     actionBackward->setEnabled(false);
     actionForward->setEnabled(false);
     verticalLayout->insertWidget(0, toolBar);

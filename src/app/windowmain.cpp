@@ -211,13 +211,11 @@ void WindowMain::on_actionRun_triggered()
     if (luaThread->IsScriptActive())
         return;
     ui.console->Write(QStringLiteral("\n"));
-    try {
+    reportFailure([&] {
         // The list is complete before the script's first line can reach the hook.
         syncBreakpoints();
         luaThread->ExecuteCode(ui.scintilla->text());
-    } catch (const std::exception &error) {
-        std::cout << "ERROR: " << error.what() << std::endl;
-    }
+    });
 }
 
 void WindowMain::on_actionStop_triggered()

@@ -47,6 +47,9 @@ void LuaThread::InstallInterpreter()
     if (luaState == nullptr)
         return;
     SetHost(luaState, this);
+    // Consulted only while the line hook is set; installed once, so that switching debug
+    // mode during a run does not write it under the running interpreter.
+    lua_setlinegate(luaState, &lineGate);
     RegisterModules(luaState);
 }
 

@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
 #include <QSemaphore>
 #include <QString>
 #include <QThread>

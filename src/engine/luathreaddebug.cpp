@@ -120,7 +120,6 @@ void LuaThread::SetDebugMode(bool on)
     if (luaState == nullptr)
         return;
     if (on) {
-        lua_setlinegate(luaState, &lineGate);
         lua_sethook(luaState, &LuaThread::DebugHook, LUA_MASKLINE, 0);
     } else {
         lua_sethook(luaState, nullptr, 0, 0);

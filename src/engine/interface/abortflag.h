@@ -4,8 +4,8 @@
 
 // The process-wide stop request, `luaAbortFlag`, lives in the patched interpreter,
 // whose instruction loop reads it before every instruction: 0 means run. Set by the
-// GUI thread (Stop, closing the window), cleared by the script thread at the start of
-// every run, read by every wait on the script side.
+// GUI thread (Stop, closing the window), cleared when a run is started, before its
+// thread exists, read by every wait on the script side.
 
 inline bool IsAbortRequested()
 {
