@@ -112,12 +112,12 @@ QByteArray Latin1(const QVariant &text)
     return text.toString().toLatin1();
 }
 
-// From the value on top of the stack, follows path[1..] by ordinary indexing and
+// From the value on top of the stack, follows path[first..] by ordinary indexing and
 // lists the table reached.
-void DescendAndList(lua_State *state, const QList<QVariant> &path, QList<VariableEntry> &entries,
+void DescendAndList(lua_State *state, const QList<QVariant> &path, int first, QList<VariableEntry> &entries,
                     int maxEntries)
 {
-    for (int i = 1; i < path.size(); ++i) {
+    for (int i = first; i < path.size(); ++i) {
         if (!lua_istable(state, -1))
             return;
         const QVariant &key = path[i];
@@ -134,6 +134,11 @@ void DescendAndList(lua_State *state, const QList<QVariant> &path, QList<Variabl
     }
     if (lua_istable(state, -1))
         AppendTableEntries(state, entries, true, maxEntries);
+}
+
+bool IsInternalLocal(const char *name)
+{
+    return name[0] == '(';
 }
 
 } // namespace
@@ -174,10 +179,9 @@ QList<VariableEntry> ReadLocals(lua_State *state, int level)
         return entries;
     RunProtected(state, [&] {
         for (int i = 1; const char *name = lua_getlocal(state, &record, i); ++i) {
-            if (name[0] != '(') {
-                const QString text = QString::fromLatin1(name);
-                entries.append(MakeEntry(state, text, -1, text));
-            }
+            // Shadowed locals share a name, so a table is found again by its number.
+            if (!IsInternalLocal(name))
+                entries.append(MakeEntry(state, QString::fromLatin1(name), -1, i));
             lua_pop(state, 1);
         }
     });
@@ -190,10 +194,8 @@ QList<VariableEntry> ReadGlobalTable(lua_State *state, const QList<QVariant> &pa
     if (path.isEmpty())
         return entries;
     RunProtected(state, [&] {
-        const QByteArray name = Latin1(path[0]);
-        lua_pushlstring(state, name.constData(), static_cast<size_t>(name.size()));
-        lua_gettable(state, LUA_GLOBALSINDEX);
-        DescendAndList(state, path, entries, maxEntries);
+        lua_pushvalue(state, LUA_GLOBALSINDEX);
+        DescendAndList(state, path, 0, entries, maxEntries);
     });
     return entries;
 }
@@ -202,20 +204,15 @@ QList<VariableEntry> ReadLocalTable(lua_State *state, int level, const QList<QVa
                                     int maxEntries)
 {
     QList<VariableEntry> entries;
-    if (path.isEmpty())
+    if (path.isEmpty() || path[0].userType() != QMetaType::Int)
         return entries;
     lua_Debug record;
     if (!lua_getstack(state, level, &record))
         return entries;
     RunProtected(state, [&] {
-        const QByteArray wanted = Latin1(path[0]);
-        for (int i = 1; const char *name = lua_getlocal(state, &record, i); ++i) {
-            if (wanted == name) {
-                DescendAndList(state, path, entries, maxEntries);
-                return;
-            }
-            lua_pop(state, 1);
-        }
+        const char *name = lua_getlocal(state, &record, path[0].toInt());
+        if (name != nullptr && !IsInternalLocal(name))
+            DescendAndList(state, path, 1, entries, maxEntries);
     });
     return entries;
 }

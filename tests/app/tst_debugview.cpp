@@ -257,6 +257,34 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ui.console->toPlainText().contains(QStringLiteral("\n2\n")), TryTimeoutMs());
     }
 
+    // Both locals show the name they were declared with, and each opens its own table.
+    void shadowedLocalsOpenTheirOwnTables()
+    {
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        runToBreakpoint(window,
+                        QStringLiteral("local t = {outer = 1}\n"
+                                       "do\n"
+                                       "  local t = {inner = 2}\n"
+                                       "  local stop = 3\n"
+                                       "end\n"),
+                        4);
+        QTreeWidgetItem *locals = topLevelNamed(ui.treeWidgetVariables, QStringLiteral("local"));
+        QVERIFY(locals != nullptr);
+        QStringList opened;
+        for (int i = 0; i < locals->childCount(); ++i) {
+            QTreeWidgetItem *item = locals->child(i);
+            if (item->text(2) != QLatin1String("table"))
+                continue;
+            QCOMPARE(item->text(0), QStringLiteral("t"));
+            item->setExpanded(true);
+            opened << childTexts(item);
+        }
+        opened.sort();
+        QCOMPARE(opened, QStringList({"inner=2", "outer=1"}));
+        finishRun(window);
+    }
+
     // Run hands the breakpoints over before the script starts, so even the first
     // line of a short script halts.
     void breakpointOnTheFirstLineHalts()

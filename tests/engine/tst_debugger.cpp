@@ -356,7 +356,9 @@ private slots:
             QVERIFY2(entry != nullptr, name);
             QVERIFY2(address.match(entry->value).hasMatch(), qPrintable(entry->value));
         }
-        QCOMPARE(Find(locals, QStringLiteral("t"))->key, QVariant(QStringLiteral("t")));
+        // A local is found again by its number as the interpreter counts them: t is
+        // the ninth (shadowed locals share a name).
+        QCOMPARE(Find(locals, QStringLiteral("t"))->key, QVariant(9));
         QVERIFY(Find(locals, QStringLiteral("fn"))->key.isNull());
         QCOMPARE(Find(locals, QStringLiteral("co"))->type, QStringLiteral("thread"));
         QCOMPARE(Find(locals, QStringLiteral("u"))->type, QStringLiteral("userdata"));
@@ -375,6 +377,7 @@ private slots:
         QList<VariableEntry> unlimited;
         session.onHalt = [&] {
             globals = thread.GetGlobalVariables();
+            const QList<VariableEntry> locals = thread.GetLocalVariables();
             const auto global = [&](const QList<QVariant> &path) {
                 return Describe(thread.ExpandGlobalTable(path));
             };
@@ -386,8 +389,9 @@ private slots:
             expansions["t.b with a bool key"] = global({QStringLiteral("t"), true});
             expansions["t.a is no table"] = global({QStringLiteral("t"), QStringLiteral("a")});
             expansions["_G[1]"] = global({1.0});
-            expansions["l.x"] = local({QStringLiteral("l"), QStringLiteral("x")});
-            expansions["unknown local"] = local({QStringLiteral("nothing")});
+            const VariableEntry *l = Find(locals, QStringLiteral("l"));
+            expansions["l.x"] = local({l ? l->key : QVariant(), QStringLiteral("x")});
+            expansions["unknown local"] = local({100});
             QList<QVariant> deep{QStringLiteral("ring")};
             for (int i = 0; i < 100; ++i)
                 deep << QStringLiteral("self");
@@ -418,12 +422,79 @@ private slots:
         QCOMPARE(expansions["t[3]"], QStringLiteral("d=four:string"));
         QCOMPARE(expansions["t.b with a bool key"], QString());
         QCOMPARE(expansions["t.a is no table"], QString());
-        QCOMPARE(expansions["_G[1]"], QString()); // the first element is used as text
+        QCOMPARE(expansions["_G[1]"], QString()); // an empty table
         QCOMPARE(expansions["l.x"], QStringLiteral("y=5:number"));
         QCOMPARE(expansions["unknown local"], QString());
         QVERIFY2(expansions["ring 100 deep"].startsWith(QStringLiteral("self=0x")), qPrintable(expansions["ring 100 deep"]));
         QCOMPARE(limited.size(), 51);
         QCOMPARE(unlimited.size(), 100);
+    }
+
+    // Each table in the scripts below carries its own `id`; expanding a listed entry
+    // by the key it was listed with must reach that very table, so the ids seen
+    // through the expansions are exactly the ids the script handed out.
+    void listedTablesExpandToTheirOwnTable_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("breakpoint");
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("globals under a number key and its text")
+            << QStringLiteral("_G[1] = {id = 'number'}\n"
+                              "_G['1'] = {id = 'text'}\n"
+                              "_G[0.5] = {id = 'half', inner = {id = 'nested'}}\n"
+                              "local stop = 1\n")
+            << 4 << false << QStringList({"0.5:half", "0.5.inner:nested", "1:number", "1:text"});
+        QTest::newRow("a local shadowed in a block")
+            << QStringLiteral("local t = {id = 'outer', inner = {id = 'deeper'}}\n"
+                              "do\n"
+                              "  local t = {id = 'inner'}\n"
+                              "  local stop = 1\n"
+                              "end\n")
+            << 4 << true << QStringList({"t:inner", "t:outer", "t.inner:deeper"});
+        QTest::newRow("a parameter shadowed by a local")
+            << QStringLiteral("local function f(t)\n"
+                              "  local t = {id = 'local'}\n"
+                              "  return t\n"
+                              "end\n"
+                              "f({id = 'argument'})\n")
+            << 3 << true << QStringList({"t:argument", "t:local"});
+    }
+
+    void listedTablesExpandToTheirOwnTable()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, breakpoint);
+        QFETCH(bool, local);
+        QFETCH(QStringList, expected);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        QStringList seen;
+        session.onHalt = [&] {
+            const auto expand = [&](const QList<QVariant> &path) {
+                return local ? thread.ExpandLocalTable(path) : thread.ExpandGlobalTable(path);
+            };
+            const QList<VariableEntry> listed = local ? thread.GetLocalVariables() : thread.GetGlobalVariables();
+            for (const VariableEntry &entry : listed) {
+                if (entry.type != QLatin1String("table"))
+                    continue;
+                const QList<VariableEntry> entries = expand({entry.key});
+                if (const VariableEntry *id = Find(entries, QStringLiteral("id")))
+                    seen << entry.name + QLatin1Char(':') + id->value;
+                // One level further down, the path starts with the same key.
+                if (const VariableEntry *inner = Find(entries, QStringLiteral("inner"))) {
+                    const QList<VariableEntry> innerEntries = expand({entry.key, inner->key});
+                    const VariableEntry *innerId = Find(innerEntries, QStringLiteral("id"));
+                    seen << entry.name + QStringLiteral(".inner:") + (innerId ? innerId->value : QString());
+                }
+            }
+        };
+        session.start(code, {breakpoint});
+        QVERIFY(session.finish());
+        QCOMPARE(session.haltedLines(), QList<int>{breakpoint});
+        seen.sort();
+        expected.sort();
+        QCOMPARE(seen, expected);
     }
 
     void tableEntriesIncludeFunctions()
@@ -446,7 +517,8 @@ private slots:
             const QList<VariableEntry> before = thread.GetLocalVariables();
             results << Describe(thread.ExpandGlobalTable({QStringLiteral("strict"), QStringLiteral("x")}));
             results << Describe(thread.ExpandGlobalTable({QStringLiteral("missing")}));
-            results << Describe(thread.ExpandLocalTable({QStringLiteral("a"), QStringLiteral("x")}));
+            const VariableEntry *a = Find(before, QStringLiteral("a"));
+            results << Describe(thread.ExpandLocalTable({a ? a->key : QVariant(), QStringLiteral("x")}));
             results << QString::number(thread.GetGlobalVariables().size() > 0);
             results << QString::number(Describe(thread.GetLocalVariables()) == Describe(before));
         };

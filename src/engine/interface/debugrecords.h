@@ -20,6 +20,8 @@ struct VariableEntry
     QString type;  // the interpreter's type name; light userdata is "userdata"
     QString value; // the value text
     // Only for table values: what finds the table again in a path (a double for a
-    // number key, a QString for a string key or a local's name); null otherwise.
+    // number key, a QString for a string key, an int for a local: its number as the
+    // interpreter counts the halted function's locals, since shadowed locals share a
+    // name); null otherwise.
     QVariant key;
 };
