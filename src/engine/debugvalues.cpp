@@ -35,8 +35,8 @@ QString KeyText(lua_State *state, int index)
     case LUA_TNUMBER: {
         // The interpreter's own number-to-text format, without converting the key in
         // place (that would break the traversal).
-        char text[64];
-        std::snprintf(text, sizeof text, "%.14g", lua_tonumber(state, index));
+        char text[LUAI_MAXNUMBER2STR];
+        std::snprintf(text, sizeof text, LUA_NUMBER_FMT, static_cast<double>(lua_tonumber(state, index)));
         return QString::fromLatin1(text);
     }
     default:
