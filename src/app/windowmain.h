@@ -160,6 +160,7 @@ private:
     void pressKeyInEditor(Qt::Key key);
     void restoreConsoleStreams();
     void syncBreakpoints();
+    void adoptFile(const QString &path);
     // Debugger view, in windowmaindebug.cpp.
     static bool reportFailure(const std::function<void()> &operation);
     void setUpDebugger();

@@ -89,10 +89,7 @@ bool WindowMain::loadFile(const QString &path)
     }
     ui.scintilla->setText(script.text);
     luaThread->ClearBreakpoints();
-    ui.scintilla->setModified(false);
-    currentFile = path;
-    addRecentFile(path);
-    updateWindowTitle();
+    adoptFile(path);
     return true;
 }
 
@@ -108,6 +105,12 @@ void WindowMain::saveFile(const QString &path)
         updateWindowTitle();
         return;
     }
+    adoptFile(path);
+}
+
+// The editor text and the file at path are the same now.
+void WindowMain::adoptFile(const QString &path)
+{
     ui.scintilla->setModified(false);
     currentFile = path;
     addRecentFile(path);
