@@ -190,8 +190,9 @@ int math_ex_lin_reg(lua_State *L)
 }
 
 // Reads (values, depth) for both filters, checks the depth and leaves the result
-// table on top of the stack. The filters read the values window by window straight
-// from the table, so memory of their own is only ever the size of one window.
+// table on top of the stack. The filters keep the last `depth` values in a ring and
+// read each value from the table once, so memory of their own is only ever the size
+// of one window and the table is not walked again for every window.
 int FilterDepth(lua_State *L, int &n)
 {
     ArgTable(L, 1);
@@ -207,13 +208,45 @@ int FilterDepth(lua_State *L, int &n)
     return depth;
 }
 
-double ValueAt(lua_State *L, int index)
+// The values t[k - depth + 1] .. t[k] of the table argument, read in index order as
+// the filters advance; value k sits in slot (k - 1) % depth.
+class FilterRing
 {
-    lua_rawgeti(L, 1, index);
-    const double value = ElementNumber(L, 1);
-    lua_pop(L, 1);
-    return value;
-}
+public:
+    explicit FilterRing(double *slots, int depth) : slots(slots), depth(depth) {}
+
+    // Reads on up to value `last`. Values are read in index order and only once an
+    // output needs them, so a bad value is reported by the first output whose window
+    // holds it, and the lowest-numbered bad value is the one reported.
+    void ReadThrough(lua_State *L, int last)
+    {
+        while (read < last) {
+            ++read;
+            slots[next] = EntryNumber(L, 1, read, 1);
+            next = next + 1 == depth ? 0 : next + 1;
+        }
+    }
+
+    // Visits the `count` values that end at the last one read, oldest first.
+    template <typename Visit>
+    void ForNewest(int count, Visit visit) const
+    {
+        int start = next - count;
+        if (start < 0)
+            start += depth;
+        const int firstRun = std::min(count, depth - start);
+        for (int k = start; k < start + firstRun; ++k)
+            visit(slots[k]);
+        for (int k = 0; k < count - firstRun; ++k)
+            visit(slots[k]);
+    }
+
+private:
+    double *slots;
+    int depth;
+    int read = 0;
+    int next = 0;
+};
 
 // NaN sorts above everything, so that a NaN in the data cannot break the ordering
 // that the selection relies on.
@@ -226,12 +259,15 @@ int math_ex_median_filter(lua_State *L)
 {
     int n = 0;
     const int depth = FilterDepth(L, n);
-    std::vector<double> window;
+    // The ring, then the window that the selection reorders.
+    std::vector<double> buffer;
     try {
-        window.resize(static_cast<size_t>(depth));
+        buffer.resize(2 * static_cast<size_t>(depth));
     } catch (const std::bad_alloc &) {
-        LibraryError(L, "can not allocate memory (%lld bytes)", 8LL * depth);
+        LibraryError(L, "can not allocate memory (%lld bytes)", 16LL * depth);
     }
+    FilterRing ring(buffer.data(), depth);
+    double *const window = buffer.data() + depth;
     const int h = (depth - 1) / 2;
     for (int j = 1; j <= n; ++j) {
         if (j - h < 1 || static_cast<long long>(j) + h > n) {
@@ -239,10 +275,13 @@ int math_ex_median_filter(lua_State *L)
             // so a numeric string stays a string there.
             lua_rawgeti(L, 1, j);
         } else {
-            for (int k = 0; k < depth; ++k)
-                window[static_cast<size_t>(k)] = ValueAt(L, j - h + k);
-            std::nth_element(window.begin(), window.begin() + h, window.end(), MedianLess);
-            lua_pushnumber(L, window[static_cast<size_t>(h)]);
+            ring.ReadThrough(L, j + h);
+            // In index order whatever the ring's position, so that among equal values
+            // (0 and -0, NaNs) the selection picks the same one for the same window.
+            double *out = window;
+            ring.ForNewest(depth, [&](double value) { *out++ = value; });
+            std::nth_element(window, window + h, window + depth, MedianLess);
+            lua_pushnumber(L, window[h]);
         }
         lua_rawseti(L, -2, j);
     }
@@ -253,14 +292,21 @@ int math_ex_mean_filter(lua_State *L)
 {
     int n = 0;
     const int depth = FilterDepth(L, n);
+    std::vector<double> buffer;
+    try {
+        buffer.resize(static_cast<size_t>(depth));
+    } catch (const std::bad_alloc &) {
+        LibraryError(L, "can not allocate memory (%lld bytes)", 8LL * depth);
+    }
+    FilterRing ring(buffer.data(), depth);
     const int h = (depth - 1) / 2;
     for (int i = 1; i <= n; ++i) {
         const int first = std::max(1, i - h);
         const int last = static_cast<int>(std::min<long long>(n, static_cast<long long>(i) + h));
+        ring.ReadThrough(L, last);
         // Summed afresh in index order: a running sum would drift from it.
         double sum = 0;
-        for (int k = first; k <= last; ++k)
-            sum += ValueAt(L, k);
+        ring.ForNewest(last - first + 1, [&](double value) { sum += value; });
         lua_pushnumber(L, sum / (last - first + 1));
         lua_rawseti(L, -2, i);
     }

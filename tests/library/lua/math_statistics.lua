@@ -44,6 +44,39 @@ local nan = 0 / 0
 local filtered = math_ex.median_filter({1, nan, 3, 2, 5}, 3)
 expect_list(filtered, {1, 3, 3, 3, 5})
 
+-- long runs against the filters written out in Lua: every window, many times round
+-- any buffer the filters keep; the mean must match a sum in index order exactly
+local function median_reference(v, depth)
+  local h, r = (depth - 1) / 2, {}
+  for j = 1, #v do
+    if j - h >= 1 and j + h <= #v then
+      local w = {}
+      for k = j - h, j + h do w[#w + 1] = v[k] end
+      table.sort(w)
+      r[j] = w[h + 1]
+    else
+      r[j] = v[j]
+    end
+  end
+  return r
+end
+local function mean_reference(v, depth)
+  local h, r = (depth - 1) / 2, {}
+  for i = 1, #v do
+    local first, last = math.max(1, i - h), math.min(#v, i + h)
+    local sum = 0
+    for k = first, last do sum = sum + v[k] end
+    r[i] = sum / (last - first + 1)
+  end
+  return r
+end
+local long = {}
+for i = 1, 200 do long[i] = math.sin(i * 1.7) * 1000 + i / 3 + ((i * 37) % 11) * 1e-9 end
+for _, depth in ipairs({1, 3, 7, 31, 199}) do
+  expect_list(math_ex.median_filter(long, depth), median_reference(long, depth))
+  expect_list(math_ex.mean_filter(long, depth), mean_reference(long, depth))
+end
+
 -- depth checks in order: at least 1, at most n, odd; depth is rounded, ties to even
 local depths = {
   {{1, 2, 3}, 0, "invalid filter depth (must be greater than 0)"},
@@ -65,6 +98,12 @@ expect_error("bad argument #1 to 'median_filter' (number expected, got string)",
 expect_error("bad argument #1 to 'mean_filter' (number expected, got nil)", function() math_ex.mean_filter({1, nil, 3}, 3) end)
 expect_error("bad argument #2 to 'mean_filter' (number expected, got no value)", function() math_ex.mean_filter({1}) end)
 expect_error("bad argument #1 to 'median_filter' (table expected, got string)", function() math_ex.median_filter("x", 1) end)
+-- the lowest-numbered bad value is reported, whichever window first holds it
+expect_error("bad argument #1 to 'median_filter' (number expected, got string)", function() math_ex.median_filter({"a", 2, {}, 4, 5}, 3) end)
+expect_error("bad argument #1 to 'mean_filter' (number expected, got boolean)", function() math_ex.mean_filter({true, 2, {}}, 3) end)
+expect_error("bad argument #1 to 'median_filter' (number expected, got table)", function() math_ex.median_filter({1, 2, 3, 4, {}, 6, 7, "x"}, 5) end)
+-- a value that only an end position passes through is still checked by its window
+expect_error("bad argument #1 to 'median_filter' (number expected, got string)", function() math_ex.median_filter({1, 2, 3, "x"}, 3) end)
 
 -- inputs are left alone
 local input = {5, 1, 9, 3, 7}

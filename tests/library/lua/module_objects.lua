@@ -102,6 +102,18 @@ for _, other in ipairs({getmetatable(crc).func_list, getmetatable(sys).func_list
   assert(sys.crc8 == nil and sys.delay ~= nil)
   assert(rawget(sys, "crc8") == nil)
 end
+-- nor when a script writes the interpreter's registry: neither a plain mark nor a
+-- copy of what records a real list makes another pointer a property list
+local registry = debug.getregistry()
+local forged = getmetatable(crc).func_list
+for _, mark in ipairs({true, registry[getmetatable(crc).prop_list]}) do
+  registry[forged] = mark
+  getmetatable(sys).prop_list = forged
+  sys.crc8 = 1
+  assert(sys.crc8 == nil and sys.delay ~= nil)
+  assert(rawget(sys, "crc8") == nil)
+end
+registry[forged] = nil
 getmetatable(sys).prop_list = getmetatable(crc).prop_list
 crc.polynom8 = 9
 expect_equal(sys.polynom8, 9)
