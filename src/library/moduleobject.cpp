@@ -5,41 +5,34 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
 namespace {
 
-// The property lists that module objects of this interpreter were built with, kept
-// in its registry under the list's address as a light userdata. A script can put any
-// light userdata into a metatable's "prop_list" (the function list of another module,
-// say), and with debug.getregistry it can write the registry too; but it cannot make
-// a full userdata with chosen contents, so the record is one holding the address
-// itself and only lists recorded here are ever read as property lists. Lua's own
-// light userdata key in the registry is the address of a variable of its debug
-// library, never one of these lists.
-void RememberPropertyList(lua_State *L, const PropertyListEntry *list)
+// The property lists that module objects were built with. A script can put any
+// light userdata into a metatable's "prop_list" (the function list of another
+// module, say); only these addresses are ever read as property lists.
+std::mutex knownListsLock;
+std::vector<const PropertyListEntry *> knownPropertyLists;
+
+void RememberPropertyList(const PropertyListEntry *list)
 {
-    lua_pushlightuserdata(L, const_cast<PropertyListEntry *>(list));
-    std::memcpy(lua_newuserdata(L, sizeof list), &list, sizeof list);
-    lua_rawset(L, LUA_REGISTRYINDEX);
+    const std::lock_guard<std::mutex> guard(knownListsLock);
+    if (std::find(knownPropertyLists.begin(), knownPropertyLists.end(), list) == knownPropertyLists.end())
+        knownPropertyLists.push_back(list);
 }
 
-bool IsKnownPropertyList(lua_State *L, const void *address)
+bool IsKnownPropertyList(const void *address)
 {
-    lua_pushlightuserdata(L, const_cast<void *>(address));
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    // Null for anything but userdata; a light userdata has no length.
-    const void *record = lua_touserdata(L, -1);
-    const void *recorded = nullptr;
-    if (record != nullptr && lua_objlen(L, -1) == sizeof recorded)
-        std::memcpy(&recorded, record, sizeof recorded);
-    lua_pop(L, 1);
-    return recorded == address;
+    const std::lock_guard<std::mutex> guard(knownListsLock);
+    return std::find(knownPropertyLists.begin(), knownPropertyLists.end(), address) != knownPropertyLists.end();
 }
 
 // Room for every message the library words itself; only keys of unusual length
@@ -64,7 +57,7 @@ void CreateModuleObject(lua_State *L, const char *name, const FunctionListEntry 
     lua_setfield(L, -2, "__tostring");
     lua_pushstring(L, name);
     lua_setfield(L, -2, "table_name");
-    RememberPropertyList(L, properties);
+    RememberPropertyList(properties);
     lua_pushlightuserdata(L, const_cast<PropertyListEntry *>(properties));
     lua_setfield(L, -2, "prop_list");
     lua_pushlightuserdata(L, const_cast<FunctionListEntry *>(functions));
@@ -80,7 +73,7 @@ const PropertyListEntry *FindProperty(lua_State *L, int tablePosition)
     lua_pushstring(L, "prop_list");
     lua_rawget(L, -2);
     const void *address = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
-    const auto *list = address != nullptr && IsKnownPropertyList(L, address)
+    const auto *list = address != nullptr && IsKnownPropertyList(address)
         ? static_cast<const PropertyListEntry *>(address)
         : nullptr;
     lua_pop(L, 2);

@@ -30,8 +30,8 @@ void CreateModuleObject(lua_State *L, const char *name, const FunctionListEntry 
 
 // Finds the property named by the key at tablePosition + 1 of the module table at
 // tablePosition; null when the table carries no property list (a "prop_list" that
-// is not one of the lists given to CreateModuleObject in this interpreter counts as
-// none). Raises the "no property or function" error when the key names nothing.
+// is not one of the lists given to CreateModuleObject counts as none). Raises the
+// "no property or function" error when the key names nothing.
 const PropertyListEntry *FindProperty(lua_State *L, int tablePosition);
 
 int ModuleIndexHandler(lua_State *L);
