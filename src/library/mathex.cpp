@@ -208,6 +208,18 @@ int FilterDepth(lua_State *L, int &n)
     return depth;
 }
 
+// Room for depth numbers, or the library's error when there is none.
+std::vector<double> FilterBuffer(lua_State *L, int depth)
+{
+    std::vector<double> buffer;
+    try {
+        buffer.resize(static_cast<size_t>(depth));
+    } catch (const std::bad_alloc &) {
+        LibraryError(L, "can not allocate memory (%lld bytes)", 8LL * depth);
+    }
+    return buffer;
+}
+
 // The values t[k - depth + 1] .. t[k] of the table argument, read in index order as
 // the filters advance; value k sits in slot (k - 1) % depth.
 class FilterRing
@@ -259,15 +271,9 @@ int math_ex_median_filter(lua_State *L)
 {
     int n = 0;
     const int depth = FilterDepth(L, n);
-    // The ring, then the window that the selection reorders.
-    std::vector<double> buffer;
-    try {
-        buffer.resize(2 * static_cast<size_t>(depth));
-    } catch (const std::bad_alloc &) {
-        LibraryError(L, "can not allocate memory (%lld bytes)", 16LL * depth);
-    }
-    FilterRing ring(buffer.data(), depth);
-    double *const window = buffer.data() + depth;
+    std::vector<double> window = FilterBuffer(L, depth);
+    std::vector<double> ringSlots = FilterBuffer(L, depth);
+    FilterRing ring(ringSlots.data(), depth);
     const int h = (depth - 1) / 2;
     for (int j = 1; j <= n; ++j) {
         if (j - h < 1 || static_cast<long long>(j) + h > n) {
@@ -278,10 +284,10 @@ int math_ex_median_filter(lua_State *L)
             ring.ReadThrough(L, j + h);
             // In index order whatever the ring's position, so that among equal values
             // (0 and -0, NaNs) the selection picks the same one for the same window.
-            double *out = window;
+            double *out = window.data();
             ring.ForNewest(depth, [&](double value) { *out++ = value; });
-            std::nth_element(window, window + h, window + depth, MedianLess);
-            lua_pushnumber(L, window[h]);
+            std::nth_element(window.begin(), window.begin() + h, window.end(), MedianLess);
+            lua_pushnumber(L, window[static_cast<size_t>(h)]);
         }
         lua_rawseti(L, -2, j);
     }
@@ -292,13 +298,8 @@ int math_ex_mean_filter(lua_State *L)
 {
     int n = 0;
     const int depth = FilterDepth(L, n);
-    std::vector<double> buffer;
-    try {
-        buffer.resize(static_cast<size_t>(depth));
-    } catch (const std::bad_alloc &) {
-        LibraryError(L, "can not allocate memory (%lld bytes)", 8LL * depth);
-    }
-    FilterRing ring(buffer.data(), depth);
+    std::vector<double> ringSlots = FilterBuffer(L, depth);
+    FilterRing ring(ringSlots.data(), depth);
     const int h = (depth - 1) / 2;
     for (int i = 1; i <= n; ++i) {
         const int first = std::max(1, i - h);
