@@ -29,17 +29,14 @@ WindowMain::WindowMain(QWidget *parent)
     : QMainWindow(parent)
     , styleActionGroup(new QActionGroup(this))
 {
-    ui.setupUi(this);
+    ui.setupUi(this, views);
     QMetaObject::connectSlotsByName(this);
-    table = std::make_unique<ResultTable>(ui.tableWidget);
-    diagrams = new DiagramView(ui.tabWidgetDiagrams, curveColors, this, this);
-    diagrams->setParent(this);
 
     editorFont = chooseEditorFont(11);
 
     setWindowIcon(QIcon(QStringLiteral("icons:Orvelle.png")));
 
-    luaThread = std::make_shared<LuaThread>(this, ui.gfxView, this, this);
+    luaThread = std::make_shared<LuaThread>(&views, views.pixelView(), &views, &views);
     debugInfoSizesDebugOn = {800, 200};
     debugInfoSizesDebugOff = {1000, 0};
     connect(luaThread.get(), &LuaThread::LuaStarted, this, &WindowMain::LuaStarted);
@@ -59,10 +56,6 @@ WindowMain::WindowMain(QWidget *parent)
     setUpEditor();
     setUpDebugger();
 
-    curveColors = {Qt::blue, Qt::red, Qt::green, Qt::darkYellow, Qt::cyan, Qt::magenta,
-                   Qt::darkRed, Qt::darkGreen, Qt::darkBlue, Qt::darkCyan, Qt::darkMagenta,
-                   Qt::gray, Qt::black};
-
     ui.splitterDebugInfo->setSizes(debugInfoSizesDebugOff);
 
     for (const char *name : {"string", "package", "os", "dia", "io", "array", "socket",
@@ -76,13 +69,6 @@ WindowMain::WindowMain(QWidget *parent)
     ui.treeWidgetVariables->setHeaderLabels({QStringLiteral("variable"), QStringLiteral("value"), QStringLiteral("type")});
 
     setUpFindDialogs();
-
-    vectorPenColor = Qt::black;
-    vectorFillColor = Qt::black;
-    ui.graphicsViewVector->setScene(&vectorScene);
-    for (QGraphicsView *view : {static_cast<QGraphicsView *>(ui.gfxView),
-                                static_cast<QGraphicsView *>(ui.graphicsViewVector)})
-        view->setRenderHints(view->renderHints() | QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
 
     ui.console->setEnabled(true);
     assignEditorKeyTexts(ui);

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "qconsolestreambuf.h"
-#include "resulttable.h"
-#include "vectorgraphic.h"
+#include "resultviews.h"
 #include "runstate.h"
 #include "userdialogs.h"
 #include "windowabout.h"
@@ -49,7 +48,8 @@ public:
 
     const WindowMainForm &form() const { return ui; }
     LuaThread *scriptThread() const { return luaThread.get(); }
-    DiagramView *diagramView() const { return diagrams; }
+    DiagramView *diagramView() { return &views.diagrams(); }
+    ResultViews &resultViews() { return views; }
     // Every file dialog and message box of the window and its views goes through
     // these; the modal windows unless replaced.
     void setUserDialogs(const UserDialogs &replacement);
@@ -66,53 +66,12 @@ public:
     const QString &currentFilePath() const { return currentFile; }
     const QStringList &recentFilePaths() const { return recentFiles; }
 
-    void writeTableCsv(const QString &fileName);
-    void renderVectorImage(const QString &fileName, int width, int height);
-    void writeVectorSvg(const QString &fileName);
-
 public slots:
     void LuaStarted();
     void LuaStopped();
     void LuaHalted();
     void LuaContinued();
     void modificationChanged(bool changed);
-
-    // Script requests for the table, diagram and vector graphic views, delivered
-    // queued from the script thread in the order the script made them.
-    void SlotTableClear();
-    void SlotTableSetSize(int rows, int columns);
-    void SlotTableSetValue(int row, int column, const QString &value);
-    void SlotTableSetValuesInRow(int row, const QList<QString> &valueList);
-    void SlotTableSetValuesInColumn(int column, const QList<QString> &valueList);
-    void SlotTableSaveCsv(const QString &fileName);
-    void SlotDiaDiagramNew(const QString &diagramName);
-    void SlotDiaDiagramDelete(const QString &diagramName);
-    void SlotDiaDiagramSaveImg(const QString &diagramName, const QString &fileName);
-    void SlotDiaDiagramSaveCsv(const QString &diagramName, const QString &fileName);
-    void SlotDiaDiagramDeleteAll();
-    void SlotDiaCurveNew(const QString &diagramName, const QString &curveName, int yAxis);
-    void SlotDiaCurveDelete(const QString &diagramName, const QString &curveName);
-    void SlotDiaCurveDeleteAll(const QString &diagramName);
-    void SlotDiaCurveClearData(const QString &diagramName, const QString &curveName);
-    void SlotDiaCurveSetData(const QString &diagramName, const QString &curveName, const QVector<double> &x, const QVector<double> &y);
-    void SlotDiaCurveAppendData(const QString &diagramName, const QString &curveName, double x, double y);
-    void SlotVecGfxClear();
-    void SlotVecGfxSetColor(int red, int green, int blue);
-    void SlotVecGfxSetColor(const QString &name);
-    void SlotVecGfxSetFillColor(int red, int green, int blue);
-    void SlotVecGfxSetFillColor(const QString &name);
-    void SlotVecGfxDrawLine(qreal x1, qreal y1, qreal x2, qreal y2);
-    void SlotVecGfxDrawCircle(qreal x, qreal y, qreal r);
-    void SlotVecGfxDrawEllipse(qreal x, qreal y, qreal rx, qreal ry);
-    void SlotVecGfxDrawRect(qreal x, qreal y, qreal w, qreal h);
-    void SlotVecGfxDrawPolygon(const QPolygonF &polygon);
-    void SlotVecGfxFillCircle(qreal x, qreal y, qreal r);
-    void SlotVecGfxFillEllipse(qreal x, qreal y, qreal rx, qreal ry);
-    void SlotVecGfxFillRect(qreal x, qreal y, qreal w, qreal h);
-    void SlotVecGfxFillPolygon(const QPolygonF &polygon);
-    void SlotVecGfxDrawText(qreal x, qreal y, const QString &text);
-    void SlotVecGfxSaveImg(const QString &fileName, int width, int height);
-    void SlotVecGfxSaveSvg(const QString &fileName);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -175,7 +134,6 @@ private:
     void fillGuiStyleMenu();
     void routeShortcutsPastEditor();
 
-    QList<QColor> curveColors;
     std::streambuf *savedStdoutBuffer = nullptr;
     std::streambuf *savedStderrBuffer = nullptr;
     QConsoleStreamBuf *stdoutBuffer = nullptr;
@@ -187,23 +145,19 @@ private:
     WindowAbout aboutWindow;
     FindReplaceDialog *findReplaceDialog = nullptr;
     FindDialog *findDialog = nullptr;
+    // Made before the form, which places its views in the pages; outlives the script
+    // thread, which sends it requests.
+    ResultViews views{this, this};
     std::shared_ptr<LuaThread> luaThread;
     QList<int> debugInfoSizesDebugOn;
     QList<int> debugInfoSizesDebugOff;
     QSet<QString> hiddenGlobals;
     QTreeWidgetItem *variablesGlobalItem = nullptr;
     QTreeWidgetItem *variablesLocalItem = nullptr;
-    QGraphicsScene vectorScene;
-    QColor vectorPenColor;
-    QColor vectorFillColor;
     int breakpointMarker = -1;
     int currentLineMarker = -1;
     QFont editorFont;
     std::unique_ptr<QsciLexerLua> luaLexer;
     QActionGroup *styleActionGroup = nullptr;
-    // The logic of the result views; the window only forwards requests to them.
-    std::unique_ptr<ResultTable> table;
-    VectorGraphic vectorGraphic{vectorScene, vectorPenColor, vectorFillColor};
-    DiagramView *diagrams = nullptr;
     UserDialogs dialogs;
 };

@@ -7,6 +7,7 @@
 #include "gfxviewpixmap.h"
 #include "myscintilla.h"
 #include "qconsolewidget.h"
+#include "resultviews.h"
 
 #include <QBoxLayout>
 #include <QMainWindow>
@@ -35,27 +36,30 @@ QVBoxLayout *tightVerticalBox(QWidget *owner, const char *name)
     return box;
 }
 
-// A page of a tab widget: a plain widget whose tight vertical box holds one view.
+// A page of a tab widget: a plain widget whose tight vertical box holds one view,
+// made here unless it was given.
 template <class View>
 QWidget *page(QWidget *&pageWidget, QVBoxLayout *&box, View *&view, const char *pageName,
               const char *boxName, const char *viewName)
 {
     pageWidget = named(new QWidget(), pageName);
     box = tightVerticalBox(pageWidget, boxName);
-    view = named(new View(pageWidget), viewName);
+    if (view == nullptr)
+        view = new View(pageWidget);
+    named(view, viewName);
     box->addWidget(view);
     return pageWidget;
 }
 
 } // namespace
 
-void WindowMainForm::setupUi(QMainWindow *window)
+void WindowMainForm::setupUi(QMainWindow *window, ResultViews &views)
 {
     if (window->objectName().isEmpty())
         window->setObjectName(QStringLiteral("WindowMain"));
     window->resize(637, 612);
     createActions(*this, window);
-    buildWidgetTree(window);
+    buildWidgetTree(window, views);
     buildBars(window);
     retranslateUi(window);
     tabWidget->setCurrentIndex(0);
@@ -63,8 +67,13 @@ void WindowMainForm::setupUi(QMainWindow *window)
     tabWidgetDebugInfo->setCurrentIndex(0);
 }
 
-void WindowMainForm::buildWidgetTree(QMainWindow *window)
+void WindowMainForm::buildWidgetTree(QMainWindow *window, ResultViews &views)
 {
+    tableWidget = views.tableWidget();
+    tabWidgetDiagrams = views.diagramTabs();
+    gfxView = views.pixelView();
+    graphicsViewVector = views.vectorView();
+
     centralWidget = named(new QWidget(window), "centralWidget");
     verticalLayout = named(new QVBoxLayout(centralWidget), "verticalLayout");
     verticalLayout->setSpacing(0);

@@ -17,6 +17,7 @@ class QToolBar;
 class QTreeWidget;
 class QVBoxLayout;
 class QWidget;
+class ResultViews;
 
 // The main window's actions and widget tree, built by hand; every action and widget
 // carries its object name.
@@ -101,10 +102,11 @@ struct WindowMainForm
     QMenu *menuEdit = nullptr;
     QMenu *menuVector_Graphic = nullptr;
 
-    void setupUi(QMainWindow *window);
+    // The result pages hold the views of `views`.
+    void setupUi(QMainWindow *window, ResultViews &views);
     void retranslateUi(QMainWindow *window);
 
 private:
-    void buildWidgetTree(QMainWindow *window);
+    void buildWidgetTree(QMainWindow *window, ResultViews &views);
     void buildBars(QMainWindow *window);
 };

@@ -15,22 +15,7 @@ const int MenuImageHeight = 1024;
 void WindowMain::setUserDialogs(const UserDialogs &replacement)
 {
     dialogs = replacement;
-    diagrams->setFileChooser(replacement.chooseFile);
-}
-
-void WindowMain::writeTableCsv(const QString &fileName)
-{
-    table->writeCsv(fileName);
-}
-
-void WindowMain::renderVectorImage(const QString &fileName, int width, int height)
-{
-    vectorGraphic.renderImage(fileName, width, height);
-}
-
-void WindowMain::writeVectorSvg(const QString &fileName)
-{
-    vectorGraphic.writeSvg(fileName);
+    views.diagrams().setFileChooser(replacement.chooseFile);
 }
 
 void WindowMain::on_actionSave_data_triggered()
@@ -38,7 +23,7 @@ void WindowMain::on_actionSave_data_triggered()
     const QString fileName = dialogs.chooseFile(
         this, {QStringLiteral("Save table data"), QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")});
     if (!fileName.isEmpty())
-        writeTableCsv(fileName);
+        views.table().writeCsv(fileName);
 }
 
 void WindowMain::on_actionSave_image_triggered()
@@ -54,7 +39,7 @@ void WindowMain::on_actionSave_image_2_triggered()
     const QString fileName = dialogs.chooseFile(
         this, {QStringLiteral("Save vector graphic as image"), QStringLiteral("PNG (*.png)"), QStringLiteral("png")});
     if (!fileName.isEmpty())
-        renderVectorImage(fileName, MenuImageWidth, MenuImageHeight);
+        views.vectorGraphic().renderImage(fileName, MenuImageWidth, MenuImageHeight);
 }
 
 void WindowMain::on_actionSave_SVG_triggered()
@@ -62,25 +47,25 @@ void WindowMain::on_actionSave_SVG_triggered()
     const QString fileName = dialogs.chooseFile(
         this, {QStringLiteral("Save vector graphic as SVG"), QStringLiteral("SVG (*.svg)"), QStringLiteral("svg")});
     if (!fileName.isEmpty())
-        writeVectorSvg(fileName);
+        views.vectorGraphic().writeSvg(fileName);
 }
 
 void WindowMain::slotContextMenuRequest(QPoint pos)
 {
-    diagrams->showContextMenu(sender(), pos);
+    views.diagrams().showContextMenu(sender(), pos);
 }
 
 void WindowMain::slotZoomToFit()
 {
-    diagrams->slotZoomToFit();
+    views.diagrams().slotZoomToFit();
 }
 
 void WindowMain::slotDiagramSaveImage()
 {
-    diagrams->slotDiagramSaveImage();
+    views.diagrams().slotDiagramSaveImage();
 }
 
 void WindowMain::slotDiagramSaveCsv()
 {
-    diagrams->slotDiagramSaveCsv();
+    views.diagrams().slotDiagramSaveCsv();
 }

@@ -79,60 +79,10 @@ public:
     // Throws std::runtime_error while a script is active.
     void ResetLua();
 
-    void TableClear() override;
-    void TableSetSize(int rows, int columns) override;
-    void TableSetValue(int row, int column, const QString &value) override;
-    void TableSetValuesInRow(int row, const QList<QString> &valueList) override;
-    void TableSetValuesInColumn(int column, const QList<QString> &valueList) override;
-    void TableSaveCsv(const QString &fileName) override;
-    void GfxClear() override;
-    void GfxSetSize(int x, int y) override;
-    void GfxDrawPoint(int x, int y) override;
-    void GfxDrawLine(int x1, int y1, int x2, int y2) override;
-    void GfxDrawCircle(int x, int y, int r) override;
-    void GfxDrawEllipse(int x, int y, int rx, int ry) override;
-    void GfxDrawRect(int x, int y, int w, int h) override;
-    void GfxDrawPolygon(const QPolygon &polygon) override;
-    void GfxFillCircle(int x, int y, int r) override;
-    void GfxFillEllipse(int x, int y, int rx, int ry) override;
-    void GfxFillRect(int x, int y, int w, int h) override;
-    void GfxFillPolygon(const QPolygon &polygon) override;
-    void GfxDrawText(int x, int y, const QString &text) override;
-    void GfxSetColor(const QString &name) override;
-    void GfxSetColor(int red, int green, int blue) override;
-    void GfxSetFillColor(const QString &name) override;
-    void GfxSetFillColor(int red, int green, int blue) override;
-    void GfxBeginUpdate() override;
-    void GfxEndUpdate() override;
-    void GfxSaveImg(const QString &fileName) override;
-    void DiaDiagramNew(const QString &diagramName) override;
-    void DiaDiagramDelete(const QString &diagramName) override;
-    void DiaDiagramSaveImg(const QString &diagramName, const QString &fileName) override;
-    void DiaDiagramSaveCsv(const QString &diagramName, const QString &fileName) override;
-    void DiaDiagramDeleteAll() override;
-    void DiaCurveNew(const QString &diagramName, const QString &curveName, int yAxis) override;
-    void DiaCurveDelete(const QString &diagramName, const QString &curveName) override;
-    void DiaCurveDeleteAll(const QString &diagramName) override;
-    void DiaCurveClearData(const QString &diagramName, const QString &curveName) override;
-    void DiaCurveSetData(const QString &diagramName, const QString &curveName, const QVector<double> &x, const QVector<double> &y) override;
-    void DiaCurveAppendData(const QString &diagramName, const QString &curveName, double x, double y) override;
-    void VecGfxClear() override;
-    void VecGfxSetColor(const QString &name) override;
-    void VecGfxSetColor(int red, int green, int blue) override;
-    void VecGfxSetFillColor(const QString &name) override;
-    void VecGfxSetFillColor(int red, int green, int blue) override;
-    void VecGfxDrawLine(qreal x1, qreal y1, qreal x2, qreal y2) override;
-    void VecGfxDrawCircle(qreal x, qreal y, qreal r) override;
-    void VecGfxDrawEllipse(qreal x, qreal y, qreal rx, qreal ry) override;
-    void VecGfxDrawRect(qreal x, qreal y, qreal w, qreal h) override;
-    void VecGfxDrawPolygon(const QPolygonF &polygon) override;
-    void VecGfxFillCircle(qreal x, qreal y, qreal r) override;
-    void VecGfxFillEllipse(qreal x, qreal y, qreal rx, qreal ry) override;
-    void VecGfxFillRect(qreal x, qreal y, qreal w, qreal h) override;
-    void VecGfxFillPolygon(const QPolygonF &polygon) override;
-    void VecGfxDrawText(qreal x, qreal y, const QString &text) override;
-    void VecGfxSaveImg(const QString &fileName, int width, int height) override;
-    void VecGfxSaveSvg(const QString &fileName) override;
+#define ORVELLE_OVERRIDE(group, request, parameters, arguments, values, method)                   \
+    void group##request parameters override;
+    ORVELLE_GUI_REQUESTS(ORVELLE_OVERRIDE, ORVELLE_NAME_FIRST)
+#undef ORVELLE_OVERRIDE
 
     bool ConsoleReadNumber(double *value) override;
     bool ConsoleHasInput() override;
@@ -171,60 +121,11 @@ signals:
     void LuaHalted();
     void LuaContinued();
 
-    void SignalTableClear();
-    void SignalTableSetSize(int rows, int columns);
-    void SignalTableSetValue(int row, int column, const QString &value);
-    void SignalTableSetValuesInRow(int row, const QList<QString> &valueList);
-    void SignalTableSetValuesInColumn(int column, const QList<QString> &valueList);
-    void SignalTableSaveCsv(const QString &fileName);
-    void SignalGfxClear();
-    void SignalGfxSetSize(int x, int y);
-    void SignalGfxDrawPoint(int x, int y);
-    void SignalGfxDrawLine(int x1, int y1, int x2, int y2);
-    void SignalGfxDrawCircle(int x, int y, int r);
-    void SignalGfxDrawEllipse(int x, int y, int rx, int ry);
-    void SignalGfxDrawRect(int x, int y, int w, int h);
-    void SignalGfxDrawPolygon(const QPolygon &polygon);
-    void SignalGfxFillCircle(int x, int y, int r);
-    void SignalGfxFillEllipse(int x, int y, int rx, int ry);
-    void SignalGfxFillRect(int x, int y, int w, int h);
-    void SignalGfxFillPolygon(const QPolygon &polygon);
-    void SignalGfxDrawText(int x, int y, const QString &text);
-    void SignalGfxSetColor(int red, int green, int blue);
-    void SignalGfxSetColor(const QString &name);
-    void SignalGfxSetFillColor(int red, int green, int blue);
-    void SignalGfxSetFillColor(const QString &name);
-    void SignalGfxBeginUpdate();
-    void SignalGfxEndUpdate();
-    void SignalGfxSaveImg(const QString &fileName);
-    void SignalDiaDiagramNew(const QString &diagramName);
-    void SignalDiaDiagramDelete(const QString &diagramName);
-    void SignalDiaDiagramSaveImg(const QString &diagramName, const QString &fileName);
-    void SignalDiaDiagramSaveCsv(const QString &diagramName, const QString &fileName);
-    void SignalDiaDiagramDeleteAll();
-    void SignalDiaCurveNew(const QString &diagramName, const QString &curveName, int yAxis);
-    void SignalDiaCurveDelete(const QString &diagramName, const QString &curveName);
-    void SignalDiaCurveDeleteAll(const QString &diagramName);
-    void SignalDiaCurveClearData(const QString &diagramName, const QString &curveName);
-    void SignalDiaCurveSetData(const QString &diagramName, const QString &curveName, const QVector<double> &x, const QVector<double> &y);
-    void SignalDiaCurveAppendData(const QString &diagramName, const QString &curveName, double x, double y);
-    void SignalVecGfxClear();
-    void SignalVecGfxSetColor(int red, int green, int blue);
-    void SignalVecGfxSetColor(const QString &name);
-    void SignalVecGfxSetFillColor(int red, int green, int blue);
-    void SignalVecGfxSetFillColor(const QString &name);
-    void SignalVecGfxDrawLine(qreal x1, qreal y1, qreal x2, qreal y2);
-    void SignalVecGfxDrawCircle(qreal x, qreal y, qreal r);
-    void SignalVecGfxDrawEllipse(qreal x, qreal y, qreal rx, qreal ry);
-    void SignalVecGfxDrawRect(qreal x, qreal y, qreal w, qreal h);
-    void SignalVecGfxDrawPolygon(const QPolygonF &polygon);
-    void SignalVecGfxFillCircle(qreal x, qreal y, qreal r);
-    void SignalVecGfxFillEllipse(qreal x, qreal y, qreal rx, qreal ry);
-    void SignalVecGfxFillRect(qreal x, qreal y, qreal w, qreal h);
-    void SignalVecGfxFillPolygon(const QPolygonF &polygon);
-    void SignalVecGfxDrawText(qreal x, qreal y, const QString &text);
-    void SignalVecGfxSaveImg(const QString &fileName, int width, int height);
-    void SignalVecGfxSaveSvg(const QString &fileName);
+    // The requests, in the order of the interface but for the colour pairs.
+#define ORVELLE_SIGNAL(group, request, parameters, arguments, values, method)                     \
+    void Signal##group##request parameters;
+    ORVELLE_GUI_REQUESTS(ORVELLE_SIGNAL, ORVELLE_COMPONENTS_FIRST)
+#undef ORVELLE_SIGNAL
 
 protected:
     void run() override;

@@ -10,8 +10,8 @@ GfxViewPixmap::GfxViewPixmap(QWidget *parent)
     pixmapItem = new GfxItemPixmap;
     pixelScene.addItem(pixmapItem);
     setScene(&pixelScene);
-    SlotGfxSetSize(500, 500);
-    SlotGfxClear();
+    setSize(500, 500);
+    clear();
 }
 
 GfxViewPixmap::~GfxViewPixmap()
@@ -65,7 +65,7 @@ void GfxViewPixmap::closePainter()
     brushSelected = false;
 }
 
-void GfxViewPixmap::SlotGfxClear()
+void GfxViewPixmap::clear()
 {
     if (prepare(Brush::None)) {
         pixelPainter.eraseRect(pixmapItem->pixels.rect());
@@ -74,7 +74,7 @@ void GfxViewPixmap::SlotGfxClear()
     centerOn(pixmapItem->pixels.width() / 2, pixmapItem->pixels.height() / 2);
 }
 
-void GfxViewPixmap::SlotGfxSetSize(int x, int y)
+void GfxViewPixmap::setSize(int x, int y)
 {
     closePainter();
     pixmapItem->resizePixels(x, y);
@@ -87,7 +87,7 @@ void GfxViewPixmap::SlotGfxSetSize(int x, int y)
     pixelScene.update();
 }
 
-void GfxViewPixmap::SlotGfxDrawPoint(int x, int y)
+void GfxViewPixmap::drawPoint(int x, int y)
 {
     if (prepare(Brush::None)) {
         pixelPainter.drawPoint(x, y);
@@ -95,7 +95,7 @@ void GfxViewPixmap::SlotGfxDrawPoint(int x, int y)
     }
 }
 
-void GfxViewPixmap::SlotGfxDrawLine(int x1, int y1, int x2, int y2)
+void GfxViewPixmap::drawLine(int x1, int y1, int x2, int y2)
 {
     if (prepare(Brush::None)) {
         pixelPainter.drawLine(x1, y1, x2, y2);
@@ -142,7 +142,7 @@ void GfxViewPixmap::drawRectangle(int x, int y, int w, int h, Brush brush)
     }
 }
 
-void GfxViewPixmap::drawPolygon(const QPolygon &polygon, Brush brush)
+void GfxViewPixmap::paintPolygon(const QPolygon &polygon, Brush brush)
 {
     if (prepare(brush)) {
         pixelPainter.drawPolygon(polygon, Qt::OddEvenFill);
@@ -150,47 +150,47 @@ void GfxViewPixmap::drawPolygon(const QPolygon &polygon, Brush brush)
     }
 }
 
-void GfxViewPixmap::SlotGfxDrawCircle(int x, int y, int r)
+void GfxViewPixmap::drawCircle(int x, int y, int r)
 {
     drawEllipseIn(qreal(x) - r, qreal(y) - r, 2 * qreal(r), 2 * qreal(r), Brush::None);
 }
 
-void GfxViewPixmap::SlotGfxDrawEllipse(int x, int y, int rx, int ry)
+void GfxViewPixmap::drawEllipse(int x, int y, int rx, int ry)
 {
     drawEllipseIn(qreal(x) - rx, qreal(y) - ry, 2 * qreal(rx), 2 * qreal(ry), Brush::None);
 }
 
-void GfxViewPixmap::SlotGfxDrawRect(int x, int y, int w, int h)
+void GfxViewPixmap::drawRect(int x, int y, int w, int h)
 {
     drawRectangle(x, y, w, h, Brush::None);
 }
 
-void GfxViewPixmap::SlotGfxDrawPolygon(const QPolygon &polygon)
+void GfxViewPixmap::drawPolygon(const QPolygon &polygon)
 {
-    drawPolygon(polygon, Brush::None);
+    paintPolygon(polygon, Brush::None);
 }
 
-void GfxViewPixmap::SlotGfxFillCircle(int x, int y, int r)
+void GfxViewPixmap::fillCircle(int x, int y, int r)
 {
     drawEllipseIn(qreal(x) - r, qreal(y) - r, 2 * qreal(r), 2 * qreal(r), Brush::Fill);
 }
 
-void GfxViewPixmap::SlotGfxFillEllipse(int x, int y, int rx, int ry)
+void GfxViewPixmap::fillEllipse(int x, int y, int rx, int ry)
 {
     drawEllipseIn(qreal(x) - rx, qreal(y) - ry, 2 * qreal(rx), 2 * qreal(ry), Brush::Fill);
 }
 
-void GfxViewPixmap::SlotGfxFillRect(int x, int y, int w, int h)
+void GfxViewPixmap::fillRect(int x, int y, int w, int h)
 {
     drawRectangle(x, y, w, h, Brush::Fill);
 }
 
-void GfxViewPixmap::SlotGfxFillPolygon(const QPolygon &polygon)
+void GfxViewPixmap::fillPolygon(const QPolygon &polygon)
 {
-    drawPolygon(polygon, Brush::Fill);
+    paintPolygon(polygon, Brush::Fill);
 }
 
-void GfxViewPixmap::SlotGfxDrawText(int x, int y, const QString &text)
+void GfxViewPixmap::drawText(int x, int y, const QString &text)
 {
     if (prepare(Brush::None)) {
         pixelPainter.drawText(x, y, text);
@@ -198,7 +198,7 @@ void GfxViewPixmap::SlotGfxDrawText(int x, int y, const QString &text)
     }
 }
 
-void GfxViewPixmap::SlotGfxSetColor(int red, int green, int blue)
+void GfxViewPixmap::setColor(int red, int green, int blue)
 {
     // Components outside 0..255 give the invalid colour, which paints opaque black.
     QColor colour;
@@ -208,14 +208,14 @@ void GfxViewPixmap::SlotGfxSetColor(int red, int green, int blue)
         pixelPainter.setPen(pixelPen);
 }
 
-void GfxViewPixmap::SlotGfxSetColor(const QString &name)
+void GfxViewPixmap::setColor(const QString &name)
 {
     pixelPen.setColor(QColor(name));
     if (painterActive)
         pixelPainter.setPen(pixelPen);
 }
 
-void GfxViewPixmap::SlotGfxSetFillColor(int red, int green, int blue)
+void GfxViewPixmap::setFillColor(int red, int green, int blue)
 {
     QColor colour;
     colour.setRgb(red, green, blue);
@@ -224,26 +224,29 @@ void GfxViewPixmap::SlotGfxSetFillColor(int red, int green, int blue)
         pixelPainter.setBrush(pixelBrush);
 }
 
-void GfxViewPixmap::SlotGfxSetFillColor(const QString &name)
+void GfxViewPixmap::setFillColor(const QString &name)
 {
     pixelBrush.setColor(QColor(name));
     if (painterActive && brushSelected)
         pixelPainter.setBrush(pixelBrush);
 }
 
-void GfxViewPixmap::SlotGfxBeginUpdate()
+void GfxViewPixmap::beginUpdate()
 {
     bufferUpdates = true;
 }
 
-void GfxViewPixmap::SlotGfxEndUpdate()
+void GfxViewPixmap::endUpdate()
 {
     bufferUpdates = false;
     closePainter();
     pixelScene.update();
 }
 
-void GfxViewPixmap::SlotGfxSaveImg(const QString &fileName)
-{
-    saveImage(fileName);
-}
+#define ORVELLE_CARRY_OUT(group, request, parameters, arguments, values, method)                  \
+    void GfxViewPixmap::Slot##group##request parameters                                           \
+    {                                                                                             \
+        method arguments;                                                                         \
+    }
+ORVELLE_GFX_REQUESTS(ORVELLE_CARRY_OUT, ORVELLE_NAME_FIRST)
+#undef ORVELLE_CARRY_OUT

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gfxview.h"
+#include "guirequests.h"
 
 #include <QBrush>
 #include <QGraphicsScene>
@@ -30,28 +31,30 @@ public:
     // Saves the image as a save request does: the format follows the file name.
     bool saveImage(const QString &fileName) const;
 
+    // What the requests do; each has a slot of its own below.
+    void clear();
+    void setSize(int x, int y);
+    void drawPoint(int x, int y);
+    void drawLine(int x1, int y1, int x2, int y2);
+    void drawCircle(int x, int y, int r);
+    void drawEllipse(int x, int y, int rx, int ry);
+    void drawRect(int x, int y, int w, int h);
+    void drawPolygon(const QPolygon &polygon);
+    void fillCircle(int x, int y, int r);
+    void fillEllipse(int x, int y, int rx, int ry);
+    void fillRect(int x, int y, int w, int h);
+    void fillPolygon(const QPolygon &polygon);
+    void drawText(int x, int y, const QString &text);
+    void setColor(int red, int green, int blue);
+    void setColor(const QString &name);
+    void setFillColor(int red, int green, int blue);
+    void setFillColor(const QString &name);
+    void beginUpdate();
+    void endUpdate();
+
 public slots:
     // Script requests, delivered queued from the script thread in order.
-    void SlotGfxClear();
-    void SlotGfxSetSize(int x, int y);
-    void SlotGfxDrawPoint(int x, int y);
-    void SlotGfxDrawLine(int x1, int y1, int x2, int y2);
-    void SlotGfxDrawCircle(int x, int y, int r);
-    void SlotGfxDrawEllipse(int x, int y, int rx, int ry);
-    void SlotGfxDrawRect(int x, int y, int w, int h);
-    void SlotGfxDrawPolygon(const QPolygon &polygon);
-    void SlotGfxFillCircle(int x, int y, int r);
-    void SlotGfxFillEllipse(int x, int y, int rx, int ry);
-    void SlotGfxFillRect(int x, int y, int w, int h);
-    void SlotGfxFillPolygon(const QPolygon &polygon);
-    void SlotGfxDrawText(int x, int y, const QString &text);
-    void SlotGfxSetColor(int red, int green, int blue);
-    void SlotGfxSetColor(const QString &name);
-    void SlotGfxSetFillColor(int red, int green, int blue);
-    void SlotGfxSetFillColor(const QString &name);
-    void SlotGfxBeginUpdate();
-    void SlotGfxEndUpdate();
-    void SlotGfxSaveImg(const QString &fileName);
+    ORVELLE_GFX_REQUESTS(ORVELLE_REQUEST_SLOT, ORVELLE_COMPONENTS_FIRST)
 
 private:
     enum class Brush { None, Fill };
@@ -64,7 +67,7 @@ private:
     void closePainter();
     void drawEllipseIn(qreal left, qreal top, qreal width, qreal height, Brush brush);
     void drawRectangle(int x, int y, int w, int h, Brush brush);
-    void drawPolygon(const QPolygon &polygon, Brush brush);
+    void paintPolygon(const QPolygon &polygon, Brush brush);
 
     GfxItemPixmap *pixmapItem = nullptr;
     QPainter pixelPainter;

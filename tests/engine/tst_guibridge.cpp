@@ -4,8 +4,10 @@
 #include "hostpointer.h"
 #include "interfacegui.h"
 #include "interpreter.h"
+#include "gfxviewpixmap.h"
 #include "luathread.h"
-#include "windowmain.h"
+#include "requesttext.h"
+#include "resultviews.h"
 
 #include <lauxlib.h>
 #include <lua.h>
@@ -17,7 +19,7 @@
 
 #include <thread>
 
-// Records the requests it receives, as text, in order of arrival.
+// Records every request it receives, as text, in order of arrival.
 class RequestRecorder : public QObject
 {
     Q_OBJECT
@@ -26,36 +28,10 @@ public:
     QStringList calls;
 
 public slots:
-    void SlotTableSetValue(int row, int column, const QString &value)
-    {
-        calls << QStringLiteral("TableSetValue %1 %2 %3").arg(row).arg(column).arg(value);
-    }
-    void SlotTableSetValuesInRow(int row, const QList<QString> &valueList)
-    {
-        calls << QStringLiteral("TableSetValuesInRow %1 %2").arg(row).arg(valueList.join(QLatin1Char(',')));
-    }
-    void SlotGfxSetColor(int red, int green, int blue)
-    {
-        calls << QStringLiteral("GfxSetColor %1 %2 %3").arg(red).arg(green).arg(blue);
-    }
-    void SlotGfxSetColor(const QString &name) { calls << QStringLiteral("GfxSetColor ") + name; }
-    void SlotGfxFillPolygon(const QPolygon &polygon)
-    {
-        calls << QStringLiteral("GfxFillPolygon %1 %2").arg(polygon.size()).arg(polygon.value(1).x());
-    }
-    void SlotDiaCurveSetData(const QString &diagramName, const QString &curveName,
-                             const QVector<double> &x, const QVector<double> &y)
-    {
-        calls << QStringLiteral("DiaCurveSetData %1 %2 %3 %4").arg(diagramName, curveName).arg(x.value(1)).arg(y.value(1));
-    }
-    void SlotVecGfxDrawPolygon(const QPolygonF &polygon)
-    {
-        calls << QStringLiteral("VecGfxDrawPolygon %1 %2").arg(polygon.size()).arg(polygon.value(1).y());
-    }
-    void SlotVecGfxSaveImg(const QString &fileName, int width, int height)
-    {
-        calls << QStringLiteral("VecGfxSaveImg %1 %2 %3").arg(fileName).arg(width).arg(height);
-    }
+#define RECORD_SLOT(group, request, parameters, arguments, values, method)                        \
+    void Slot##group##request parameters { calls << requesttext::Named{#group #request} arguments; }
+    ORVELLE_GUI_REQUESTS(RECORD_SLOT, ORVELLE_COMPONENTS_FIRST)
+#undef RECORD_SLOT
 };
 
 namespace {
@@ -90,7 +66,7 @@ private slots:
     void requestsArriveQueuedInOrder_data();
     void requestsArriveQueuedInOrder();
     void coroutineReachesHost();
-    void everySignalReachesTheWindowViews();
+    void everySignalReachesTheResultViews();
     void readNumber_data();
     void readNumber();
     void readLineWakesOnInput();
@@ -107,17 +83,17 @@ void TestGuiBridge::requestsArriveQueuedInOrder_data()
     QTest::newRow("table value") << Request([](InterfaceGUI &g) { g.TableSetValue(2, 3, QStringLiteral("v")); })
                                  << "TableSetValue 2 3 v";
     QTest::newRow("table row list") << Request([](InterfaceGUI &g) { g.TableSetValuesInRow(1, {QStringLiteral("a"), QStringLiteral("b")}); })
-                                    << "TableSetValuesInRow 1 a,b";
+                                    << "TableSetValuesInRow 1 a|b";
     QTest::newRow("gfx colour by value") << Request([](InterfaceGUI &g) { g.GfxSetColor(1, 2, 3); })
                                          << "GfxSetColor 1 2 3";
     QTest::newRow("gfx colour by name") << Request([](InterfaceGUI &g) { g.GfxSetColor(QStringLiteral("red")); })
                                         << "GfxSetColor red";
     QTest::newRow("gfx polygon") << Request([](InterfaceGUI &g) { g.GfxFillPolygon(QPolygon(QVector<QPoint>{QPoint(0, 0), QPoint(7, 1)})); })
-                                 << "GfxFillPolygon 2 7";
+                                 << "GfxFillPolygon 0,0 7,1";
     QTest::newRow("dia vectors") << Request([](InterfaceGUI &g) { g.DiaCurveSetData(QStringLiteral("d"), QStringLiteral("c"), {1, 2}, {3, 4}); })
-                                 << "DiaCurveSetData d c 2 4";
+                                 << "DiaCurveSetData d c {1,2} {3,4}";
     QTest::newRow("vector polygon") << Request([](InterfaceGUI &g) { g.VecGfxDrawPolygon(QPolygonF(QVector<QPointF>{QPointF(0, 0), QPointF(1, 2.5)})); })
-                                    << "VecGfxDrawPolygon 2 2.5";
+                                    << "VecGfxDrawPolygon 0,0 1,2.5";
     QTest::newRow("vector save") << Request([](InterfaceGUI &g) { g.VecGfxSaveImg(QStringLiteral("f.png"), 30, 20); })
                                  << "VecGfxSaveImg f.png 30 20";
 }
@@ -174,11 +150,11 @@ void TestGuiBridge::coroutineReachesHost()
                                           QStringLiteral("TableSetValue 3 1 resumed")}));
 }
 
-void TestGuiBridge::everySignalReachesTheWindowViews()
+void TestGuiBridge::everySignalReachesTheResultViews()
 {
-    WindowMain window;
-    LuaThread *thread = window.scriptThread();
-    const QMetaObject *meta = thread->metaObject();
+    ResultViews views;
+    LuaThread thread(&views, views.pixelView(), &views, &views);
+    const QMetaObject *meta = thread.metaObject();
     int requestSignals = 0;
     for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);
@@ -186,10 +162,10 @@ void TestGuiBridge::everySignalReachesTheWindowViews()
             continue;
         ++requestSignals;
         // disconnect reports whether there was a connection to remove
-        QVERIFY2(QObject::disconnect(thread, method, nullptr, QMetaMethod()),
+        QVERIFY2(QObject::disconnect(&thread, method, nullptr, QMetaMethod()),
                  method.methodSignature().constData());
     }
-    QCOMPARE(requestSignals, 54);
+    QCOMPARE(requestSignals, GuiRequestCount);
     for (const char *type : {"QVector<double>", "QList<QString>", "QPolygon", "QPolygonF"})
         QVERIFY2(QMetaType::type(type) != QMetaType::UnknownType, type);
 }

@@ -1,8 +1,9 @@
 #include "scriptrunner.h"
 
 #include "abortflag.h"
+#include "gfxviewpixmap.h"
 #include "luathread.h"
-#include "windowmain.h"
+#include "resultviews.h"
 
 #include <QApplication>
 #include <QFile>
@@ -130,23 +131,6 @@ void StopAfter(LuaThread *thread, double milliseconds)
     });
 }
 
-// The window points the standard streams at its console; the runner wants the
-// process's own streams back, so that what the console would show goes to them.
-class StandardStreamsKeeper
-{
-public:
-    StandardStreamsKeeper() : out(std::cout.rdbuf()), err(std::cerr.rdbuf()) {}
-    void Restore() const
-    {
-        std::cout.rdbuf(out);
-        std::cerr.rdbuf(err);
-    }
-
-private:
-    std::streambuf *const out;
-    std::streambuf *const err;
-};
-
 } // namespace
 
 ScriptRunner::ScriptRunner(RunnerOptions runnerOptions)
@@ -218,11 +202,9 @@ int ScriptRunner::Run()
     if (!LoadScript(script))
         return UsageError;
 
-    const StandardStreamsKeeper streams;
-    WindowMain window;
-    streams.Restore();
-
-    LuaThread *thread = window.scriptThread();
+    ResultViews views;
+    LuaThread scriptThread(&views, views.pixelView(), &views, &views);
+    LuaThread *thread = &scriptThread;
     // Queued behind every GUI request the script made, so all of them are done first.
     QObject::connect(thread, &LuaThread::LuaStopped, qApp, [] { QCoreApplication::exit(0); });
     StartScript(thread, script);

@@ -11,7 +11,7 @@ struct ConsoleInputTarget;
 
 // Runs one script headless, as the Run action runs the editor text: console output
 // goes to the process's stdout and stderr, console reads take the process's stdin,
-// and GUI requests are carried out by the window's own views, offscreen.
+// and GUI requests are carried out by the window's own result views, offscreen.
 // Lives on the GUI thread; needs a QApplication.
 class ScriptRunner
 {
