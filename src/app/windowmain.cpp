@@ -36,7 +36,7 @@ WindowMain::WindowMain(QWidget *parent)
 
     setWindowIcon(QIcon(QStringLiteral("icons:Orvelle.png")));
 
-    luaThread = std::make_shared<LuaThread>(&views, views.pixelView(), &views, &views);
+    luaThread = std::make_shared<LuaThread>(&views, &views, &views, &views);
     debugInfoSizesDebugOn = {800, 200};
     debugInfoSizesDebugOff = {1000, 0};
     connect(luaThread.get(), &LuaThread::LuaStarted, this, &WindowMain::LuaStarted);

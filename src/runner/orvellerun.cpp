@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -37,6 +38,13 @@ int main(int argc, char *argv[])
     // The toolkit sees only the program name: the script's options are not its own.
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, argv);
-    ScriptRunner runner(options);
-    return runner.Run();
+    const int status = ScriptRunner(options).Run();
+    // Everything of ours is closed by now: the interpreter (and with it every file a
+    // script left open), the views, the files they wrote. Tearing the toolkit down
+    // would cost more than the whole run of a short script, since the offscreen
+    // platform loads the font configuration in its destructor when nothing used it.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

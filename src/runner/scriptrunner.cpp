@@ -203,7 +203,7 @@ int ScriptRunner::Run()
         return UsageError;
 
     ResultViews views;
-    LuaThread scriptThread(&views, views.pixelView(), &views, &views);
+    LuaThread scriptThread(&views, &views, &views, &views);
     LuaThread *thread = &scriptThread;
     // Queued behind every GUI request the script made, so all of them are done first.
     QObject::connect(thread, &LuaThread::LuaStopped, qApp, [] { QCoreApplication::exit(0); });

@@ -1,45 +1,98 @@
 #include "resultviews.h"
 
-#include "gfxview.h"
-#include "gfxviewpixmap.h"
-
 #include <QPainter>
 #include <QTabWidget>
 #include <QTableWidget>
 
-ResultViews::ResultViews(QWidget *dialogParent, QObject *menuReceiver)
-    : tableView(new QTableWidget)
-    , diagramTabView(new QTabWidget)
-    , pixelGraphic(new GfxViewPixmap)
-    , vectorGraphicView(new GfxView)
+namespace {
+
+void SmoothRendering(QGraphicsView *view)
+{
+    view->setRenderHints(view->renderHints() | QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+}
+
+} // namespace
+
+ResultViews::ResultViews(QWidget *parentForDialogs, QObject *receiverForMenu)
+    : dialogParent(parentForDialogs)
+    , menuReceiver(receiverForMenu)
     , curveColors{Qt::blue, Qt::red, Qt::green, Qt::darkYellow, Qt::cyan, Qt::magenta,
                   Qt::darkRed, Qt::darkGreen, Qt::darkBlue, Qt::darkCyan, Qt::darkMagenta,
                   Qt::gray, Qt::black}
-    , resultTable(tableView)
-    , diagramView(diagramTabView, curveColors, dialogParent, menuReceiver)
 {
-    vectorGraphicView->setScene(&vectorScene);
-    for (QGraphicsView *view : {static_cast<QGraphicsView *>(pixelGraphic),
-                                static_cast<QGraphicsView *>(vectorGraphicView)})
-        view->setRenderHints(view->renderHints() | QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
 }
 
 ResultViews::~ResultViews()
 {
-    // The views a window's pages hold are gone already when the window went first;
-    // the scene, a member, outlives its view.
     delete vectorGraphicView;
     delete pixelGraphic;
     delete diagramTabView;
     delete tableView;
 }
 
+QTableWidget *ResultViews::tableWidget()
+{
+    table();
+    return tableView;
+}
+
+ResultTable &ResultViews::table()
+{
+    if (resultTable == nullptr) {
+        tableView = new QTableWidget;
+        resultTable = std::make_unique<ResultTable>(tableView);
+    }
+    return *resultTable;
+}
+
+QTabWidget *ResultViews::diagramTabs()
+{
+    diagrams();
+    return diagramTabView;
+}
+
+DiagramView &ResultViews::diagrams()
+{
+    if (diagramView == nullptr) {
+        diagramTabView = new QTabWidget;
+        diagramView = std::make_unique<DiagramView>(diagramTabView, curveColors, dialogParent, menuReceiver);
+    }
+    return *diagramView;
+}
+
+GfxViewPixmap *ResultViews::pixelView()
+{
+    if (pixelGraphic == nullptr) {
+        pixelGraphic = new GfxViewPixmap;
+        SmoothRendering(pixelGraphic);
+    }
+    return pixelGraphic;
+}
+
+VectorGraphic &ResultViews::vectorGraphic()
+{
+    if (vectorDrawing == nullptr) {
+        vectorScene = std::make_unique<QGraphicsScene>();
+        vectorDrawing = std::make_unique<VectorGraphic>(*vectorScene, vectorPenColor, vectorFillColor);
+    }
+    return *vectorDrawing;
+}
+
+GfxView *ResultViews::vectorView()
+{
+    if (vectorGraphicView == nullptr) {
+        vectorGraphic();
+        vectorGraphicView = new GfxView;
+        vectorGraphicView->setScene(vectorScene.get());
+        SmoothRendering(vectorGraphicView);
+    }
+    return vectorGraphicView;
+}
+
 #define ORVELLE_CARRY_OUT(group, request, parameters, arguments, values, method)                  \
     void ResultViews::Slot##group##request parameters                                             \
     {                                                                                             \
-        group##View().method arguments;                                                           \
+        group##Target().method arguments;                                                           \
     }
-ORVELLE_TABLE_REQUESTS(ORVELLE_CARRY_OUT, ORVELLE_NAME_FIRST)
-ORVELLE_DIA_REQUESTS(ORVELLE_CARRY_OUT, ORVELLE_NAME_FIRST)
-ORVELLE_VECGFX_REQUESTS(ORVELLE_CARRY_OUT, ORVELLE_NAME_FIRST)
+ORVELLE_GUI_REQUESTS(ORVELLE_CARRY_OUT, ORVELLE_NAME_FIRST)
 #undef ORVELLE_CARRY_OUT

@@ -13,14 +13,17 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
 class QTabWidget;
 class QTableWidget;
 class QWidget;
 
-// The four result views and the requests they carry out: table, diagram and vector
-// graphic requests arrive at this object's slots, pixel graphic requests at the pixel
-// view's own. The views are made here without a parent; a window places them in its
-// pages, orvelle-run keeps them offscreen. GUI thread only.
+// The four result views and the one receiver of every script request, which it
+// carries out on them. Each view is made on first use, without a parent: a window
+// asks for all four and places them in its pages, orvelle-run makes only those its
+// script uses, since the first widget or scene costs the whole font set-up. GUI
+// thread only.
 class ResultViews : public QObject
 {
     Q_OBJECT
@@ -31,37 +34,39 @@ public:
     explicit ResultViews(QWidget *dialogParent = nullptr, QObject *menuReceiver = nullptr);
     ~ResultViews() override;
 
-    QTableWidget *tableWidget() const { return tableView; }
-    QTabWidget *diagramTabs() const { return diagramTabView; }
-    GfxViewPixmap *pixelView() const { return pixelGraphic; }
-    GfxView *vectorView() const { return vectorGraphicView; }
+    QTableWidget *tableWidget();
+    QTabWidget *diagramTabs();
+    GfxViewPixmap *pixelView();
+    GfxView *vectorView();
 
-    ResultTable &table() { return resultTable; }
-    DiagramView &diagrams() { return diagramView; }
-    VectorGraphic &vectorGraphic() { return vectorDrawing; }
+    ResultTable &table();
+    DiagramView &diagrams();
+    VectorGraphic &vectorGraphic();
 
 public slots:
     // Script requests, delivered queued from the script thread in order.
-    ORVELLE_TABLE_REQUESTS(ORVELLE_REQUEST_SLOT, ORVELLE_COMPONENTS_FIRST)
-    ORVELLE_DIA_REQUESTS(ORVELLE_REQUEST_SLOT, ORVELLE_COMPONENTS_FIRST)
-    ORVELLE_VECGFX_REQUESTS(ORVELLE_REQUEST_SLOT, ORVELLE_COMPONENTS_FIRST)
+    ORVELLE_GUI_REQUESTS(ORVELLE_REQUEST_SLOT, ORVELLE_COMPONENTS_FIRST)
 
 private:
     // The view each request group goes to, named after the group.
-    ResultTable &TableView() { return resultTable; }
-    DiagramView &DiaView() { return diagramView; }
-    VectorGraphic &VecGfxView() { return vectorDrawing; }
+    ResultTable &TableTarget() { return table(); }
+    GfxViewPixmap &GfxTarget() { return *pixelView(); }
+    DiagramView &DiaTarget() { return diagrams(); }
+    VectorGraphic &VecGfxTarget() { return vectorGraphic(); }
 
-    // Guarded: a window's page deletes the views it holds when it goes first.
+    QWidget *const dialogParent;
+    QObject *const menuReceiver;
+    // Guarded: the pages of a window that goes first delete the views they hold.
     QPointer<QTableWidget> tableView;
     QPointer<QTabWidget> diagramTabView;
     QPointer<GfxViewPixmap> pixelGraphic;
     QPointer<GfxView> vectorGraphicView;
-    QList<QColor> curveColors;
-    QGraphicsScene vectorScene;
+    const QList<QColor> curveColors;
     QColor vectorPenColor = Qt::black;
     QColor vectorFillColor = Qt::black;
-    ResultTable resultTable;
-    DiagramView diagramView;
-    VectorGraphic vectorDrawing{vectorScene, vectorPenColor, vectorFillColor};
+    std::unique_ptr<ResultTable> resultTable;
+    std::unique_ptr<DiagramView> diagramView;
+    // Outlives its view, which the destructor deletes first.
+    std::unique_ptr<QGraphicsScene> vectorScene;
+    std::unique_ptr<VectorGraphic> vectorDrawing;
 };

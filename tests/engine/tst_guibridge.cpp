@@ -153,7 +153,7 @@ void TestGuiBridge::coroutineReachesHost()
 void TestGuiBridge::everySignalReachesTheResultViews()
 {
     ResultViews views;
-    LuaThread thread(&views, views.pixelView(), &views, &views);
+    LuaThread thread(&views, &views, &views, &views);
     const QMetaObject *meta = thread.metaObject();
     int requestSignals = 0;
     for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {

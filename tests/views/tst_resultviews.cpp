@@ -1,0 +1,98 @@
+#include "gfxviewpixmap.h"
+#include "resultviews.h"
+
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <memory>
+
+class TestResultViews : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void requestsReachTheirViews();
+    void viewsAreMadeOnFirstUse_data();
+    void viewsAreMadeOnFirstUse();
+    void viewsHeldByAPageThatWentFirst();
+};
+
+// One request of each group, through the slots the script thread's signals reach.
+void TestResultViews::requestsReachTheirViews()
+{
+    ResultViews views;
+    views.SlotTableSetSize(2, 3);
+    views.SlotTableSetValue(2, 3, QStringLiteral("v"));
+    QCOMPARE(views.tableWidget()->item(1, 2)->text(), QStringLiteral("v"));
+
+    views.SlotGfxSetSize(4, 4);
+    views.SlotGfxSetColor(QStringLiteral("red"));
+    views.SlotGfxDrawPoint(1, 2);
+    QCOMPARE(views.pixelView()->pixels().toImage().pixelColor(1, 2), QColor(Qt::red));
+
+    views.SlotDiaDiagramNew(QStringLiteral("d"));
+    views.SlotDiaCurveNew(QStringLiteral("d"), QStringLiteral("c"), 0);
+    views.SlotDiaCurveAppendData(QStringLiteral("d"), QStringLiteral("c"), 1.5, 2.5);
+    QCPGraph *curve = views.diagrams().curve(QStringLiteral("d"), QStringLiteral("c"));
+    QVERIFY(curve != nullptr);
+    QCOMPARE(curve->data()->size(), 1);
+
+    views.SlotVecGfxDrawCircle(1, 1, 1);
+    views.SlotVecGfxFillRect(0, 0, 2, 2);
+    QCOMPARE(views.vectorView()->scene()->items().size(), 2);
+}
+
+void TestResultViews::viewsAreMadeOnFirstUse_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("madeClass");
+    QTest::newRow("none") << QString() << QString();
+    QTest::newRow("table") << "table" << "QTableWidget";
+    QTest::newRow("pixel graphic") << "gfx" << "GfxViewPixmap";
+    QTest::newRow("diagram") << "dia" << "QTabWidget";
+    // Drawing needs only the scene; the view comes when a window asks for it.
+    QTest::newRow("vector graphic") << "vgfx" << QString();
+}
+
+// A script that never draws makes no widget: the first one costs the font set-up,
+// more than a short script's whole run.
+void TestResultViews::viewsAreMadeOnFirstUse()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, madeClass);
+    ResultViews views;
+    if (request == QLatin1String("table"))
+        views.SlotTableClear();
+    else if (request == QLatin1String("gfx"))
+        views.SlotGfxDrawPoint(1, 1);
+    else if (request == QLatin1String("dia"))
+        views.SlotDiaDiagramDeleteAll();
+    else if (request == QLatin1String("vgfx"))
+        views.SlotVecGfxDrawLine(0, 0, 1, 1);
+    QStringList made;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (widget->parentWidget() == nullptr)
+            made << QString::fromLatin1(widget->metaObject()->className());
+    }
+    QCOMPARE(made, madeClass.isEmpty() ? QStringList() : QStringList{madeClass});
+}
+
+// A window's pages own the views once placed, and may delete them before the views
+// object goes.
+void TestResultViews::viewsHeldByAPageThatWentFirst()
+{
+    auto views = std::make_unique<ResultViews>();
+    auto page = std::make_unique<QWidget>();
+    views->tableWidget()->setParent(page.get());
+    views->pixelView()->setParent(page.get());
+    views->diagramTabs()->setParent(page.get());
+    views->vectorView()->setParent(page.get());
+    page.reset();
+    views.reset();
+    QVERIFY(QApplication::allWidgets().isEmpty());
+}
+
+QTEST_MAIN(TestResultViews)
+#include "tst_resultviews.moc"
