@@ -1,6 +1,7 @@
 #include "luathread.h"
 
 #include "abortflag.h"
+#include "guirequestconnections.h"
 #include "hostpointer.h"
 #include "interpreter.h"
 #include "modules.h"
@@ -27,7 +28,7 @@ LuaThread::LuaThread(QObject *tableReceiver, QObject *gfxReceiver, QObject *diaR
     for (auto &bits : lineGateBits)
         bits.store(0);
     InstallInterpreter();
-    ConnectGuiSignals(tableReceiver, gfxReceiver, diaReceiver, vecGfxReceiver);
+    ConnectGuiRequests(this, tableReceiver, gfxReceiver, diaReceiver, vecGfxReceiver);
     ResetRunFlags();
     ClearBreakpoints();
 }

@@ -132,8 +132,6 @@ protected:
 
 private:
     void InstallInterpreter();
-    void ConnectGuiSignals(QObject *tableReceiver, QObject *gfxReceiver, QObject *diaReceiver,
-                           QObject *vecGfxReceiver);
     bool TakeConsoleByte(char &byte);
     void WaitForConsoleInput();
     void WakeConsoleReaders();
