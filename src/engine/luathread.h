@@ -1,5 +1,6 @@
 #pragma once
 
+#include "consoleinputqueue.h"
 #include "debugrecords.h"
 #include "guirequestqueue.h"
 #include "interfacebreakpoints.h"
@@ -13,9 +14,7 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <limits>
 
 #include <llinegate.h>
@@ -44,7 +43,7 @@ class LuaThread : public QThread, public InterfaceGUI, public InterfaceBreakpoin
 public:
     static constexpr int MaxBreakpoints = 64;
     // Longest sleep of a console read between two looks at the abort flag.
-    static constexpr int ConsoleWaitMilliseconds = 100;
+    static constexpr int ConsoleWaitMilliseconds = ConsoleInputQueue::WaitMilliseconds;
     // Longest sleep of a halted script between two looks at the abort flag.
     static constexpr int HaltWaitMilliseconds = 500;
 
@@ -132,10 +131,6 @@ protected:
 
 private:
     void InstallInterpreter();
-    bool TakeConsoleByte(char &byte);
-    void WaitForConsoleInput();
-    void WakeConsoleReaders();
-    void ClearConsoleInput();
     void ResetRunFlags();
 
     static void DebugHook(lua_State *state, lua_Debug *record);
@@ -170,14 +165,7 @@ private:
     // command is pending, and for the lines of the breakpoints (by line modulo).
     std::array<std::atomic<std::uint32_t>, LUA_LINEGATE_WORDS> lineGateBits;
     const lua_LineGate lineGate{&debugCommand, lineGateBits.data()};
-    std::deque<char> consoleInput;
-    // A standard mutex, unlike the toolkit's, is seen by ThreadSanitizer.
-    std::recursive_mutex consoleInputMutex;
-    // A waiting console read sleeps here; woken by new input, the end of input and
-    // RequestStop. Never held together with consoleInputMutex by a writer.
-    std::mutex consoleWakeMutex;
-    std::condition_variable consoleWake;
-    std::atomic<bool> consoleInputEnded{false};
+    ConsoleInputQueue consoleInput;
     std::atomic<bool> lastRunFailed{false};
     std::atomic<bool> scriptActive{false};
     // Carries operations 0 to 53 to the GUI thread; see luathreadgui.cpp.
