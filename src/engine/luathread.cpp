@@ -19,14 +19,9 @@ LuaThread::LuaThread(QObject *tableReceiver, QObject *gfxReceiver, QObject *diaR
     // The application object adopts the desktop's locale, but the interpreter formats
     // and reads numbers with the C library: scripts keep the decimal point everywhere.
     std::setlocale(LC_NUMERIC, "C");
-    for (auto &slot : breakpoints)
-        slot.store(-1);
-    for (auto &bits : lineGateBits)
-        bits.store(0);
     InstallInterpreter();
     ConnectGuiRequests(this, tableReceiver, gfxReceiver, diaReceiver, vecGfxReceiver);
     ResetRunFlags();
-    ClearBreakpoints();
 }
 
 LuaThread::~LuaThread()
@@ -101,7 +96,7 @@ void LuaThread::ResetLua()
         lua_close(luaState);
     InstallInterpreter();
     ResetRunFlags();
-    ClearBreakpoints();
+    breakpoints.Clear();
     consoleInput.Clear();
 }
 

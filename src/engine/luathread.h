@@ -1,5 +1,6 @@
 #pragma once
 
+#include "breakpointlist.h"
 #include "consoleinputqueue.h"
 #include "debugrecords.h"
 #include "guirequestqueue.h"
@@ -12,7 +13,6 @@
 #include <QString>
 #include <QThread>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <limits>
@@ -41,7 +41,7 @@ class LuaThread : public QThread, public InterfaceGUI, public InterfaceBreakpoin
     Q_OBJECT
 
 public:
-    static constexpr int MaxBreakpoints = 64;
+    static constexpr int MaxBreakpoints = BreakpointList::Capacity;
     // Longest sleep of a console read between two looks at the abort flag.
     static constexpr int ConsoleWaitMilliseconds = ConsoleInputQueue::WaitMilliseconds;
     // Longest sleep of a halted script between two looks at the abort flag.
@@ -142,9 +142,8 @@ private:
     void RequireRunning() const;
     template <class Read>
     auto ReadHalted(Read read);
-    void UpdateLineGate();
 
-    std::array<std::atomic<std::int32_t>, MaxBreakpoints> breakpoints;
+    BreakpointList breakpoints;
     QString scriptCode;
     lua_State *luaState = nullptr;
     std::atomic<bool> running{false};
@@ -163,8 +162,7 @@ private:
     std::mutex debugQueryMutex;
     // Lets the interpreter skip the hook for lines that can not halt: open while a
     // command is pending, and for the lines of the breakpoints (by line modulo).
-    std::array<std::atomic<std::uint32_t>, LUA_LINEGATE_WORDS> lineGateBits;
-    const lua_LineGate lineGate{&debugCommand, lineGateBits.data()};
+    const lua_LineGate lineGate{&debugCommand, breakpoints.GateBits()};
     ConsoleInputQueue consoleInput;
     std::atomic<bool> lastRunFailed{false};
     std::atomic<bool> scriptActive{false};

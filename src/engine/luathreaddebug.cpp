@@ -13,92 +13,24 @@
 #include <algorithm>
 #include <stdexcept>
 
-// ---- Breakpoint list ----
-//
-// The hook scans the slots without a lock while the GUI thread changes them. The
-// line gate mirrors them as bits: a bit is set before its slot is filled and cleared
-// only after its slot is gone, so the gate never hides a breakpoint from the hook.
-
-namespace {
-
-struct GateBit
-{
-    size_t word;
-    std::uint32_t mask;
-};
-
-GateBit LineGateBit(std::int32_t line)
-{
-    const unsigned bit = static_cast<unsigned>(line) % LUA_LINEGATE_BITS;
-    return {bit / 32, 1u << (bit % 32)};
-}
-
-} // namespace
-
-void LuaThread::UpdateLineGate()
-{
-    std::array<std::uint32_t, LUA_LINEGATE_WORDS> bits{};
-    for (const auto &slot : breakpoints) {
-        const std::int32_t line = slot.load();
-        if (line == -1)
-            break;
-        const GateBit bit = LineGateBit(line);
-        bits[bit.word] |= bit.mask;
-    }
-    for (size_t i = 0; i < bits.size(); ++i)
-        lineGateBits[i].store(bits[i]);
-}
-
 void LuaThread::ClearBreakpoints()
 {
-    for (auto &slot : breakpoints)
-        slot.store(-1);
-    UpdateLineGate();
+    breakpoints.Clear();
 }
 
 void LuaThread::RemoveBreakpoint(int line)
 {
-    for (int i = 0; i < MaxBreakpoints; ++i) {
-        if (breakpoints[i].load() != line)
-            continue;
-        for (int j = i; j + 1 < MaxBreakpoints; ++j) {
-            const std::int32_t next = breakpoints[j + 1].load();
-            breakpoints[j].store(next);
-            if (next == -1)
-                break;
-        }
-        breakpoints[MaxBreakpoints - 1].store(-1);
-        break;
-    }
-    UpdateLineGate();
+    breakpoints.Remove(line);
 }
 
 void LuaThread::AddBreakpoint(int line)
 {
-    for (auto &slot : breakpoints) {
-        const std::int32_t held = slot.load();
-        if (held == line)
-            return;
-        if (held == -1) {
-            const GateBit bit = LineGateBit(line);
-            lineGateBits[bit.word].fetch_or(bit.mask);
-            slot.store(line);
-            return;
-        }
-    }
-    throw std::runtime_error("maximum number of breakpoints reached");
+    breakpoints.Add(line);
 }
 
 bool LuaThread::IsBreakpoint(int line)
 {
-    for (const auto &slot : breakpoints) {
-        const std::int32_t held = slot.load();
-        if (held == line)
-            return true;
-        if (held == -1)
-            return false;
-    }
-    return false;
+    return breakpoints.Contains(line);
 }
 
 bool LuaThread::IsDebugModeOn()
