@@ -21,7 +21,6 @@ LuaThread::LuaThread(QObject *tableReceiver, QObject *gfxReceiver, QObject *diaR
     std::setlocale(LC_NUMERIC, "C");
     InstallInterpreter();
     ConnectGuiRequests(this, tableReceiver, gfxReceiver, diaReceiver, vecGfxReceiver);
-    ResetRunFlags();
 }
 
 LuaThread::~LuaThread()
@@ -43,15 +42,6 @@ void LuaThread::InstallInterpreter()
     // mode during a run does not write it under the running interpreter.
     lua_setlinegate(luaState, &lineGate);
     RegisterModules(luaState);
-}
-
-void LuaThread::ResetRunFlags()
-{
-    halted = false;
-    debugCommand = CmdNone;
-    running = false;
-    stepDepth = -1;
-    haltedState = nullptr;
 }
 
 void LuaThread::ExecuteCode(const QString &code, const QByteArray &waitingInput)
@@ -83,7 +73,7 @@ void LuaThread::RequestStop()
 {
     RequestAbort();
     consoleInput.WakeReaders();
-    resumeSemaphore.release();
+    haltControl.WakeHalted();
     guiRequests.WakeWaiters();
 }
 
@@ -95,7 +85,7 @@ void LuaThread::ResetLua()
     if (luaState != nullptr)
         lua_close(luaState);
     InstallInterpreter();
-    ResetRunFlags();
+    haltControl.Reset();
     breakpoints.Clear();
     consoleInput.Clear();
 }
@@ -103,10 +93,7 @@ void LuaThread::ResetLua()
 void LuaThread::run()
 {
     emit LuaStarted();
-    haltedLine = -1;
-    running = true;
-    stepDepth = -1;
-    debugCommand = CmdNone;
+    haltControl.BeginRun();
     bool failed = true;
     try {
         if (luaState != nullptr) {
@@ -121,10 +108,7 @@ void LuaThread::run()
         // ends the run like an error; the thread must still report its end.
     }
     lastRunFailed = failed;
-    running = false;
-    haltedLine = -1;
-    stepDepth = -1;
-    debugCommand = CmdNone;
+    haltControl.EndRun();
     scriptActive = false;
     emit LuaStopped();
     threadhandoff::Release();
