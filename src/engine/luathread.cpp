@@ -1,6 +1,7 @@
 #include "luathread.h"
 
 #include "abortflag.h"
+#include "guirequestconnections.h"
 #include "hostpointer.h"
 #include "interpreter.h"
 #include "modules.h"
@@ -8,12 +9,8 @@
 
 #include <lua.h>
 
-#include <chrono>
 #include <clocale>
-#include <cstdlib>
-#include <locale.h>
 #include <stdexcept>
-#include <string>
 
 LuaThread::LuaThread(QObject *tableReceiver, QObject *gfxReceiver, QObject *diaReceiver,
                      QObject *vecGfxReceiver)
@@ -22,14 +19,8 @@ LuaThread::LuaThread(QObject *tableReceiver, QObject *gfxReceiver, QObject *diaR
     // The application object adopts the desktop's locale, but the interpreter formats
     // and reads numbers with the C library: scripts keep the decimal point everywhere.
     std::setlocale(LC_NUMERIC, "C");
-    for (auto &slot : breakpoints)
-        slot.store(-1);
-    for (auto &bits : lineGateBits)
-        bits.store(0);
     InstallInterpreter();
-    ConnectGuiSignals(tableReceiver, gfxReceiver, diaReceiver, vecGfxReceiver);
-    ResetRunFlags();
-    ClearBreakpoints();
+    ConnectGuiRequests(this, tableReceiver, gfxReceiver, diaReceiver, vecGfxReceiver);
 }
 
 LuaThread::~LuaThread()
@@ -53,21 +44,6 @@ void LuaThread::InstallInterpreter()
     RegisterModules(luaState);
 }
 
-void LuaThread::ResetRunFlags()
-{
-    halted = false;
-    debugCommand = CmdNone;
-    running = false;
-    stepDepth = -1;
-    haltedState = nullptr;
-}
-
-void LuaThread::ClearConsoleInput()
-{
-    std::unique_lock<std::recursive_mutex> lock(consoleInputMutex);
-    consoleInput.clear();
-}
-
 void LuaThread::ExecuteCode(const QString &code, const QByteArray &waitingInput)
 {
     if (scriptActive)
@@ -75,11 +51,7 @@ void LuaThread::ExecuteCode(const QString &code, const QByteArray &waitingInput)
     // The last run has emitted LuaStopped; all that may be left of it is its return.
     WaitForRunEnd();
     scriptCode = code;
-    {
-        std::unique_lock<std::recursive_mutex> lock(consoleInputMutex);
-        consoleInput.assign(waitingInput.cbegin(), waitingInput.cend());
-    }
-    consoleInputEnded = false;
+    consoleInput.Replace(waitingInput);
     // Cleared here, before the thread exists, so that a stop requested right after
     // this call is not lost.
     ClearAbortRequest();
@@ -89,25 +61,19 @@ void LuaThread::ExecuteCode(const QString &code, const QByteArray &waitingInput)
 
 void LuaThread::AddConsoleInput(const QString &text)
 {
-    const QByteArray bytes = text.toLatin1();
-    {
-        std::unique_lock<std::recursive_mutex> lock(consoleInputMutex);
-        consoleInput.insert(consoleInput.end(), bytes.cbegin(), bytes.cend());
-    }
-    WakeConsoleReaders();
+    consoleInput.Add(text.toLatin1());
 }
 
 void LuaThread::EndConsoleInput()
 {
-    consoleInputEnded = true;
-    WakeConsoleReaders();
+    consoleInput.End();
 }
 
 void LuaThread::RequestStop()
 {
     RequestAbort();
-    WakeConsoleReaders();
-    resumeSemaphore.release();
+    consoleInput.WakeReaders();
+    haltControl.WakeHalted();
     guiRequests.WakeWaiters();
 }
 
@@ -119,18 +85,15 @@ void LuaThread::ResetLua()
     if (luaState != nullptr)
         lua_close(luaState);
     InstallInterpreter();
-    ResetRunFlags();
-    ClearBreakpoints();
-    ClearConsoleInput();
+    haltControl.Reset();
+    breakpoints.Clear();
+    consoleInput.Clear();
 }
 
 void LuaThread::run()
 {
     emit LuaStarted();
-    haltedLine = -1;
-    running = true;
-    stepDepth = -1;
-    debugCommand = CmdNone;
+    haltControl.BeginRun();
     bool failed = true;
     try {
         if (luaState != nullptr) {
@@ -145,10 +108,7 @@ void LuaThread::run()
         // ends the run like an error; the thread must still report its end.
     }
     lastRunFailed = failed;
-    running = false;
-    haltedLine = -1;
-    stepDepth = -1;
-    debugCommand = CmdNone;
+    haltControl.EndRun();
     scriptActive = false;
     emit LuaStopped();
     threadhandoff::Release();
@@ -162,132 +122,24 @@ bool LuaThread::WaitForRunEnd(unsigned long milliseconds)
     return ended;
 }
 
-// ---- Console reading (InterfaceGUI operations 54 to 57), on the script thread ----
-//
-// Each byte is taken under consoleInputMutex; a reader that finds the queue empty
-// sleeps without that lock until input arrives, input ends, or at most
-// ConsoleWaitMilliseconds pass, and gives up as soon as it sees the abort flag.
-// The end-of-input flag is read before a byte is tried, so a line added before the
-// end was announced is never missed.
+// InterfaceGUI operations 54 to 57: script thread; see ConsoleInputQueue.
 
-namespace {
-
-// The conversion must not follow the user's locale: the decimal separator is a point.
-double ConvertInCLocale(const std::string &text, size_t &used)
+bool LuaThread::ConsoleReadNumber(double *value)
 {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    char *end = nullptr;
-    const double value = strtod_l(text.c_str(), &end, cLocale);
-    used = static_cast<size_t>(end - text.c_str());
-    return value;
-}
-
-} // namespace
-
-void LuaThread::WakeConsoleReaders()
-{
-    std::lock_guard<std::mutex> lock(consoleWakeMutex);
-    consoleWake.notify_all();
-}
-
-void LuaThread::WaitForConsoleInput()
-{
-    std::unique_lock<std::mutex> lock(consoleWakeMutex);
-    consoleWake.wait_for(lock, std::chrono::milliseconds(ConsoleWaitMilliseconds), [this] {
-        return IsAbortRequested() || consoleInputEnded.load() || ConsoleHasInput();
-    });
-}
-
-bool LuaThread::TakeConsoleByte(char &byte)
-{
-    std::unique_lock<std::recursive_mutex> lock(consoleInputMutex);
-    if (consoleInput.empty())
-        return false;
-    byte = consoleInput.front();
-    consoleInput.pop_front();
-    return true;
+    return consoleInput.ReadNumber(value);
 }
 
 bool LuaThread::ConsoleHasInput()
 {
-    std::unique_lock<std::recursive_mutex> lock(consoleInputMutex);
-    return !consoleInput.empty();
+    return consoleInput.HasInput();
+}
+
+bool LuaThread::ConsoleReadLine(char *buffer, int size)
+{
+    return consoleInput.ReadLine(buffer, size);
 }
 
 int LuaThread::ConsoleRead(char *buffer, int count)
 {
-    int stored = 0;
-    while (stored < count && !IsAbortRequested()) {
-        const bool ended = consoleInputEnded;
-        if (TakeConsoleByte(buffer[stored]))
-            ++stored;
-        else if (ended)
-            break;
-        else
-            WaitForConsoleInput();
-    }
-    return stored;
-}
-
-// Stores at most size - 1 bytes and always the terminator; a buffer with no room for
-// one is left alone.
-bool LuaThread::ConsoleReadLine(char *buffer, int size)
-{
-    if (size <= 0)
-        return false;
-    int stored = 0;
-    while (stored < size - 1 && !IsAbortRequested()) {
-        const bool ended = consoleInputEnded;
-        char byte = 0;
-        if (!TakeConsoleByte(byte)) {
-            if (ended)
-                break;
-            WaitForConsoleInput();
-            continue;
-        }
-        buffer[stored++] = byte;
-        if (byte == '\n')
-            break;
-    }
-    buffer[stored] = '\0';
-    return stored > 0;
-}
-
-// Takes the longest prefix of the queue that is in full a decimal number, one byte at
-// a time, never more than it uses: "12 34" gives 12 and leaves " 34"; "1e5" gives 1
-// and leaves "e5"; a lone sign or point gives nothing. A line feed that ends the
-// number is consumed.
-bool LuaThread::ConsoleReadNumber(double *value)
-{
-    *value = 0;
-    std::string text;
-    while (!IsAbortRequested()) {
-        const bool ended = consoleInputEnded;
-        std::unique_lock<std::recursive_mutex> lock(consoleInputMutex);
-        if (consoleInput.empty()) {
-            lock.unlock();
-            if (ended) {
-                size_t used = 0;
-                *value = text.empty() ? 0 : ConvertInCLocale(text, used);
-                return !text.empty();
-            }
-            WaitForConsoleInput();
-            continue;
-        }
-        const char byte = consoleInput.front();
-        text += byte;
-        size_t used = 0;
-        const double converted = ConvertInCLocale(text, used);
-        if (used == text.size()) {
-            consoleInput.pop_front();
-            continue;
-        }
-        if (used == 0)
-            return false;
-        if (byte == '\n')
-            consoleInput.pop_front();
-        *value = converted;
-        return true;
-    }
-    return false;
+    return consoleInput.Read(buffer, count);
 }

@@ -1,37 +1,25 @@
 #pragma once
 
+#include "breakpointlist.h"
+#include "consoleinputqueue.h"
 #include "debugrecords.h"
 #include "guirequestqueue.h"
+#include "haltcontrol.h"
 #include "interfacebreakpoints.h"
 #include "interfacegui.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QSemaphore>
 #include <QString>
 #include <QThread>
 
-#include <array>
 #include <atomic>
-#include <condition_variable>
-#include <cstdint>
-#include <deque>
 #include <limits>
 
 #include <llinegate.h>
-#include <mutex>
 
 struct lua_Debug;
 struct lua_State;
-
-enum DebugCommand : std::int32_t {
-    CmdNone = 0,
-    CmdBreak = 1,
-    CmdContinue = 2,
-    CmdStepIn = 3,
-    CmdStepOut = 4,
-    CmdStepOver = 5,
-};
 
 // The worker thread on which all Lua code runs. One object lives as long as the main
 // window; each run is one start of the thread that executes one chunk and ends.
@@ -42,11 +30,11 @@ class LuaThread : public QThread, public InterfaceGUI, public InterfaceBreakpoin
     Q_OBJECT
 
 public:
-    static constexpr int MaxBreakpoints = 64;
+    static constexpr int MaxBreakpoints = BreakpointList::Capacity;
     // Longest sleep of a console read between two looks at the abort flag.
-    static constexpr int ConsoleWaitMilliseconds = 100;
+    static constexpr int ConsoleWaitMilliseconds = ConsoleInputQueue::WaitMilliseconds;
     // Longest sleep of a halted script between two looks at the abort flag.
-    static constexpr int HaltWaitMilliseconds = 500;
+    static constexpr int HaltWaitMilliseconds = HaltControl::WaitMilliseconds;
 
     // Receivers may be null (a headless host that has no view of that kind).
     LuaThread(QObject *tableReceiver, QObject *gfxReceiver, QObject *diaReceiver,
@@ -96,7 +84,7 @@ public:
     bool IsDebugModeOn() override;
     int GetHaltedLine() override;
 
-    // Debugger commands; see luathreaddebug.cpp. Throw std::runtime_error in the
+    // Debugger commands, carried out by HaltControl. Throw std::runtime_error in the
     // wrong state ("not running", "debugger is halted").
     void SetDebugMode(bool on);
     void Halt();
@@ -115,6 +103,19 @@ public:
     QList<VariableEntry> ExpandGlobalTable(const QList<QVariant> &path, int maxEntries = AllEntries);
     QList<VariableEntry> ExpandLocalTable(const QList<QVariant> &path, int maxEntries = AllEntries);
 
+    // The one way in to the halted interpreter: runs read(state, level) on the calling
+    // GUI thread against the state that halted and the level of the halted function
+    // in it, and returns what read returns. The script acts on no command and no stop
+    // until read has returned. Throws std::runtime_error("debugger not halted") unless
+    // the script is halted. A reader lets no Lua error escape: it runs protected, as
+    // those of debugvalues.h do.
+    template <class Reader>
+    auto QueryHalted(Reader read)
+    {
+        Q_ASSERT(QThread::currentThread() == thread());
+        return haltControl.ReadHalted(read);
+    }
+
 signals:
     void LuaStarted();
     void LuaStopped();
@@ -132,54 +133,19 @@ protected:
 
 private:
     void InstallInterpreter();
-    void ConnectGuiSignals(QObject *tableReceiver, QObject *gfxReceiver, QObject *diaReceiver,
-                           QObject *vecGfxReceiver);
-    bool TakeConsoleByte(char &byte);
-    void WaitForConsoleInput();
-    void WakeConsoleReaders();
-    void ClearConsoleInput();
-    void ResetRunFlags();
 
     static void DebugHook(lua_State *state, lua_Debug *record);
     static int BreakOnError(lua_State *state);
-    bool ShouldHaltAt(lua_State *state, int line);
-    int HoldHalted(lua_State *state, int level, int line, bool stepsAllowed);
-    void ActOnResumeCommand(lua_State *state, int command, bool stepsAllowed);
-    void SendResumeCommand(DebugCommand command);
-    void RequireRunning() const;
-    template <class Read>
-    auto ReadHalted(Read read);
-    void UpdateLineGate();
 
-    std::array<std::atomic<std::int32_t>, MaxBreakpoints> breakpoints;
     QString scriptCode;
     lua_State *luaState = nullptr;
-    std::atomic<bool> running{false};
-    std::atomic<std::int32_t> haltedLine{-1};
-    std::atomic<bool> halted{false};
-    std::atomic<std::int32_t> debugCommand{CmdNone};
-    QSemaphore resumeSemaphore{1};
-    std::atomic<std::int32_t> stepDepth{-1};
-    // The state that halted (a coroutine's, when the halt is inside one) and the
-    // level of the halted function in it; the queries read these.
-    std::atomic<lua_State *> haltedState{nullptr};
-    std::atomic<int> haltedLevel{0};
-    // Held by a query for its whole duration and by the halted script before it
-    // acts on a command or on Stop, so a query never reads a running interpreter.
-    // A standard mutex, so that the thread sanitizer sees the exclusion too.
-    std::mutex debugQueryMutex;
+    BreakpointList breakpoints;
+    HaltControl haltControl{&breakpoints, [this] { emit LuaHalted(); },
+                            [this] { emit LuaContinued(); }};
     // Lets the interpreter skip the hook for lines that can not halt: open while a
     // command is pending, and for the lines of the breakpoints (by line modulo).
-    std::array<std::atomic<std::uint32_t>, LUA_LINEGATE_WORDS> lineGateBits;
-    const lua_LineGate lineGate{&debugCommand, lineGateBits.data()};
-    std::deque<char> consoleInput;
-    // A standard mutex, unlike the toolkit's, is seen by ThreadSanitizer.
-    std::recursive_mutex consoleInputMutex;
-    // A waiting console read sleeps here; woken by new input, the end of input and
-    // RequestStop. Never held together with consoleInputMutex by a writer.
-    std::mutex consoleWakeMutex;
-    std::condition_variable consoleWake;
-    std::atomic<bool> consoleInputEnded{false};
+    const lua_LineGate lineGate{haltControl.CommandWord(), breakpoints.GateBits()};
+    ConsoleInputQueue consoleInput;
     std::atomic<bool> lastRunFailed{false};
     std::atomic<bool> scriptActive{false};
     // Carries operations 0 to 53 to the GUI thread; see luathreadgui.cpp.

@@ -1,5 +1,6 @@
-// The debugger core of the script thread: the breakpoint list, the commands, the line
-// hook that halts the script, and the queries the GUI makes while it is halted.
+// The debugger face of the script thread: the breakpoint list and the commands, which
+// it hands to BreakpointList and HaltControl, the line hook and the error handler that
+// halt the script, and the queries the GUI makes while it is halted.
 
 #include "luathread.h"
 
@@ -10,95 +11,26 @@
 #include <lauxlib.h>
 #include <lua.h>
 
-#include <algorithm>
 #include <stdexcept>
-
-// ---- Breakpoint list ----
-//
-// The hook scans the slots without a lock while the GUI thread changes them. The
-// line gate mirrors them as bits: a bit is set before its slot is filled and cleared
-// only after its slot is gone, so the gate never hides a breakpoint from the hook.
-
-namespace {
-
-struct GateBit
-{
-    size_t word;
-    std::uint32_t mask;
-};
-
-GateBit LineGateBit(std::int32_t line)
-{
-    const unsigned bit = static_cast<unsigned>(line) % LUA_LINEGATE_BITS;
-    return {bit / 32, 1u << (bit % 32)};
-}
-
-} // namespace
-
-void LuaThread::UpdateLineGate()
-{
-    std::array<std::uint32_t, LUA_LINEGATE_WORDS> bits{};
-    for (const auto &slot : breakpoints) {
-        const std::int32_t line = slot.load();
-        if (line == -1)
-            break;
-        const GateBit bit = LineGateBit(line);
-        bits[bit.word] |= bit.mask;
-    }
-    for (size_t i = 0; i < bits.size(); ++i)
-        lineGateBits[i].store(bits[i]);
-}
 
 void LuaThread::ClearBreakpoints()
 {
-    for (auto &slot : breakpoints)
-        slot.store(-1);
-    UpdateLineGate();
+    breakpoints.Clear();
 }
 
 void LuaThread::RemoveBreakpoint(int line)
 {
-    for (int i = 0; i < MaxBreakpoints; ++i) {
-        if (breakpoints[i].load() != line)
-            continue;
-        for (int j = i; j + 1 < MaxBreakpoints; ++j) {
-            const std::int32_t next = breakpoints[j + 1].load();
-            breakpoints[j].store(next);
-            if (next == -1)
-                break;
-        }
-        breakpoints[MaxBreakpoints - 1].store(-1);
-        break;
-    }
-    UpdateLineGate();
+    breakpoints.Remove(line);
 }
 
 void LuaThread::AddBreakpoint(int line)
 {
-    for (auto &slot : breakpoints) {
-        const std::int32_t held = slot.load();
-        if (held == line)
-            return;
-        if (held == -1) {
-            const GateBit bit = LineGateBit(line);
-            lineGateBits[bit.word].fetch_or(bit.mask);
-            slot.store(line);
-            return;
-        }
-    }
-    throw std::runtime_error("maximum number of breakpoints reached");
+    breakpoints.Add(line);
 }
 
 bool LuaThread::IsBreakpoint(int line)
 {
-    for (const auto &slot : breakpoints) {
-        const std::int32_t held = slot.load();
-        if (held == line)
-            return true;
-        if (held == -1)
-            return false;
-    }
-    return false;
+    return breakpoints.Contains(line);
 }
 
 bool LuaThread::IsDebugModeOn()
@@ -108,14 +40,14 @@ bool LuaThread::IsDebugModeOn()
 
 int LuaThread::GetHaltedLine()
 {
-    return haltedLine;
+    return haltControl.HaltedLine();
 }
 
 // ---- Commands (GUI thread) ----
 
 void LuaThread::SetDebugMode(bool on)
 {
-    if (halted)
+    if (haltControl.IsHalted())
         throw std::runtime_error("debugger is halted");
     if (luaState == nullptr)
         return;
@@ -126,55 +58,32 @@ void LuaThread::SetDebugMode(bool on)
     }
 }
 
-void LuaThread::RequireRunning() const
-{
-    if (!running)
-        throw std::runtime_error("not running");
-}
-
 void LuaThread::Halt()
 {
-    RequireRunning();
-    if (halted)
-        return;
-    stepDepth = -1;
-    debugCommand = CmdBreak;
-}
-
-// The command is written before the release, so the woken hook sees it.
-void LuaThread::SendResumeCommand(DebugCommand command)
-{
-    RequireRunning();
-    if (!halted)
-        return;
-    debugCommand = command;
-    resumeSemaphore.release();
+    haltControl.Halt();
 }
 
 void LuaThread::Continue()
 {
-    SendResumeCommand(CmdContinue);
+    haltControl.SendResumeCommand(CmdContinue);
 }
 
 void LuaThread::StepIn()
 {
-    SendResumeCommand(CmdStepIn);
+    haltControl.SendResumeCommand(CmdStepIn);
 }
 
 void LuaThread::StepOut()
 {
-    SendResumeCommand(CmdStepOut);
+    haltControl.SendResumeCommand(CmdStepOut);
 }
 
 void LuaThread::StepOver()
 {
-    SendResumeCommand(CmdStepOver);
+    haltControl.SendResumeCommand(CmdStepOver);
 }
 
 // ---- The halt (script thread) ----
-//
-// Depths are counted in the state that runs the line, a coroutine's included, so that
-// steps inside a coroutine stay inside it.
 
 void LuaThread::DebugHook(lua_State *state, lua_Debug *record)
 {
@@ -185,67 +94,9 @@ void LuaThread::DebugHook(lua_State *state, lua_Debug *record)
     // a coroutine that kept the hook after debug mode was switched off.
     if (QThread::currentThread() != thread || lua_gethook(thread->luaState) == nullptr)
         return;
-    if (!thread->ShouldHaltAt(state, record->currentline))
+    if (!thread->haltControl.ShouldHaltAt(state, record->currentline))
         return;
-    thread->HoldHalted(state, 0, record->currentline, true);
-}
-
-bool LuaThread::ShouldHaltAt(lua_State *state, int line)
-{
-    if (debugCommand == CmdBreak) {
-        const int bound = stepDepth;
-        if (bound == -1 || bound >= lua_getdepth(state))
-            return true;
-    }
-    return IsBreakpoint(line);
-}
-
-// Holds the script at `line` (of the function at `level` in `state`) until a command
-// or Stop releases it, and returns the command it acted on (CmdNone after Stop).
-int LuaThread::HoldHalted(lua_State *state, int level, int line, bool stepsAllowed)
-{
-    debugCommand = CmdNone;
-    haltedState = state;
-    haltedLevel = level;
-    haltedLine = line;
-    halted = true;
-    emit LuaHalted();
-    int command = CmdNone;
-    for (;;) {
-        resumeSemaphore.tryAcquire(1, HaltWaitMilliseconds);
-        std::lock_guard<std::mutex> lock(debugQueryMutex);
-        if (IsAbortRequested()) {
-            debugCommand = CmdNone;
-            halted = false;
-            break;
-        }
-        command = debugCommand;
-        if (command != CmdNone && command != CmdBreak) {
-            ActOnResumeCommand(state, command, stepsAllowed);
-            halted = false;
-            break;
-        }
-        // A surplus release woke the wait without a command: wait again.
-    }
-    haltedState = nullptr;
-    haltedLine = -1;
-    emit LuaContinued();
-    return command;
-}
-
-void LuaThread::ActOnResumeCommand(lua_State *state, int command, bool stepsAllowed)
-{
-    if (!stepsAllowed || command == CmdContinue) {
-        debugCommand = CmdNone;
-        return;
-    }
-    if (command == CmdStepIn)
-        stepDepth = -1;
-    else if (command == CmdStepOut)
-        stepDepth = std::max(lua_getdepth(state) - 1, 0);
-    else
-        stepDepth = lua_getdepth(state);
-    debugCommand = CmdBreak;
+    thread->haltControl.HoldHalted(state, 0, record->currentline, true);
 }
 
 // The message handler of a debug-mode run: called at the point of an error that no
@@ -266,7 +117,7 @@ int LuaThread::BreakOnError(lua_State *state)
     if (line <= 0)
         return 1;
     --level;
-    thread->HoldHalted(state, level, line, false);
+    thread->haltControl.HoldHalted(state, level, line, false);
     if (IsAbortRequested()) {
         luaL_where(state, level);
         lua_pushliteral(state, "SCRIPT EXECUTION ABORTED!");
@@ -277,38 +128,29 @@ int LuaThread::BreakOnError(lua_State *state)
 
 // ---- Queries (GUI thread) ----
 
-template <class Read>
-auto LuaThread::ReadHalted(Read read)
-{
-    std::lock_guard<std::mutex> lock(debugQueryMutex);
-    if (!halted)
-        throw std::runtime_error("debugger not halted");
-    return read(haltedState.load(), haltedLevel.load());
-}
-
 QList<CallStackEntry> LuaThread::GetCallStack()
 {
-    return ReadHalted([](lua_State *state, int level) { return ReadCallStack(state, level); });
+    return QueryHalted([](lua_State *state, int level) { return ReadCallStack(state, level); });
 }
 
 QList<VariableEntry> LuaThread::GetGlobalVariables()
 {
-    return ReadHalted([](lua_State *state, int) { return ReadGlobals(state); });
+    return QueryHalted([](lua_State *state, int) { return ReadGlobals(state); });
 }
 
 QList<VariableEntry> LuaThread::GetLocalVariables()
 {
-    return ReadHalted([](lua_State *state, int level) { return ReadLocals(state, level); });
+    return QueryHalted([](lua_State *state, int level) { return ReadLocals(state, level); });
 }
 
 QList<VariableEntry> LuaThread::ExpandGlobalTable(const QList<QVariant> &path, int maxEntries)
 {
-    return ReadHalted([&](lua_State *state, int) { return ReadGlobalTable(state, path, maxEntries); });
+    return QueryHalted([&](lua_State *state, int) { return ReadGlobalTable(state, path, maxEntries); });
 }
 
 QList<VariableEntry> LuaThread::ExpandLocalTable(const QList<QVariant> &path, int maxEntries)
 {
-    return ReadHalted([&](lua_State *state, int level) {
+    return QueryHalted([&](lua_State *state, int level) {
         return ReadLocalTable(state, level, path, maxEntries);
     });
 }

@@ -1,5 +1,3 @@
-#include "timescale.h"
-#include "abortflag.h"
 #include "capturedstreams.h"
 #include "hostpointer.h"
 #include "interfacegui.h"
@@ -12,7 +10,6 @@
 #include <lauxlib.h>
 #include <lua.h>
 
-#include <QElapsedTimer>
 #include <QMetaMethod>
 #include <QStringList>
 #include <QtTest>
@@ -67,13 +64,7 @@ private slots:
     void requestsArriveQueuedInOrder();
     void coroutineReachesHost();
     void everySignalReachesTheResultViews();
-    void readNumber_data();
-    void readNumber();
-    void readLineWakesOnInput();
-    void readLineGivesUpOnStop();
-    void readStoresAtMostSizeMinusOne();
-    void readLineLeavesTinyBuffersIntact_data();
-    void readLineLeavesTinyBuffersIntact();
+    void consoleOperationsReachTheInputQueue();
 };
 
 void TestGuiBridge::requestsArriveQueuedInOrder_data()
@@ -170,114 +161,21 @@ void TestGuiBridge::everySignalReachesTheResultViews()
         QVERIFY2(QMetaType::type(type) != QMetaType::UnknownType, type);
 }
 
-void TestGuiBridge::readNumber_data()
+// The reading rules are ConsoleInputQueue's; here the thread's own doors to it.
+void TestGuiBridge::consoleOperationsReachTheInputQueue()
 {
-    QTest::addColumn<QString>("input");
-    QTest::addColumn<bool>("converted");
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("left");
-    QTest::newRow("line feed consumed") << "3.5\n" << true << 3.5 << "";
-    QTest::newRow("lone sign") << "-2" << false << 0.0 << "-2";
-    QTest::newRow("incomplete exponent") << "1e5" << true << 1.0 << "e5";
-    QTest::newRow("stops at blank") << "12 34" << true << 12.0 << " 34";
-    QTest::newRow("leading point") << ".5\n" << false << 0.0 << ".5\n";
-    QTest::newRow("letter") << "x1" << false << 0.0 << "x1";
-    QTest::newRow("until input ends") << "250" << true << 250.0 << "";
-}
-
-void TestGuiBridge::readNumber()
-{
-    QFETCH(QString, input);
-    QFETCH(bool, converted);
-    QFETCH(double, value);
-    QFETCH(QString, left);
     LuaThread thread(nullptr, nullptr, nullptr, nullptr);
-    thread.AddConsoleInput(input);
+    thread.AddConsoleInput(QStringLiteral("7 typed\nrest"));
     thread.EndConsoleInput();
-    double read = -1;
-    QCOMPARE(thread.ConsoleReadNumber(&read), converted);
-    QCOMPARE(read, value);
-    QCOMPARE(ReadRest(thread), left);
-}
-
-void TestGuiBridge::readLineWakesOnInput()
-{
-    ClearAbortRequest();
-    LuaThread thread(nullptr, nullptr, nullptr, nullptr);
-    char line[32] = {};
-    QElapsedTimer sinceInput;
-    qint64 latency = -1;
-    std::thread reader([&] {
-        QVERIFY(thread.ConsoleReadLine(line, sizeof line));
-        latency = sinceInput.elapsed();
-    });
-    QThread::msleep(250);
-    sinceInput.start();
-    thread.AddConsoleInput(QStringLiteral("typed\n"));
-    reader.join();
-    QCOMPARE(QByteArray(line), QByteArray("typed\n"));
-    QVERIFY2(latency < ScaledMs(50), qPrintable(QString::number(latency)));
-}
-
-void TestGuiBridge::readLineGivesUpOnStop()
-{
-    ClearAbortRequest();
-    LuaThread thread(nullptr, nullptr, nullptr, nullptr);
-    char line[32] = {'x'};
-    bool gotLine = true;
-    QElapsedTimer sinceStop;
-    qint64 latency = -1;
-    std::thread reader([&] {
-        gotLine = thread.ConsoleReadLine(line, sizeof line);
-        latency = sinceStop.elapsed();
-    });
-    QThread::msleep(250);
-    sinceStop.start();
-    RequestAbort();
-    reader.join();
-    ClearAbortRequest();
-    QVERIFY(!gotLine);
-    QCOMPARE(line[0], '\0');
-    QVERIFY2(latency <= ScaledMs(150), qPrintable(QString::number(latency)));
-}
-
-void TestGuiBridge::readStoresAtMostSizeMinusOne()
-{
-    LuaThread thread(nullptr, nullptr, nullptr, nullptr);
-    thread.AddConsoleInput(QStringLiteral("abcdef\n"));
-    thread.EndConsoleInput();
-    char line[4];
-    QVERIFY(thread.ConsoleReadLine(line, sizeof line));
-    QCOMPARE(QByteArray(line), QByteArray("abc"));
-    char bytes[2];
-    QCOMPARE(thread.ConsoleRead(bytes, 2), 2);
-    QCOMPARE(QByteArray(bytes, 2), QByteArray("de"));
     QVERIFY(thread.ConsoleHasInput());
-    QCOMPARE(ReadRest(thread).size(), 0 + 2); // "f\n" is all that is left
-}
-
-void TestGuiBridge::readLineLeavesTinyBuffersIntact_data()
-{
-    QTest::addColumn<int>("size");
-    QTest::addColumn<QByteArray>("buffer"); // what the buffer holds afterwards
-    QTest::newRow("no room") << 0 << QByteArray("##");
-    QTest::newRow("room for the terminator only") << 1 << QByteArray("\0#", 2);
-    QTest::newRow("one byte") << 2 << QByteArray("a\0", 2);
-}
-
-// The bytes behind the given size stay untouched, and nothing is taken that the
-// buffer cannot hold.
-void TestGuiBridge::readLineLeavesTinyBuffersIntact()
-{
-    QFETCH(int, size);
-    QFETCH(QByteArray, buffer);
-    LuaThread thread(nullptr, nullptr, nullptr, nullptr);
-    thread.AddConsoleInput(QStringLiteral("abc\n"));
-    thread.EndConsoleInput();
-    char bytes[2] = {'#', '#'};
-    QCOMPARE(thread.ConsoleReadLine(bytes, size), size == 2);
-    QCOMPARE(QByteArray(bytes, 2), buffer);
-    QCOMPARE(ReadRest(thread), QStringLiteral("abc\n").mid(qMax(0, size - 1)));
+    double number = 0;
+    QVERIFY(thread.ConsoleReadNumber(&number));
+    QCOMPARE(number, 7.0);
+    char line[32];
+    QVERIFY(thread.ConsoleReadLine(line, sizeof line));
+    QCOMPARE(QByteArray(line), QByteArray(" typed\n"));
+    QCOMPARE(ReadRest(thread), QStringLiteral("rest"));
+    QVERIFY(!thread.ConsoleHasInput());
 }
 
 QTEST_MAIN(TestGuiBridge)

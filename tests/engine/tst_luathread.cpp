@@ -209,48 +209,6 @@ private slots:
                      "print(type(socket), type(socket.tcp), package.loaded.socket == socket)")),
                  std::string("table\tfunction\ttrue\n"));
     }
-
-    void breakpointList_data()
-    {
-        QTest::addColumn<QList<int>>("added");
-        QTest::addColumn<QList<int>>("removed");
-        QTest::addColumn<QList<int>>("present");
-        QTest::addColumn<QList<int>>("absent");
-        QTest::newRow("add twice keeps one") << QList<int>{3, 3} << QList<int>{} << QList<int>{3} << QList<int>{4};
-        QTest::newRow("remove closes the gap") << QList<int>{1, 2, 3} << QList<int>{2} << QList<int>{1, 3} << QList<int>{2};
-        QTest::newRow("remove missing line") << QList<int>{5} << QList<int>{6} << QList<int>{5} << QList<int>{6};
-    }
-
-    void breakpointList()
-    {
-        QFETCH(QList<int>, added);
-        QFETCH(QList<int>, removed);
-        QFETCH(QList<int>, present);
-        QFETCH(QList<int>, absent);
-        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
-        for (int line : added)
-            thread.AddBreakpoint(line);
-        for (int line : removed)
-            thread.RemoveBreakpoint(line);
-        for (int line : present)
-            QVERIFY(thread.IsBreakpoint(line));
-        for (int line : absent)
-            QVERIFY(!thread.IsBreakpoint(line));
-    }
-
-    void breakpointListIsBounded()
-    {
-        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
-        for (int line = 1; line <= LuaThread::MaxBreakpoints; ++line)
-            thread.AddBreakpoint(line);
-        thread.AddBreakpoint(LuaThread::MaxBreakpoints); // already there: no error
-        QVERIFY_EXCEPTION_THROWN(thread.AddBreakpoint(1000), std::runtime_error);
-        QVERIFY(!thread.IsBreakpoint(1000));
-        thread.RemoveBreakpoint(1);
-        thread.AddBreakpoint(1000);
-        QVERIFY(thread.IsBreakpoint(1000));
-        QVERIFY(thread.IsBreakpoint(LuaThread::MaxBreakpoints));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestLuaThread)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <llinegate.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+// The breakpoint lines, and their mirror in the interpreter's line gate.
+//
+// Changed on the GUI thread; the script thread's line hook reads the list and the
+// interpreter reads the gate bits, both without a lock. The lines fill the slots from
+// the front, the free slots (-1) after them. A line's gate bit is set before its slot
+// is filled and cleared only after its slot is gone, so the gate never hides a
+// breakpoint from the hook.
+class BreakpointList
+{
+public:
+    static constexpr int Capacity = 64;
+
+    BreakpointList();
+
+    void Clear();
+    // Throws std::runtime_error("maximum number of breakpoints reached") when the line is
+    // new and every slot is taken; adding a line already there changes nothing.
+    void Add(int line);
+    // Later lines move up to close the gap; removing an absent line changes nothing.
+    void Remove(int line);
+    bool Contains(int line) const;
+
+    // The `lines` words of a lua_LineGate: bit (line % LUA_LINEGATE_BITS) is set while a
+    // breakpoint is on a line with that bit.
+    const std::atomic<std::uint32_t> *GateBits() const { return gateBits.data(); }
+
+private:
+    void UpdateGate();
+
+    std::array<std::atomic<std::int32_t>, Capacity> lineSlots;
+    std::array<std::atomic<std::uint32_t>, LUA_LINEGATE_WORDS> gateBits;
+};

@@ -1,0 +1,127 @@
+#include "haltcontrol.h"
+
+#include "abortflag.h"
+#include "breakpointlist.h"
+
+#include <lua.h>
+
+#include <algorithm>
+#include <utility>
+
+HaltControl::HaltControl(const BreakpointList *breakpoints, std::function<void()> onHalted,
+                         std::function<void()> onContinued)
+    : breakpoints(breakpoints), onHalted(std::move(onHalted)), onContinued(std::move(onContinued))
+{
+}
+
+void HaltControl::Reset()
+{
+    halted = false;
+    debugCommand = CmdNone;
+    running = false;
+    stepDepth = -1;
+    haltedState = nullptr;
+}
+
+// A command left pending from the last run (a Halt without debug mode) is dropped.
+void HaltControl::BeginRun()
+{
+    haltedLine = -1;
+    running = true;
+    stepDepth = -1;
+    debugCommand = CmdNone;
+}
+
+void HaltControl::EndRun()
+{
+    running = false;
+    haltedLine = -1;
+    stepDepth = -1;
+    debugCommand = CmdNone;
+}
+
+void HaltControl::RequireRunning() const
+{
+    if (!running)
+        throw std::runtime_error("not running");
+}
+
+void HaltControl::Halt()
+{
+    RequireRunning();
+    if (halted)
+        return;
+    stepDepth = -1;
+    debugCommand = CmdBreak;
+}
+
+// The command is written before the release, so the woken script sees it.
+void HaltControl::SendResumeCommand(DebugCommand command)
+{
+    RequireRunning();
+    if (!halted)
+        return;
+    debugCommand = command;
+    resumeSemaphore.release();
+}
+
+void HaltControl::WakeHalted()
+{
+    resumeSemaphore.release();
+}
+
+bool HaltControl::ShouldHaltAt(lua_State *state, int line) const
+{
+    if (debugCommand == CmdBreak) {
+        const int bound = stepDepth;
+        if (bound == -1 || bound >= lua_getdepth(state))
+            return true;
+    }
+    return breakpoints->Contains(line);
+}
+
+int HaltControl::HoldHalted(lua_State *state, int level, int line, bool stepsAllowed)
+{
+    debugCommand = CmdNone;
+    haltedState = state;
+    haltedLevel = level;
+    haltedLine = line;
+    halted = true;
+    onHalted();
+    int command = CmdNone;
+    for (;;) {
+        resumeSemaphore.tryAcquire(1, WaitMilliseconds);
+        std::lock_guard<std::mutex> lock(queryMutex);
+        if (IsAbortRequested()) {
+            debugCommand = CmdNone;
+            halted = false;
+            break;
+        }
+        command = debugCommand;
+        if (command != CmdNone && command != CmdBreak) {
+            ActOnResumeCommand(state, command, stepsAllowed);
+            halted = false;
+            break;
+        }
+        // A surplus release woke the wait without a command: wait again.
+    }
+    haltedState = nullptr;
+    haltedLine = -1;
+    onContinued();
+    return command;
+}
+
+void HaltControl::ActOnResumeCommand(lua_State *state, int command, bool stepsAllowed)
+{
+    if (!stepsAllowed || command == CmdContinue) {
+        debugCommand = CmdNone;
+        return;
+    }
+    if (command == CmdStepIn)
+        stepDepth = -1;
+    else if (command == CmdStepOut)
+        stepDepth = std::max(lua_getdepth(state) - 1, 0);
+    else
+        stepDepth = lua_getdepth(state);
+    debugCommand = CmdBreak;
+}

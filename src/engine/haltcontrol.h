@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QSemaphore>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+
+class BreakpointList;
+struct lua_State;
+
+enum DebugCommand : std::int32_t {
+    CmdNone = 0,
+    CmdBreak = 1,
+    CmdContinue = 2,
+    CmdStepIn = 3,
+    CmdStepOut = 4,
+    CmdStepOver = 5,
+};
+
+// The halt of the debugger: the command the GUI gives, the decision whether a line
+// halts, the wait of the halted script and the exclusion between it and the queries.
+//
+// Commands and queries come from the GUI thread; ShouldHaltAt and HoldHalted run on
+// the script thread, in the line hook or the error handler. The command word is also
+// the line gate's `open` word: while a command is pending every line reaches the hook.
+// Depths are counted in the state that runs the line, a coroutine's included, so that
+// steps inside a coroutine stay inside it.
+class HaltControl
+{
+public:
+    // Longest sleep of a halted script between two looks at the abort flag.
+    static constexpr int WaitMilliseconds = 500;
+
+    // onHalted and onContinued are called on the script thread as a halt begins and
+    // as it ends.
+    HaltControl(const BreakpointList *breakpoints, std::function<void()> onHalted,
+                std::function<void()> onContinued);
+
+    // Forgets the state of any run, for a new interpreter. No script may be running.
+    void Reset();
+    // Script thread, at the start and the end of a run; commands are accepted between.
+    void BeginRun();
+    void EndRun();
+
+    // GUI thread; throw std::runtime_error("not running") outside a run.
+    // Halt stops the script at its next line (nothing while halted); a resume command
+    // releases a halted script and is ignored while it is not halted.
+    void Halt();
+    void SendResumeCommand(DebugCommand command);
+    // Makes a halted script look at the abort flag now. Any thread.
+    void WakeHalted();
+
+    bool IsHalted() const { return halted; }
+    // The line of the halt, or -1.
+    int HaltedLine() const { return haltedLine; }
+    const std::atomic<std::int32_t> *CommandWord() const { return &debugCommand; }
+
+    // Script thread: whether the script halts at `line`, run by `state`.
+    bool ShouldHaltAt(lua_State *state, int line) const;
+    // Script thread: holds the script at `line` (of the function at `level` in `state`)
+    // until a command or a stop releases it, and returns the command it acted on
+    // (CmdNone after a stop). Steps are not allowed where the script can not go on
+    // line by line (an error on its way out); they act as Continue there.
+    int HoldHalted(lua_State *state, int level, int line, bool stepsAllowed);
+
+    // GUI thread: runs read(haltedState, haltedLevel) while the script is halted and
+    // returns its result; the script acts on no command and no stop meanwhile. Throws
+    // std::runtime_error("debugger not halted") unless halted, without calling read.
+    template <class Reader>
+    auto ReadHalted(Reader read)
+    {
+        std::lock_guard<std::mutex> lock(queryMutex);
+        if (!halted)
+            throw std::runtime_error("debugger not halted");
+        return read(haltedState.load(), haltedLevel.load());
+    }
+
+private:
+    void RequireRunning() const;
+    void ActOnResumeCommand(lua_State *state, int command, bool stepsAllowed);
+
+    const BreakpointList *const breakpoints;
+    const std::function<void()> onHalted;
+    const std::function<void()> onContinued;
+    std::atomic<bool> running{false};
+    std::atomic<std::int32_t> haltedLine{-1};
+    std::atomic<bool> halted{false};
+    std::atomic<std::int32_t> debugCommand{CmdNone};
+    // Released by a command and by a stop; the halted script waits on it.
+    QSemaphore resumeSemaphore{1};
+    std::atomic<std::int32_t> stepDepth{-1};
+    // The state that halted (a coroutine's, when the halt is inside one) and the
+    // level of the halted function in it; the queries read these.
+    std::atomic<lua_State *> haltedState{nullptr};
+    std::atomic<int> haltedLevel{0};
+    // Held by a query for its whole duration and by the halted script before it
+    // acts on a command or on Stop, so a query never reads a running interpreter.
+    // A standard mutex, so that the thread sanitizer sees the exclusion too.
+    std::mutex queryMutex;
+};

@@ -1,0 +1,96 @@
+#include "abortflag.h"
+#include "breakpointlist.h"
+#include "haltcontrol.h"
+#include "timescale.h"
+
+#include <QPair>
+#include <QSemaphore>
+#include <QtTest>
+
+#include <stdexcept>
+#include <thread>
+
+// The halt without an interpreter: with steps not allowed, HoldHalted never looks
+// into the state it is given, so a stand-in address serves.
+
+namespace {
+
+template <class Operation>
+QString Refusal(Operation operation)
+{
+    try {
+        operation();
+    } catch (const std::runtime_error &error) {
+        return QString::fromLatin1(error.what());
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestHaltControl : public QObject
+{
+    Q_OBJECT
+
+private:
+    BreakpointList breakpoints;
+    int standIn = 0;
+    lua_State *const state = reinterpret_cast<lua_State *>(&standIn);
+
+private slots:
+    void init() { ClearAbortRequest(); }
+
+    // Outside a halt the interpreter may be running: the reader is never called then.
+    void readHaltedReadsOnlyDuringAHalt()
+    {
+        QSemaphore halts;
+        HaltControl control(&breakpoints, [&] { halts.release(); }, [] {});
+        int calls = 0;
+        const auto reader = [&](lua_State *halted, int level) {
+            ++calls;
+            return qMakePair(static_cast<void *>(halted), level);
+        };
+        const QString notHalted = QStringLiteral("debugger not halted");
+        QCOMPARE(Refusal([&] { control.ReadHalted(reader); }), notHalted);
+        control.BeginRun();
+        QCOMPARE(Refusal([&] { control.ReadHalted(reader); }), notHalted);
+        std::thread script([&] { control.HoldHalted(state, 2, 9, false); });
+        QVERIFY(halts.tryAcquire(1, ScaledMs(5000)));
+        QCOMPARE(control.HaltedLine(), 9);
+        QCOMPARE(control.ReadHalted(reader), qMakePair(static_cast<void *>(state), 2));
+        control.SendResumeCommand(CmdContinue);
+        script.join();
+        QCOMPARE(control.HaltedLine(), -1);
+        QCOMPARE(Refusal([&] { control.ReadHalted(reader); }), notHalted);
+        QCOMPARE(calls, 1);
+    }
+
+    // A resume command that finds no halt leaves no trace: the line gate stays shut,
+    // and a later halt waits for a command of its own.
+    void resumeCommandWithoutAHaltIsIgnored()
+    {
+        QSemaphore halts;
+        QSemaphore continues;
+        HaltControl control(&breakpoints, [&] { halts.release(); }, [&] { continues.release(); });
+        control.BeginRun();
+        for (DebugCommand command : {CmdContinue, CmdStepIn, CmdStepOut, CmdStepOver}) {
+            control.SendResumeCommand(command);
+            QCOMPARE(control.CommandWord()->load(), std::int32_t(CmdNone));
+        }
+        int acted = -1;
+        std::thread script([&] { acted = control.HoldHalted(state, 0, 4, false); });
+        QVERIFY(halts.tryAcquire(1, ScaledMs(5000)));
+        // Longer than one wait of the halted script: it woke and went on waiting.
+        QVERIFY(!continues.tryAcquire(1, HaltControl::WaitMilliseconds + 100));
+        QVERIFY(control.IsHalted());
+        control.SendResumeCommand(CmdStepOver);
+        script.join();
+        QCOMPARE(acted, int(CmdStepOver));
+        QCOMPARE(continues.available(), 1);
+        // Where steps are not allowed a step resumes like Continue: nothing stays pending.
+        QCOMPARE(control.CommandWord()->load(), std::int32_t(CmdNone));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHaltControl)
+#include "tst_haltcontrol.moc"
