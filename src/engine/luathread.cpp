@@ -122,7 +122,7 @@ bool LuaThread::WaitForRunEnd(unsigned long milliseconds)
     return ended;
 }
 
-// InterfaceGUI operations 54 to 57: script thread; see ConsoleInputQueue.
+// The console operations of InterfaceGUI: script thread; see ConsoleInputQueue.
 
 bool LuaThread::ConsoleReadNumber(double *value)
 {

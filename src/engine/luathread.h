@@ -148,6 +148,6 @@ private:
     ConsoleInputQueue consoleInput;
     std::atomic<bool> lastRunFailed{false};
     std::atomic<bool> scriptActive{false};
-    // Carries operations 0 to 53 to the GUI thread; see luathreadgui.cpp.
+    // Carries the requests to the GUI thread; see luathreadgui.cpp.
     GuiRequestQueue guiRequests{this};
 };

@@ -1,6 +1,6 @@
 #include "luathread.h"
 
-// Operations 0 to 53 of InterfaceGUI: each hands its signal to the GUI request queue,
+// The requests of InterfaceGUI (guirequests.h): each hands its signal to the GUI request queue,
 // which emits it on the GUI thread, in order with all other requests, and holds the
 // script while the GUI is too far behind (see GuiRequestQueue). The receivers live on
 // the GUI thread, so the signals reach their slots directly there; the constructor
