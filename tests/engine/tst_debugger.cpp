@@ -1,6 +1,7 @@
 #include "capturedstreams.h"
 #include "debugvalues.h"
 #include "luathread.h"
+#include "refusal.h"
 #include "timescale.h"
 
 #include <QElapsedTimer>
@@ -11,19 +12,6 @@
 #include <stdexcept>
 
 namespace {
-
-
-// The message of the runtime error an operation throws; empty when it does not.
-template <class Operation>
-QString Refusal(Operation operation)
-{
-    try {
-        operation();
-    } catch (const std::runtime_error &error) {
-        return QString::fromLatin1(error.what());
-    }
-    return QString();
-}
 
 // Lines 1 to 10; `inner` runs at depth 3, `outer` at depth 2, the chunk at depth 1.
 const char *const CallScript = "local function inner()\n"   // 1

@@ -1,6 +1,7 @@
 #include "abortflag.h"
 #include "breakpointlist.h"
 #include "haltcontrol.h"
+#include "refusal.h"
 #include "timescale.h"
 
 #include <QPair>
@@ -12,21 +13,6 @@
 
 // The halt without an interpreter: with steps not allowed, HoldHalted never looks
 // into the state it is given, so a stand-in address serves.
-
-namespace {
-
-template <class Operation>
-QString Refusal(Operation operation)
-{
-    try {
-        operation();
-    } catch (const std::runtime_error &error) {
-        return QString::fromLatin1(error.what());
-    }
-    return QString();
-}
-
-} // namespace
 
 class TestHaltControl : public QObject
 {
