@@ -232,5 +232,8 @@ void WindowMain::closeEvent(QCloseEvent *event)
         luaThread->WaitForRunEnd(CloseWaitMilliseconds);
     }
     storeSettings();
+    // They belong to this window; left open, they would keep the program running.
+    helpWindow.close();
+    aboutWindow.close();
     event->accept();
 }

@@ -166,6 +166,25 @@ private slots:
         window.form().actionFunction_help->trigger();
         QVERIFY(help->isVisible());
     }
+
+    // The program ends when its last window closes; help or About left open would
+    // keep it running, with no main window to come back to.
+    void closingTheWindowClosesHelpAndAbout()
+    {
+        WindowMain window;
+        window.show();
+        window.form().actionFunction_help->trigger();
+        window.form().actionAbout->trigger();
+        QVERIFY(window.close());
+        // What the application counts before it quits: visible windows of their own.
+        QStringList keepingAlive;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->parentWidget() == nullptr
+                && widget->testAttribute(Qt::WA_QuitOnClose))
+                keepingAlive << widget->objectName();
+        }
+        QCOMPARE(keepingAlive, QStringList());
+    }
 };
 
 QTEST_MAIN(TestWindowHelp)
