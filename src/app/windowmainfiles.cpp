@@ -29,7 +29,9 @@ bool WindowMain::confirmDiscardChanges()
     const QMessageBox::StandardButton answer = dialogs.showMessage(
         this, {QMessageBox::Warning, QStringLiteral("Warning"),
                QStringLiteral("Source code was modified but not saved. Do you really want to continue and loose changes?"),
-               QMessageBox::Yes | QMessageBox::No, QString()});
+               QMessageBox::Yes | QMessageBox::No, QString(),
+               // A reflexive Enter must keep the work.
+               QMessageBox::No});
     return answer == QMessageBox::Yes;
 }
 

@@ -24,5 +24,7 @@ QMessageBox::StandardButton runMessageBox(QWidget *parent, const MessageRequest 
 {
     QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
     box.setInformativeText(request.details);
+    if (request.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(request.defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

@@ -37,12 +37,14 @@ struct MessageRequest
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     // Shown under the text when not empty.
     QString details;
+    // What Enter chooses; none when NoButton.
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // Returns the button the user chose; closing the box returns its escape button.
 using MessageAsker = std::function<QMessageBox::StandardButton(QWidget *parent, const MessageRequest &request)>;
 
-// The modal message box, with no default button.
+// The modal message box.
 QMessageBox::StandardButton runMessageBox(QWidget *parent, const MessageRequest &request);
 
 // Every modal window the application opens goes through one of these, so that tests

@@ -385,6 +385,7 @@ void TestScriptFiles::discardGuard()
     QCOMPARE(box.title, QStringLiteral("Warning"));
     QCOMPARE(box.text, DiscardQuestion);
     QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.defaultButton, QMessageBox::No);
     if (!discard) {
         QCOMPARE(editor()->text(), QStringLiteral("typed mine\n"));
         QVERIFY(editor()->isModified());
