@@ -1,5 +1,7 @@
 #include "consoleio.h"
 
+#include "abortflag.h"
+
 #include "hostpointer.h"
 #include "interfacegui.h"
 
@@ -223,6 +225,8 @@ int ReadFromConsole(lua_State *L, int first)
         for (results = 0; results < formats && success; ++results)
             success = ReadConsoleFormat(L, console, first + results);
     }
+    // A read cut short by a stop ends the script here, at the reading line.
+    RaiseAbortIfRequested(L);
     if (!success) {
         lua_pop(L, 1);
         lua_pushnil(L);
@@ -232,7 +236,9 @@ int ReadFromConsole(lua_State *L, int first)
 
 int ConsoleLinesStep(lua_State *L)
 {
-    if (!ReadConsoleLine(L, ConsoleOf(L))) {
+    const bool read = ReadConsoleLine(L, ConsoleOf(L));
+    RaiseAbortIfRequested(L);
+    if (!read) {
         lua_pop(L, 1);
         lua_pushnil(L);
     }

@@ -4,6 +4,8 @@
 #include "modulelists.h"
 #include "numbertext.h"
 
+#include <abortflag.h>
+
 #include <lua.h>
 
 #include <algorithm>
@@ -158,7 +160,7 @@ int array_extract(lua_State *L)
     PushArrayTable(L, length);
     std::int64_t index = start;
     for (std::int64_t i = 1; i <= length; ++i, index += step) {
-        CheckAbort(L);
+        RaiseAbortIfRequested(L);
         lua_rawgeti(L, 1, static_cast<int>(index));
         lua_rawseti(L, -2, static_cast<int>(i));
     }

@@ -175,12 +175,6 @@ void LibraryError(lua_State *L, const char *format, ...)
     std::abort(); // not reached: lua_error throws
 }
 
-void CheckAbort(lua_State *L)
-{
-    if (IsAbortRequested())
-        LibraryError(L, "SCRIPT EXECUTION ABORTED!");
-}
-
 namespace {
 
 // One array slot of a table: a value and its type tag.

@@ -43,11 +43,6 @@ int ModuleToStringHandler(lua_State *L);
 [[noreturn]] void LibraryError(lua_State *L, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
 
-// Raises the interpreter's stop message when a stop was requested. Loops whose length
-// no input table bounds call it, since the interpreter only looks between
-// instructions and a library call is one instruction.
-void CheckAbort(lua_State *L);
-
 // Pushes a new table with room for `entries` array values. When that room cannot be
 // had it raises "can not allocate memory (%lld bytes)" at once, before any work.
 void PushArrayTable(lua_State *L, long long entries);

@@ -37,8 +37,7 @@ int sys_delay(lua_State *L)
         ? Clock::time_point::max()
         : start + std::chrono::milliseconds(static_cast<long long>(milliseconds));
     for (;;) {
-        if (IsAbortRequested())
-            return 0;
+        RaiseAbortIfRequested(L);
         const Clock::time_point now = Clock::now();
         if (now >= end)
             return 0;

@@ -145,6 +145,31 @@ private slots:
         QVERIFY(!IsAbortRequested());
     }
 
+    void stopDuringAWaitNamesTheWaitingLine_data()
+    {
+        QTest::addColumn<QString>("wait");
+        QTest::newRow("line") << "io.read()";
+        QTest::newRow("number") << "io.read('*n')";
+        QTest::newRow("bytes") << "io.read(5)";
+        QTest::newRow("lines") << "for l in io.lines() do end";
+        QTest::newRow("standard input file") << "io.stdin:read()";
+        QTest::newRow("delay") << "sys.delay(30)";
+    }
+
+    // The stop names the line that waited; the next line would read as if the wait
+    // had ended.
+    void stopDuringAWaitNamesTheWaitingLine()
+    {
+        QFETCH(QString, wait);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        thread.ExecuteCode(QStringLiteral("local a = 1\n%1\nlocal b = 2\n").arg(wait));
+        QTest::qWait(200);
+        thread.RequestStop();
+        QVERIFY(thread.WaitForRunEnd(ScaledMs(5000)));
+        const QString err = QString::fromStdString(streams.takeErr());
+        QCOMPARE(err, QStringLiteral("ERROR: [\"%1\"] LINE 2: SCRIPT EXECUTION ABORTED!\n").arg(wait));
+    }
+
     // Stop pressed right after Run, before the new thread has run a line, ends the run.
     void stopRightAfterStartIsKept()
     {

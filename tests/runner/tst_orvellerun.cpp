@@ -35,7 +35,7 @@ void TestOrvelleRun::run_data()
                              << QByteArray() << QByteArray("ERROR: [\"while true do end\"] LINE 1: SCRIPT EXECUTION ABORTED!\n")
                              << 1 << 2500;
     QTest::newRow("timeout while reading") << QStringList{"--timeout", "0.5", "-e", "io.read()\nprint('no')"} << QByteArray() << false << true
-                                           << QByteArray() << QByteArray("ERROR: [\"print('no')\"] LINE 2: SCRIPT EXECUTION ABORTED!\n")
+                                           << QByteArray() << QByteArray("ERROR: [\"io.read()\"] LINE 1: SCRIPT EXECUTION ABORTED!\n")
                                            << 1 << 2500;
     QTest::newRow("error") << QStringList{"-e", "error('boom')"} << QByteArray() << false << false
                            << QByteArray() << QByteArray("ERROR: [\"error('boom')\"] LINE 1: boom\n") << 1 << 10000;

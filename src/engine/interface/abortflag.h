@@ -1,6 +1,8 @@
 #pragma once
 
 #include <labort.h>
+#include <lauxlib.h>
+#include <lua.h>
 
 // The process-wide stop request, `luaAbortFlag`, lives in the patched interpreter,
 // whose instruction loop reads it before every instruction: 0 means run. Set by the
@@ -20,4 +22,17 @@ inline void RequestAbort()
 inline void ClearAbortRequest()
 {
     luaAbortFlag.store(0, std::memory_order_relaxed);
+}
+
+// Raised by a library function whose wait or long loop gave up for a stop, at the
+// line of its call: the interpreter's own test comes only before the next
+// instruction, which may stand on the next line and read as if the wait had ended.
+inline void RaiseAbortIfRequested(lua_State *L)
+{
+    if (!IsAbortRequested())
+        return;
+    luaL_where(L, 1);
+    lua_pushliteral(L, "SCRIPT EXECUTION ABORTED!");
+    lua_concat(L, 2);
+    lua_error(L);
 }
