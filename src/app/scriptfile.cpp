@@ -50,6 +50,10 @@ QString write(const QString &path, const QString &text)
 {
     const QByteArray bytes = bytesFromText(text);
     QSaveFile file(path);
+    // A writable script in a folder that refuses new files could not be saved at all
+    // otherwise; only then is it truncated and written in place, without the safety of
+    // the temporary file.
+    file.setDirectWriteFallback(true);
     // Unbuffered, so that a write cut short by a full disk shows in the count written:
     // through the buffer the rest would be dropped without an error, and the shortened
     // file committed.

@@ -26,8 +26,9 @@ ReadResult read(const QString &path);
 
 // Replaces the file only once the whole text has been written to a temporary file
 // beside it, so a failed save leaves the previous file as it was; an existing file
-// keeps its permissions. Returns an empty string on success, otherwise the path and
-// the system's reason.
+// keeps its permissions. When the folder refuses the temporary file but the file
+// itself is writable, the file is written in place instead. Returns an empty string
+// on success, otherwise the path and the system's reason.
 QString write(const QString &path, const QString &text);
 
 } // namespace ScriptFile

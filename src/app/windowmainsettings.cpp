@@ -21,7 +21,11 @@ void WindowMain::restoreSettings()
 {
     const std::unique_ptr<QSettings> store = openSettingsStore();
     const QString failure = settingsStoreFailure(*store);
-    if (!failure.isEmpty()) {
+    if (store->status() == QSettings::FormatError) {
+        // The copy is made now, before anything can write the store, so that it holds
+        // the lines the store could not parse.
+        showError(failure, keepCopyOfStoreFile(*store));
+    } else if (!failure.isEmpty()) {
         showError(failure);
         return;
     }

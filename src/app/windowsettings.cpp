@@ -3,6 +3,7 @@
 #include "recentfiles.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 
 namespace {
@@ -66,7 +67,20 @@ QString settingsStoreFailure(const QSettings &store)
     case QSettings::FormatError:
         break;
     }
-    return QStringLiteral("can not read settings file %1: format error").arg(store.fileName());
+    return QStringLiteral("settings file %1 has a format error: only the values that could be read are used")
+        .arg(store.fileName());
+}
+
+QString keepCopyOfStoreFile(const QSettings &store)
+{
+    const QString copy = store.fileName() + QStringLiteral(".bak");
+    // QFile::copy does not replace an existing file.
+    if (QFile::exists(copy) && !QFile::remove(copy))
+        return QStringLiteral("can not replace %1").arg(copy);
+    QFile file(store.fileName());
+    if (!file.copy(copy))
+        return QStringLiteral("can not copy %1 to %2: %3").arg(store.fileName(), copy, file.errorString());
+    return QString();
 }
 
 WindowSettings readWindowSettings(QSettings &store)

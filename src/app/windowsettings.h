@@ -20,8 +20,15 @@ void registerApplicationNames();
 // The per-user store: organisation "Kestrowe", application "Orvelle", native format.
 std::unique_ptr<QSettings> openSettingsStore();
 
-// Why the store could not be read, naming its file; empty when it could.
+// Why the store could not be read, naming its file; empty when it could. A file with
+// a malformed line is still read: every value the store could parse is used.
 QString settingsStoreFailure(const QSettings &store);
+
+// Copies the store's file, byte for byte, to the same name with ".bak" appended,
+// replacing an older copy: whatever the store could not parse is lost from the file
+// once the store writes it. Returns why the copy could not be made, naming the
+// files; empty when it was made.
+QString keepCopyOfStoreFile(const QSettings &store);
 
 // What the window keeps between runs in the groups "WindowMain", "CurrentFile" and
 // "RecentFiles". A value that is absent or unusable (wrong type, negative size) reads

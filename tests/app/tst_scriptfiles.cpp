@@ -86,6 +86,8 @@ private slots:
     void failedSaveKeepsPreviousFile_data();
     void failedSaveKeepsPreviousFile();
     void saveKeepsPermissions();
+    void saveInReadOnlyFolderWritesInPlace_data();
+    void saveInReadOnlyFolderWritesInPlace();
     void saveThroughLinkWritesItsTarget();
     void discardGuard_data();
     void discardGuard();
@@ -122,6 +124,8 @@ void TestScriptFiles::cleanup()
 {
     window.reset();
     user.reset();
+    // A test that failed half-way may have left its folder read-only.
+    QFile::setPermissions(path("scripts"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     dir.reset();
 }
 
@@ -273,7 +277,7 @@ void TestScriptFiles::saveWritesCurrentFileWithoutAsking()
 void TestScriptFiles::failedSaveKeepsPreviousFile_data()
 {
     QTest::addColumn<QString>("cause");
-    QTest::newRow("read-only folder") << "folder";
+    QTest::newRow("read-only folder and file") << "folder and file";
     QTest::newRow("read-only file") << "file";
     QTest::newRow("folder is a file") << "not a folder";
     QTest::newRow("vanished folder") << "vanished";
@@ -283,16 +287,16 @@ void TestScriptFiles::failedSaveKeepsPreviousFile_data()
 void TestScriptFiles::failedSaveKeepsPreviousFile()
 {
     QFETCH(QString, cause);
-    if ((cause == "folder" || cause == "file") && !permissionsApply())
+    if ((cause == "folder and file" || cause == "file") && !permissionsApply())
         QSKIP("permissions do not bind the superuser");
     QVERIFY(QDir(dir->path()).mkdir("scripts"));
     const QString folder = path("scripts");
     QString file = writeScript("scripts/a.lua", "old = 1\n");
     QVERIFY(window->loadFile(file));
     const QString notAFolder = writeScript("plain", "data");
-    if (cause == "folder")
+    if (cause == "folder and file")
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    else if (cause == "file")
+    if (cause == "folder and file" || cause == "file")
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
     else if (cause == "not a folder")
         file = notAFolder + "/a.lua";
@@ -333,6 +337,37 @@ void TestScriptFiles::saveKeepsPermissions()
     window->saveFile(file);
     QCOMPARE(FileContents(file), QByteArray("new\n"));
     QCOMPARE(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), shared);
+}
+
+void TestScriptFiles::saveInReadOnlyFolderWritesInPlace_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("shorter than the file") << QByteArray("b = 2\n");
+    QTest::newRow("longer than the file") << QByteArray("b = 2\nc = 3\nd = 4\n");
+}
+
+void TestScriptFiles::saveInReadOnlyFolderWritesInPlace()
+{
+    QFETCH(QByteArray, text);
+    QVERIFY(QDir(dir->path()).mkdir("scripts"));
+    const QString folder = path("scripts");
+    const QString file = writeScript("scripts/a.lua", "old = 1 -- longer than the shorter text\n");
+    const QFile::Permissions permissions = QFile::permissions(file);
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    QFile probe(folder + "/probe");
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        QSKIP("the folder takes new files despite its permissions (the superuser runs the test)");
+    }
+    QVERIFY(window->loadFile(file));
+    editor()->setText(QString::fromLatin1(text));
+
+    window->form().actionSave->trigger();
+    QCOMPARE(user->messages.size(), 0);
+    QCOMPARE(FileContents(file), text);
+    QCOMPARE(QFile::permissions(file), permissions);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"a.lua"});
+    QVERIFY(!editor()->isModified());
 }
 
 void TestScriptFiles::saveThroughLinkWritesItsTarget()

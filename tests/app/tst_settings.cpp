@@ -1,3 +1,4 @@
+#include "filecontents.h"
 #include "finddialog.h"
 #include "menutexts.h"
 #include "myscintilla.h"
@@ -54,6 +55,12 @@ QVariant storedValue(const QString &key)
     return openSettingsStore()->value(key);
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 // What the window keeps between runs: read at start-up, written when it closes.
@@ -78,6 +85,8 @@ private slots:
     void styleMenuSwitchesStyle();
     void unreadableStore_data();
     void unreadableStore();
+    void malformedLineKeepsTheOtherValues_data();
+    void malformedLineKeepsTheOtherValues();
     void positionOffEveryScreen();
     void keepOnScreen_data();
     void keepOnScreen();
@@ -115,6 +124,7 @@ void TestSettings::cleanup()
     const QString storeFile = openSettingsStore()->fileName();
     QFile::setPermissions(storeFile, QFile::ReadOwner | QFile::WriteOwner);
     QFile::remove(storeFile);
+    QFile::remove(storeFile + ".bak");
     dir.reset();
 }
 
@@ -184,6 +194,7 @@ void TestSettings::roundTrip()
     QVERIFY(!window->form().scintilla->isModified());
     QCOMPARE(window->windowTitle(), QStringLiteral("Orvelle   ") + script);
     QVERIFY(user.messages.isEmpty());
+    QVERIFY(!QFile::exists(openSettingsStore()->fileName() + ".bak"));
 }
 
 void TestSettings::unusableValuesReadAsDefaults_data()
@@ -298,14 +309,18 @@ void TestSettings::unreadableStore_data()
 {
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<bool>("readable");
-    QTest::newRow("corrupt") << QByteArray("[WindowMain\nsize=@Size(\x01\xff\nStyle=\"windows\n[[[\n", 40) << true;
-    QTest::newRow("unreadable") << QByteArray("[WindowMain]\nStyle=Windows\n") << false;
+    // The style a corrupt file names is used all the same.
+    QTest::addColumn<QString>("style");
+    QTest::newRow("corrupt") << QByteArray("[WindowMain\nsize=@Size(\x01\xff\nStyle=\"windows\n[[[\n", 40) << true
+                             << "windows";
+    QTest::newRow("unreadable") << QByteArray("[WindowMain]\nStyle=Windows\n") << false << QString();
 }
 
 void TestSettings::unreadableStore()
 {
     QFETCH(QByteArray, contents);
     QFETCH(bool, readable);
+    QFETCH(QString, style);
     if (!readable && geteuid() == 0)
         QSKIP("permissions do not bind the superuser");
     const QString storeFile = openSettingsStore()->fileName();
@@ -320,11 +335,63 @@ void TestSettings::unreadableStore()
 
     const auto window = startWindow();
     QCOMPARE(window->size(), QSize(637, 612));
-    QCOMPARE(QApplication::style()->objectName(), defaultStyle);
+    QCOMPARE(QApplication::style()->objectName(), style.isEmpty() ? defaultStyle : style);
     QCOMPARE(user.messages.size(), 1);
     QCOMPARE(user.messages.first().title, QStringLiteral("ERROR"));
     QVERIFY2(user.messages.first().text.contains(storeFile), qPrintable(user.messages.first().text));
     QVERIFY(window->form().scintilla->isReadOnly() == false);
+
+    QVERIFY(window->close());
+    QVERIFY(QFile::setPermissions(storeFile, QFile::ReadOwner | QFile::WriteOwner));
+    if (!readable)
+        QCOMPARE(FileContents(storeFile), contents);
+}
+
+void TestSettings::malformedLineKeepsTheOtherValues_data()
+{
+    QTest::addColumn<QByteArray>("malformed");
+    QTest::addColumn<int>("line");
+    QTest::newRow("first line") << QByteArray("[WindowMain") << 0;
+    QTest::newRow("between groups") << QByteArray("[Recent") << 3;
+    QTest::newRow("last line") << QByteArray("[[[") << -1;
+}
+
+// A section header without its closing bracket makes the store report a format error.
+void TestSettings::malformedLineKeepsTheOtherValues()
+{
+    QFETCH(QByteArray, malformed);
+    QFETCH(int, line);
+    const QString lastFile = dir->filePath("last.lua");
+    QVERIFY(writeFile(lastFile, "print('last')\n"));
+    QStringList recent;
+    QList<QByteArray> lines{"[CurrentFile]", "LuaFile=" + lastFile.toUtf8(), "", "[RecentFiles]"};
+    for (int slot = 0; slot < 10; ++slot) {
+        recent << dir->filePath(QStringLiteral("recent%1.lua").arg(slot));
+        lines << QStringLiteral("RecentFile%1=%2").arg(slot).arg(recent.last()).toUtf8();
+    }
+    lines.insert(line < 0 ? lines.size() : line, malformed);
+    const QByteArray contents = lines.join('\n') + '\n';
+
+    const QString storeFile = openSettingsStore()->fileName();
+    QVERIFY(QDir().mkpath(QFileInfo(storeFile).path()));
+    QVERIFY(writeFile(storeFile, contents));
+    QVERIFY(writeFile(storeFile + ".bak", "an older copy"));
+
+    {
+        const auto window = startWindow();
+        QCOMPARE(user.messages.size(), 1);
+        QCOMPARE(user.messages.first().title, QStringLiteral("ERROR"));
+        QVERIFY2(user.messages.first().text.contains(storeFile), qPrintable(user.messages.first().text));
+        QCOMPARE(user.messages.first().details, QString());
+        QCOMPARE(window->currentFilePath(), lastFile);
+        QCOMPARE(window->form().scintilla->text(), QStringLiteral("print('last')\n"));
+        QCOMPARE(window->recentFilePaths(), recent);
+        QVERIFY(window->close());
+    }
+    QCOMPARE(FileContents(storeFile + ".bak"), contents);
+    QCOMPARE(storedValue("CurrentFile/LuaFile").toString(), lastFile);
+    for (int slot = 0; slot < 10; ++slot)
+        QCOMPARE(storedValue(QStringLiteral("RecentFiles/RecentFile%1").arg(slot)).toString(), recent.at(slot));
 }
 
 void TestSettings::positionOffEveryScreen()
