@@ -361,9 +361,20 @@ void FindReplaceForm::replaceSelection(bool down)
         editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, end, start);
 }
 
+// The window makes the editor read-only while a script runs or is halted. The editor
+// then drops a replacement without a word, so the form says why nothing changes rather
+// than count replacements that never happened.
+bool FindReplaceForm::refusesChanges()
+{
+    if (!editor->isReadOnly())
+        return false;
+    setErrorText(tr("The script can not be changed while it runs."));
+    return true;
+}
+
 void FindReplaceForm::replace()
 {
-    if (!editor)
+    if (!editor || refusesChanges())
         return;
     const bool down = downRadioButton->isChecked();
     if (selectionIsTextToFind())
@@ -373,7 +384,7 @@ void FindReplaceForm::replace()
 
 void FindReplaceForm::replaceAll()
 {
-    if (!editor)
+    if (!editor || refusesChanges())
         return;
     const bool down = downRadioButton->isChecked();
     SinglePass pass(down);

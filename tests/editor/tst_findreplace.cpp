@@ -293,6 +293,29 @@ private slots:
         QVERIFY(!f.editor.isModified());
     }
 
+    void replacingARunningScriptIsRefused_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("replace") << "replaceButton";
+        QTest::newRow("replace all") << "replaceAllButton";
+    }
+
+    void replacingARunningScriptIsRefused()
+    {
+        QFETCH(QString, button);
+        const QString original = QStringLiteral("a a a");
+        Fixture f(original);
+        f.setFind(QStringLiteral("a"));
+        f.setReplace(QStringLiteral("b"));
+        f.form->find();
+        f.editor.setReadOnly(true);
+        QTest::mouseClick(f.widget<QPushButton>(qPrintable(button)), Qt::LeftButton);
+        QCOMPARE(f.editor.text(), original);
+        QVERIFY(!f.editor.isModified());
+        QVERIFY(f.feedback().contains(QStringLiteral("#ff0000")));
+        QCOMPARE(plainFeedback(f.feedback()), QStringLiteral("The script can not be changed while it runs."));
+    }
+
     void regularExpressionErrorShownAndCleared()
     {
         Fixture f(QStringLiteral("(x)"));
