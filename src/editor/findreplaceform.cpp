@@ -43,12 +43,15 @@ class SinglePass
 public:
     explicit SinglePass(bool down) : down(down) {}
 
-    // False once the search has come back round to where the pass began.
+    // False once the search has come back round to where the pass began. The search
+    // goes on from the side of the last visited match (or its replacement) that faces
+    // the direction of the pass; a match behind that side means it went round. A match
+    // right at it is new ground: an empty replacement leaves the next match there.
     bool mayVisit(Span match)
     {
         if (!started)
             return true;
-        const bool wentRound = down ? match.start <= previousStart : match.start >= previousStart;
+        const bool wentRound = down ? match.start < previousFront : match.start >= previousFront;
         if (wentRound) {
             if (wrapped)
                 return false;
@@ -68,7 +71,7 @@ public:
             origin.start += growth;
             origin.end += growth;
         }
-        previousStart = before.start;
+        previousFront = down ? after.end : after.start;
     }
 
 private:
@@ -76,7 +79,7 @@ private:
     bool started = false;
     bool wrapped = false;
     Span origin;
-    long previousStart = 0;
+    long previousFront = 0;
 };
 
 } // namespace
@@ -358,9 +361,20 @@ void FindReplaceForm::replaceSelection(bool down)
         editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, end, start);
 }
 
+// The window makes the editor read-only while a script runs or is halted. The editor
+// then drops a replacement without a word, so the form says why nothing changes rather
+// than count replacements that never happened.
+bool FindReplaceForm::refusesChanges()
+{
+    if (!editor->isReadOnly())
+        return false;
+    setErrorText(tr("The script can not be changed while it runs."));
+    return true;
+}
+
 void FindReplaceForm::replace()
 {
-    if (!editor)
+    if (!editor || refusesChanges())
         return;
     const bool down = downRadioButton->isChecked();
     if (selectionIsTextToFind())
@@ -370,7 +384,7 @@ void FindReplaceForm::replace()
 
 void FindReplaceForm::replaceAll()
 {
-    if (!editor)
+    if (!editor || refusesChanges())
         return;
     const bool down = downRadioButton->isChecked();
     SinglePass pass(down);

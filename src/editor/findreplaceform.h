@@ -50,6 +50,7 @@ private:
     void showFeedback(const QString &text, const QString &color);
     bool searchSkippingEmptyMatches(bool down);
     bool selectionIsTextToFind() const;
+    bool refusesChanges();
     void replaceSelection(bool down);
 
     QGridLayout *gridLayout = nullptr;

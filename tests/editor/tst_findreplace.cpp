@@ -237,6 +237,11 @@ private slots:
         QTest::newRow("a by bab") << "aaa" << "a" << "bab" << Options{} << 0L << "babbabbab" << 3;
         QTest::newRow("same text") << "ab ab" << "ab" << "ab" << Options{} << 0L << "ab ab" << 2;
         QTest::newRow("by nothing") << "a-a-a" << "a" << "" << Options{} << 0L << "--" << 3;
+        QTest::newRow("by nothing, back to back") << "aaa" << "a" << "" << Options{} << 0L << "" << 3;
+        QTest::newRow("by nothing, pairs back to back") << "abab" << "ab" << "" << Options{} << 0L << "" << 2;
+        QTest::newRow("by nothing, back to back from the middle") << "aaaa" << "a" << "" << Options{} << 2L << "" << 4;
+        QTest::newRow("by nothing, back to back, up") << "aaa" << "a" << "" << up << 3L << "" << 3;
+        QTest::newRow("by nothing, regular expression") << "a.aa.a" << "a.a" << "" << Options{false, false, true} << 0L << "" << 2;
         QTest::newRow("other case left alone") << "ABC abc Abc abc" << "abc" << "x" << Options{} << 0L << "ABC x Abc x" << 2;
         QTest::newRow("regular expression matches differ") << "a1 a2" << "a[0-9]" << "b" << Options{false, false, true} << 0L << "a1 a2" << 0;
         QTest::newRow("empty matches") << "abxxc" << "x*" << "y" << Options{false, false, true} << 0L << "abxxc" << 0;
@@ -264,18 +269,51 @@ private slots:
         QCOMPARE(plainFeedback(f.feedback()), QStringLiteral("Replaced %1 occurrence(s)").arg(count));
     }
 
+    void replaceAllIsOneUndoStep_data()
+    {
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a by aa") << "aa" << "aa\nb aa\nc aa aa\n";
+        QTest::newRow("a by nothing") << "" << "\nb \nc  \n";
+    }
+
     void replaceAllIsOneUndoStep()
     {
+        QFETCH(QString, replacement);
+        QFETCH(QString, expected);
         const QString original = QStringLiteral("a\nb a\nc a a\n");
         Fixture f(original);
         f.setFind(QStringLiteral("a"));
-        f.setReplace(QStringLiteral("aa"));
+        f.setReplace(replacement);
         f.form->find();
         f.form->replaceAll();
-        QCOMPARE(f.editor.text(), QStringLiteral("aa\nb aa\nc aa aa\n"));
+        QCOMPARE(f.editor.text(), expected);
         f.editor.undo();
         QCOMPARE(f.editor.text(), original);
         QVERIFY(!f.editor.isModified());
+    }
+
+    void replacingARunningScriptIsRefused_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("replace") << "replaceButton";
+        QTest::newRow("replace all") << "replaceAllButton";
+    }
+
+    void replacingARunningScriptIsRefused()
+    {
+        QFETCH(QString, button);
+        const QString original = QStringLiteral("a a a");
+        Fixture f(original);
+        f.setFind(QStringLiteral("a"));
+        f.setReplace(QStringLiteral("b"));
+        f.form->find();
+        f.editor.setReadOnly(true);
+        QTest::mouseClick(f.widget<QPushButton>(qPrintable(button)), Qt::LeftButton);
+        QCOMPARE(f.editor.text(), original);
+        QVERIFY(!f.editor.isModified());
+        QVERIFY(f.feedback().contains(QStringLiteral("#ff0000")));
+        QCOMPARE(plainFeedback(f.feedback()), QStringLiteral("The script can not be changed while it runs."));
     }
 
     void regularExpressionErrorShownAndCleared()
