@@ -317,26 +317,66 @@ void FindReplaceForm::find(bool down)
 // over them, at most once round the document, and reports a match only when it has
 // text. A backward search starts before the selection so that it does not find the
 // selected match again, however the selection differs from the search text.
+// findFirst selects and scrolls to every match it meets, which over thousands of empty
+// matches costs seconds; the steps therefore use the editor's bare target search, and
+// findFirst runs once, from the same place, to select the match with text.
 bool FindReplaceForm::searchSkippingEmptyMatches(bool down)
 {
     const long anchor = editor->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
     const long caret = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     const long length = editor->length();
+    const QString text = textToFind->text();
+    const bool regex = regexCheckBox->isChecked();
+    const bool caseSensitive = caseCheckBox->isChecked();
+    const bool wholeWords = wholeCheckBox->isChecked();
+    const QByteArray expression = editor->isUtf8() ? text.toUtf8() : text.toLatin1();
+    int flags = 0;
+    if (regex)
+        flags |= QsciScintillaBase::SCFIND_REGEXP;
+    if (caseSensitive)
+        flags |= QsciScintillaBase::SCFIND_MATCHCASE;
+    if (wholeWords)
+        flags |= QsciScintillaBase::SCFIND_WHOLEWORD;
+    editor->SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, flags);
+
+    // Like findFirst with wrapping: on to the end of the text in the direction of the
+    // search, then the whole text once from the other end.
+    const auto searchFrom = [&](long from) -> Span {
+        const auto inTarget = [&](long start, long end) -> Span {
+            editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, start);
+            editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, end);
+            const long found = editor->SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET,
+                                                     uintptr_t(expression.size()), expression.constData());
+            if (found < 0)
+                return {-1, -1};
+            return {found, editor->SendScintilla(QsciScintillaBase::SCI_GETTARGETEND)};
+        };
+        const Span match = inTarget(from, down ? length : 0);
+        return match.start >= 0 ? match : inTarget(down ? 0 : length, down ? length : 0);
+    };
+
     long from = down ? caret : qMin(anchor, caret);
     for (long step = 0; step <= length; ++step) {
-        int line = 0;
-        int index = 0;
-        editor->lineIndexFromPosition(int(from), &line, &index);
-        if (!editor->findFirst(textToFind->text(), regexCheckBox->isChecked(), caseCheckBox->isChecked(),
-                               wholeCheckBox->isChecked(), true, down, line, index, true, false))
+        const Span match = searchFrom(from);
+        if (match.start < 0)
             break;
-        const Span match = selectionSpan(editor);
-        if (!match.isEmpty())
-            return true;
+        if (!match.isEmpty()) {
+            int line = 0;
+            int index = 0;
+            editor->lineIndexFromPosition(int(from), &line, &index);
+            if (editor->findFirst(text, regex, caseSensitive, wholeWords, true, down, line, index, true, false)
+                && !selectionSpan(editor).isEmpty())
+                return true;
+            break;
+        }
         if (down)
-            from = match.start < length ? match.start + 1 : 0;
+            from = match.start < length
+                ? editor->SendScintilla(QsciScintillaBase::SCI_POSITIONAFTER, match.start)
+                : 0;
         else
-            from = match.start > 0 ? match.start - 1 : length;
+            from = match.start > 0
+                ? editor->SendScintilla(QsciScintillaBase::SCI_POSITIONBEFORE, match.start)
+                : length;
     }
     editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, anchor, caret);
     return false;

@@ -1,10 +1,12 @@
 #include "finddialog.h"
 #include "findreplacedialog.h"
 #include "findreplaceform.h"
+#include "timescale.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,6 +67,15 @@ struct Fixture
 
 using Selection = QPair<long, long>;
 const Selection NoMatch{-1, -1};
+
+// A script long enough that stepping over its empty matches one selection at a time
+// takes far longer than a search may; `insert` goes in at `position`, counted from the
+// end when negative.
+QString longScript(const QString &insert = QString(), int position = 0)
+{
+    QString text = QStringLiteral("a = 1\n").repeated(150000);
+    return text.insert(position < 0 ? text.size() + position : position, insert);
+}
 
 QString plainFeedback(const QString &richText)
 {
@@ -148,6 +159,49 @@ private slots:
             QCOMPARE(f.selection(), expected);
             QCOMPARE(f.feedback(), QString());
         }
+    }
+
+    void emptyMatchesInALongScriptAreQuick_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<long>("cursor");
+        QTest::addColumn<Selection>("expected");
+
+        const long end = longScript().size();
+        QTest::newRow("anchor alone") << longScript() << "^" << false << 0L << NoMatch;
+        QTest::newRow("anchor alone, up") << longScript() << "^" << true << end << NoMatch;
+        QTest::newRow("lone match near the end") << longScript(QStringLiteral("xx"), -3) << "x*" << false << 0L
+                                                 << Selection{end - 3, end - 1};
+        // Searching up meets the last "x" first; the match ends where that search began.
+        QTest::newRow("lone match near the start, up") << longScript(QStringLiteral("xx"), 3) << "x*" << true
+                                                       << end + 2 << Selection{4, 5};
+    }
+
+    void emptyMatchesInALongScriptAreQuick()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, search);
+        QFETCH(bool, up);
+        QFETCH(long, cursor);
+        QFETCH(Selection, expected);
+
+        Fixture f(text, Options{false, false, true, up});
+        f.setFind(search);
+        f.moveCursorTo(cursor);
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(f.widget<QPushButton>("findButton"), Qt::LeftButton);
+        const qint64 elapsed = timer.elapsed();
+        if (expected == NoMatch) {
+            QCOMPARE(f.selection(), Selection(cursor, cursor));
+            QCOMPARE(plainFeedback(f.feedback()), QStringLiteral("no match found"));
+        } else {
+            QCOMPARE(f.selection(), expected);
+            QCOMPARE(f.feedback(), QString());
+        }
+        QVERIFY2(elapsed < ScaledMs(500), qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
     }
 
     void noMatchKeepsTheSelection()
@@ -267,6 +321,25 @@ private slots:
         QCOMPARE(f.editor.text(), expected);
         QVERIFY(f.feedback().contains(QStringLiteral("green")));
         QCOMPARE(plainFeedback(f.feedback()), QStringLiteral("Replaced %1 occurrence(s)").arg(count));
+    }
+
+    // The search text is compared with the match before it is replaced, so the lone
+    // match of x*, "xx", stays; what counts is that going round the empty matches is quick.
+    void replaceAllOverEmptyMatchesInALongScriptIsQuick()
+    {
+        const QString text = longScript(QStringLiteral("xx"), -3);
+        Fixture f(text, Options{false, false, true});
+        f.setFind(QStringLiteral("x*"));
+        f.setReplace(QStringLiteral("y"));
+        f.form->find();
+        QCOMPARE(f.selection(), Selection(text.size() - 5, text.size() - 3));
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(f.widget<QPushButton>("replaceAllButton"), Qt::LeftButton);
+        const qint64 elapsed = timer.elapsed();
+        QCOMPARE(f.editor.text(), text);
+        QCOMPARE(plainFeedback(f.feedback()), QStringLiteral("Replaced 0 occurrence(s)"));
+        QVERIFY2(elapsed < ScaledMs(500), qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
     }
 
     void replaceAllIsOneUndoStep_data()
