@@ -133,7 +133,9 @@ void WindowMain::rebuildRecentFilesMenu()
         entry->deleteLater();
     }
     for (auto path = recentFiles.crbegin(); path != recentFiles.crend(); ++path) {
-        QAction *entry = ui.menuRecent_files->addAction(*path);
+        // A lone "&" would mark a shortcut letter instead of showing.
+        QAction *entry = ui.menuRecent_files->addAction(QString(*path).replace(QLatin1Char('&'), QLatin1String("&&")));
+        entry->setData(*path);
         connect(entry, &QAction::triggered, this, &WindowMain::slotOpenRecentFile);
     }
 }
@@ -145,6 +147,7 @@ void WindowMain::slotOpenRecentFile()
     auto *entry = qobject_cast<QAction *>(sender());
     if (!entry)
         return;
-    if (!entry->text().isEmpty())
-        loadFile(entry->text());
+    const QString path = entry->data().toString();
+    if (!path.isEmpty())
+        loadFile(path);
 }

@@ -27,6 +27,10 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         arguments << QByteArray(argv[i]);
     const RunnerOptions options = RunnerOptions::Parse(arguments);
+    if (options.helpWanted) {
+        std::cout << RunnerOptions::Usage() << std::flush;
+        return ScriptRunner::Success;
+    }
     if (!options.error.isEmpty()) {
         std::cerr << "orvelle-run: " << options.error.constData() << "\n"
                   << RunnerOptions::Usage() << std::flush;

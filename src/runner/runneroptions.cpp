@@ -27,6 +27,10 @@ RunnerOptions RunnerOptions::Parse(const QList<QByteArray> &arguments)
     for (int i = 0; i < arguments.size(); ++i) {
         const QByteArray &argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
+        if (argument == "--help" || argument == "-h") {
+            options.helpWanted = true;
+            return options;
+        }
         if (argument == "--timeout") {
             if (!hasValue || !ParseSeconds(arguments[++i], options.timeoutSeconds)) {
                 options.error = "--timeout needs a positive number of seconds";

@@ -12,6 +12,7 @@ struct RunnerOptions
     QByteArray fileOrCode; // the file name, or the code itself for -e
     double timeoutSeconds = 0; // 0: no time limit
     QByteArray error; // set when the command line is not understood
+    bool helpWanted = false; // --help or -h: print the usage, run nothing
 
     static RunnerOptions Parse(const QList<QByteArray> &arguments);
     static const char *Usage();

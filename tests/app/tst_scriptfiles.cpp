@@ -95,6 +95,7 @@ private slots:
     void recentListKeepsTenNewestFirst();
     void reopeningMovesEntryToTop();
     void recentEntryOfVanishedFileStays();
+    void recentEntryShowsAmpersandAsItIs();
 
 private:
     QString path(const QString &name) const { return dir->filePath(name); }
@@ -498,6 +499,20 @@ void TestScriptFiles::recentEntryOfVanishedFileStays()
     QVERIFY(user->messages.first().text.contains(a));
     QCOMPARE(editor()->text(), QStringLiteral("b\n"));
     QCOMPARE(menuTexts(window->form().menuRecent_files), (QStringList{b, a}));
+}
+
+// A menu takes "&" for the mark of a shortcut letter; a path shows as it is.
+void TestScriptFiles::recentEntryShowsAmpersandAsItIs()
+{
+    const QString other = writeScript("other.lua", "other\n");
+    const QString file = writeScript("R&D && more.lua", "mine\n");
+    QVERIFY(window->loadFile(file));
+    QVERIFY(window->loadFile(other));
+    QAction *entry = window->form().menuRecent_files->actions().constLast();
+    QCOMPARE(entry->iconText(), file);
+    entry->trigger();
+    QCOMPARE(window->currentFilePath(), file);
+    QCOMPARE(editor()->text(), QStringLiteral("mine\n"));
 }
 
 QTEST_MAIN(TestScriptFiles)

@@ -60,6 +60,9 @@ void TestOrvelleRun::run_data()
     const QByteArray usage("usage: orvelle-run [--timeout SECONDS] FILE\n"
                            "       orvelle-run [--timeout SECONDS] -\n"
                            "       orvelle-run [--timeout SECONDS] -e CODE\n");
+    QTest::newRow("help") << QStringList{"--help"} << QByteArray() << false << false << usage << QByteArray() << 0 << 10000;
+    QTest::newRow("help, short, before a script") << QStringList{"-h", "-e", "print(1)"} << QByteArray() << false << false
+                                                  << usage << QByteArray() << 0 << 10000;
     QTest::newRow("no script") << QStringList{} << QByteArray() << false << false << QByteArray()
                                << QByteArray("orvelle-run: no script given\n") + usage << 2 << 10000;
     QTest::newRow("unknown option") << QStringList{"-x"} << QByteArray() << false << false << QByteArray()
