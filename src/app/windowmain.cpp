@@ -18,7 +18,6 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMenuBar>
-#include <QPainter>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTreeWidget>

@@ -10,13 +10,10 @@
 
 #include <QColor>
 #include <QFont>
-#include <QGraphicsScene>
 #include <QList>
 #include <QMainWindow>
-#include <QPolygonF>
 #include <QSet>
 #include <QStringList>
-#include <QVector>
 
 #include <functional>
 #include <memory>

@@ -26,15 +26,18 @@ void HaltControl::Reset()
 // A command left pending from the last run (a Halt without debug mode) is dropped.
 void HaltControl::BeginRun()
 {
-    haltedLine = -1;
+    ForgetRunState();
     running = true;
-    stepDepth = -1;
-    debugCommand = CmdNone;
 }
 
 void HaltControl::EndRun()
 {
     running = false;
+    ForgetRunState();
+}
+
+void HaltControl::ForgetRunState()
+{
     haltedLine = -1;
     stepDepth = -1;
     debugCommand = CmdNone;

@@ -80,6 +80,7 @@ public:
 
 private:
     void RequireRunning() const;
+    void ForgetRunState();
     void ActOnResumeCommand(lua_State *state, int command, bool stepsAllowed);
 
     const BreakpointList *const breakpoints;
