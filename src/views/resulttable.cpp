@@ -1,15 +1,56 @@
 #include "resulttable.h"
 
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTextStream>
 
+#include <iterator>
 #include <vector>
 
 ResultTable::ResultTable(QTableWidget *tableWidget)
     : table(tableWidget)
 {
+    fitTimer.setSingleShot(true);
+    QObject::connect(&fitTimer, &QTimer::timeout, table, [this] { fitColumns(); });
+    QObject::connect(table->horizontalHeader(), &QHeaderView::sectionResized, table,
+                     [this](int column) { rememberUserWidth(column); });
+}
+
+void ResultTable::contentsChanged()
+{
+    if (fitTimer.isActive())
+        return;
+    // A zero delay lets the rest of the batch of requests land before the fit.
+    const qint64 elapsed = sinceLastFit.isValid() ? sinceLastFit.elapsed() : FitIntervalMs;
+    fitTimer.start(int(qMax<qint64>(0, FitIntervalMs - elapsed)));
+}
+
+void ResultTable::fitColumns()
+{
+    const QScopedValueRollback<bool> ownResize(fitting, true);
+    sinceLastFit.start();
+    QHeaderView *header = table->horizontalHeader();
+    const int widest = table->fontMetrics().averageCharWidth() * WidestColumnCharacters;
+    const QAbstractItemView *view = table;
+    const int columns = qMin(table->columnCount(), FittedColumns);
+    // The rows in view come first, then those around them, up to this many.
+    header->setResizeContentsPrecision(qBound(1, FittedCells / qMax(columns, 1), FittedRows));
+    for (int column = 0; column < columns; ++column) {
+        if (userSizedColumns.contains(column))
+            continue;
+        const int hint = qMax(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+        header->resizeSection(column, qMin(hint, widest));
+    }
+}
+
+void ResultTable::rememberUserWidth(int column)
+{
+    if (!fitting)
+        userSizedColumns.insert(column);
 }
 
 bool ResultTable::contains(int row, int column) const
@@ -20,6 +61,7 @@ bool ResultTable::contains(int row, int column) const
 void ResultTable::clear()
 {
     table->clearContents();
+    contentsChanged();
 }
 
 void ResultTable::setSize(int rows, int columns)
@@ -30,6 +72,7 @@ void ResultTable::setSize(int rows, int columns)
     const int newColumns = columns >= 0 ? columns : oldColumns;
     if (qMax<qint64>(newRows, 1) * qMax<qint64>(newColumns, 1) > MaxCells)
         return;
+    contentsChanged();
     if (newColumns == oldColumns) {
         table->setRowCount(newRows);
         return;
@@ -58,6 +101,8 @@ void ResultTable::setSize(int rows, int columns)
             }
         }
     }
+    for (auto column = userSizedColumns.begin(); column != userSizedColumns.end();)
+        column = *column >= newColumns ? userSizedColumns.erase(column) : std::next(column);
     table->setRowCount(0);
     table->setColumnCount(newColumns);
     table->setRowCount(newRows);
@@ -73,8 +118,10 @@ void ResultTable::setSize(int rows, int columns)
 
 void ResultTable::setValue(int row, int column, const QString &value)
 {
-    if (contains(row, column))
-        table->setItem(row - 1, column - 1, new QTableWidgetItem(value));
+    if (!contains(row, column))
+        return;
+    table->setItem(row - 1, column - 1, new QTableWidgetItem(value));
+    contentsChanged();
 }
 
 void ResultTable::setValuesInRow(int row, const QList<QString> &valueList)
@@ -84,6 +131,7 @@ void ResultTable::setValuesInRow(int row, const QList<QString> &valueList)
     const int count = qMin(table->columnCount(), valueList.size());
     for (int i = 0; i < count; ++i)
         table->setItem(row - 1, i, new QTableWidgetItem(valueList.at(i)));
+    contentsChanged();
 }
 
 void ResultTable::setValuesInColumn(int column, const QList<QString> &valueList)
@@ -93,6 +141,7 @@ void ResultTable::setValuesInColumn(int column, const QList<QString> &valueList)
     const int count = qMin(table->rowCount(), valueList.size());
     for (int i = 0; i < count; ++i)
         table->setItem(i, column - 1, new QTableWidgetItem(valueList.at(i)));
+    contentsChanged();
 }
 
 void ResultTable::writeCsv(const QString &fileName) const

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
-#include <QtGlobal>
+#include <QSet>
 #include <QString>
+#include <QTimer>
+#include <QtGlobal>
 
 class QTableWidget;
 
@@ -10,6 +13,11 @@ class QTableWidget;
 // table widget and writes it as a tab-separated file. Positions from scripts are
 // 1-based; anything outside the table's current size is dropped, the table never
 // grows by itself.
+//
+// Column widths follow the contents: after a run of requests (once control is back
+// in the event loop, at most a few times a second) each column is fitted to the rows
+// in view and a bounded number of others, so a huge table stays quick to fill. A
+// width the user set by dragging a header stays as set.
 class ResultTable
 {
 public:
@@ -31,8 +39,25 @@ public:
     // cannot be opened is silently not written.
     void writeCsv(const QString &fileName) const;
 
+    // The fitting's bounds: rows looked at per column, fewer when many columns share
+    // the cells looked at in one fit, the columns fitted at all, and the widest a
+    // column is made, in average characters.
+    static constexpr int FittedRows = 300;
+    static constexpr int FittedCells = 20000;
+    static constexpr int FittedColumns = 500;
+    static constexpr int WidestColumnCharacters = 60;
+    // Fits run at most this often while a script keeps filling the table.
+    static constexpr int FitIntervalMs = 200;
+
 private:
     bool contains(int row, int column) const;
+    void contentsChanged();
+    void fitColumns();
+    void rememberUserWidth(int column);
 
     QTableWidget *const table;
+    QTimer fitTimer;
+    QElapsedTimer sinceLastFit;
+    QSet<int> userSizedColumns;
+    bool fitting = false;
 };

@@ -1,5 +1,8 @@
 #include "resulttable.h"
 
+#include "timescale.h"
+
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,6 +18,11 @@ QByteArray savedText(const ResultTable &table)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray("<not written>");
     return file.readAll();
+}
+
+QString number()
+{
+    return QStringLiteral("-0.000123456789012345");
 }
 
 // The table's cells as rows of texts; "-" marks a cell without an item.
@@ -42,6 +50,9 @@ private slots:
     void savedFile_data();
     void savedFile();
     void unwritableFileIsSkipped();
+    void columnsFitTheirContents_data();
+    void columnsFitTheirContents();
+    void userWidthIsKept();
 };
 
 // Each row: a little program of requests and the cells it leaves.
@@ -161,6 +172,100 @@ void TestResultTable::unwritableFileIsSkipped()
     QFile file(name);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("v\n"));
+}
+
+namespace {
+
+int textWidth(const QTableWidget &widget, const QString &text)
+{
+    return widget.fontMetrics().horizontalAdvance(text);
+}
+
+} // namespace
+
+// Each row: a table's size, a cell and its text, and whether the column must show
+// it whole after the fit (true) or stay within the bounds (false: the cell lies
+// beyond the rows looked at, or the text is wider than any column is made).
+void TestResultTable::columnsFitTheirContents_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("shownWhole");
+
+    const QString number = ::number();
+    QTest::newRow("number in a small table") << 3 << 2 << 2 << 2 << number << true;
+    QTest::newRow("number in the last fitted column") << 2 << ResultTable::FittedColumns << 1
+                                                      << ResultTable::FittedColumns << number << true;
+    QTest::newRow("column beyond the fitted ones") << 2 << ResultTable::FittedColumns + 1 << 1
+                                                   << ResultTable::FittedColumns + 1 << number << false;
+    QTest::newRow("row far beyond those looked at") << 100000 << 3 << 100000 << 1 << number << false;
+    QTest::newRow("text wider than a column is made") << 1 << 1 << 1 << 1 << QString(500, QLatin1Char('w'))
+                                                      << false;
+}
+
+void TestResultTable::columnsFitTheirContents()
+{
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(bool, shownWhole);
+
+    QTableWidget widget;
+    widget.resize(600, 400);
+    widget.show();
+    ResultTable table(&widget);
+    table.setSize(rows, columns);
+    QHeaderView *header = widget.horizontalHeader();
+    const int initialWidth = header->sectionSize(column - 1);
+    table.setValue(row, column, text);
+    // A neighbour in view gives a fit something to do in every case.
+    table.setValue(1, column == 1 ? 2 : 1, number());
+    if (shownWhole) {
+        QVERIFY(textWidth(widget, text) > initialWidth);
+        QTRY_VERIFY_WITH_TIMEOUT(header->sectionSize(column - 1) >= textWidth(widget, text), TryTimeoutMs());
+        return;
+    }
+    if (columns > 1)
+        QTRY_VERIFY_WITH_TIMEOUT(header->sectionSize(column == 1 ? 1 : 0) >= textWidth(widget, number()),
+                                 TryTimeoutMs());
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(header->sectionSize(0) != initialWidth, TryTimeoutMs());
+    QVERIFY(header->sectionSize(column - 1) < textWidth(widget, text));
+    QVERIFY(header->sectionSize(column - 1)
+            <= widget.fontMetrics().averageCharWidth() * ResultTable::WidestColumnCharacters);
+}
+
+// A width the user dragged stays through later requests; a column not touched by
+// hand still follows its contents, and so does one whose column was removed and
+// made again.
+void TestResultTable::userWidthIsKept()
+{
+    QTableWidget widget;
+    widget.resize(600, 400);
+    widget.show();
+    ResultTable table(&widget);
+    table.setSize(2, 3);
+    QHeaderView *header = widget.horizontalHeader();
+    const int firstWidth = header->minimumSectionSize() + 3;
+    const int lastWidth = header->minimumSectionSize() + 5;
+    header->resizeSection(0, firstWidth);
+    header->resizeSection(2, lastWidth);
+    const QString wide = QStringLiteral("a rather wide cell text");
+    table.setValuesInRow(1, {wide, wide, wide});
+    QTRY_VERIFY_WITH_TIMEOUT(header->sectionSize(1) >= textWidth(widget, wide), TryTimeoutMs());
+    QCOMPARE(header->sectionSize(0), firstWidth);
+    QCOMPARE(header->sectionSize(2), lastWidth);
+
+    table.setSize(-1, 2);
+    table.setSize(-1, 3);
+    table.setValue(1, 3, wide);
+    QTRY_VERIFY_WITH_TIMEOUT(header->sectionSize(2) >= textWidth(widget, wide), TryTimeoutMs());
+    QCOMPARE(header->sectionSize(0), firstWidth);
 }
 
 QTEST_MAIN(TestResultTable)
