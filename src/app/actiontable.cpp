@@ -8,6 +8,8 @@
 #include <QKeySequence>
 #include <QMainWindow>
 
+#include <cstring>
+
 namespace {
 
 struct ActionEntry
@@ -22,7 +24,8 @@ struct ActionEntry
 
 // Creation order matters: the actions are the window's first children in this order.
 const ActionEntry actionEntries[] = {
-    {&WindowMainForm::actionLoad, "actionLoad", "Load", "Ctrl+L", nullptr, nullptr},
+    // Ctrl+O is the key desktop programs open files with; Ctrl+L stays the first.
+    {&WindowMainForm::actionLoad, "actionLoad", "Load", "Ctrl+L; Ctrl+O", nullptr, nullptr},
     {&WindowMainForm::actionSave, "actionSave", "Save", "Ctrl+S", nullptr, nullptr},
     {&WindowMainForm::actionSave_As, "actionSave_As", "Save As", "Ctrl+Shift+S", nullptr, nullptr},
     {&WindowMainForm::actionAbout, "actionAbout", "About", nullptr, nullptr, nullptr},
@@ -56,7 +59,32 @@ const ActionEntry actionEntries[] = {
     {&WindowMainForm::actionFind_previous, "actionFind_previous", "Find previous", "Ctrl+Shift+G", nullptr, nullptr},
     {&WindowMainForm::actionUndo, "actionUndo", "undo", nullptr, nullptr, nullptr},
     {&WindowMainForm::actionRedo, "actionRedo", "redo", nullptr, nullptr, nullptr},
+    {&WindowMainForm::actionQuit, "actionQuit", "Quit", "Ctrl+Q", nullptr, nullptr},
+    // The clipboard keys of the platform (Shift+Del, Ctrl+Ins, Shift+Ins as well).
+    {&WindowMainForm::actionCut, "actionCut", "Cut", "Cut", nullptr, nullptr},
+    {&WindowMainForm::actionCopy, "actionCopy", "Copy", "Copy", nullptr, nullptr},
+    {&WindowMainForm::actionPaste, "actionPaste", "Paste", "Paste", nullptr, nullptr},
+    {&WindowMainForm::actionSelect_all, "actionSelect_all", "Select All", "SelectAll", nullptr, nullptr},
+    {&WindowMainForm::actionClear_console, "actionClear_console", "Clear console", nullptr, nullptr, nullptr},
 };
+
+// A shortcut is key sequences separated by "; ", or the name of a standard key.
+QList<QKeySequence> shortcutsOf(const char *shortcut)
+{
+    static const struct
+    {
+        const char *name;
+        QKeySequence::StandardKey key;
+    } standardKeys[] = {{"Cut", QKeySequence::Cut},
+                        {"Copy", QKeySequence::Copy},
+                        {"Paste", QKeySequence::Paste},
+                        {"SelectAll", QKeySequence::SelectAll}};
+    for (const auto &standard : standardKeys) {
+        if (std::strcmp(shortcut, standard.name) == 0)
+            return QKeySequence::keyBindings(standard.key);
+    }
+    return QKeySequence::listFromString(QLatin1String(shortcut));
+}
 
 } // namespace
 
@@ -79,7 +107,7 @@ void assignActionTexts(WindowMainForm &form)
         QAction *action = form.*entry.action;
         action->setText(QLatin1String(entry.text));
         if (entry.shortcut)
-            action->setShortcut(QKeySequence(QLatin1String(entry.shortcut)));
+            action->setShortcuts(shortcutsOf(entry.shortcut));
         if (entry.toolTip)
             action->setToolTip(QLatin1String(entry.toolTip));
     }

@@ -44,10 +44,17 @@ void fillMenus(WindowMainForm &form)
     form.menuFile->addActions({form.actionNew, form.actionLoad, form.actionSave, form.actionSave_As});
     form.menuFile->addSeparator();
     form.menuFile->addAction(form.menuRecent_files->menuAction());
+    form.menuFile->addSeparator();
+    form.menuFile->addAction(form.actionQuit);
 
-    form.menuEdit->addActions({form.actionUndo, form.actionRedo, form.actionFind, form.actionFind_next,
-                               form.actionFind_previous, form.actionFind_and_replace,
-                               form.actionIndent, form.actionUnindent});
+    form.menuEdit->addActions({form.actionUndo, form.actionRedo});
+    form.menuEdit->addSeparator();
+    form.menuEdit->addActions({form.actionCut, form.actionCopy, form.actionPaste, form.actionSelect_all});
+    form.menuEdit->addSeparator();
+    form.menuEdit->addActions({form.actionFind, form.actionFind_next, form.actionFind_previous,
+                               form.actionFind_and_replace, form.actionIndent, form.actionUnindent});
+    form.menuEdit->addSeparator();
+    form.menuEdit->addAction(form.actionClear_console);
     form.menuTable->addAction(form.actionSave_data);
     form.menuGfx->addAction(form.actionSave_image);
     form.menuVector_Graphic->addActions({form.actionSave_image_2, form.actionSave_SVG});

@@ -132,10 +132,8 @@ void WindowMain::setRunState(RunState state)
 void WindowMain::routeShortcutsPastEditor()
 {
     QList<QKeySequence> shortcuts;
-    for (const QAction *action : findChildren<QAction *>()) {
-        if (!action->shortcut().isEmpty())
-            shortcuts.append(action->shortcut());
-    }
+    for (const QAction *action : findChildren<QAction *>())
+        shortcuts.append(action->shortcuts());
     releaseEditorKeys(ui.scintilla, shortcuts);
 }
 
@@ -195,6 +193,7 @@ void WindowMain::on_actionRun_triggered()
 {
     if (luaThread->IsScriptActive())
         return;
+    ui.console->SetAsideUnsentInput();
     ui.console->Write(QStringLiteral("\n"));
     reportFailure([&] {
         // The list is complete before the script's first line can reach the hook.

@@ -100,6 +100,12 @@ private slots:
     void on_actionUnindent_triggered();
     void on_actionUndo_triggered();
     void on_actionRedo_triggered();
+    void on_actionQuit_triggered();
+    void on_actionCut_triggered();
+    void on_actionCopy_triggered();
+    void on_actionPaste_triggered();
+    void on_actionSelect_all_triggered();
+    void on_actionClear_console_triggered();
     void slotOpenRecentFile();
     void slotGuiStyle();
     void slotMarginClicked(int margin, int line, Qt::KeyboardModifiers state);

@@ -5,7 +5,7 @@
 #include "finddialog.h"
 #include "myscintilla.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 
 // Indent and unindent go through the editor's own Tab handling, which works on whole
@@ -34,6 +34,45 @@ void WindowMain::on_actionUndo_triggered()
 void WindowMain::on_actionRedo_triggered()
 {
     ui.scintilla->redo();
+}
+
+// Closing goes through closeEvent, which asks about unsaved changes.
+void WindowMain::on_actionQuit_triggered()
+{
+    close();
+}
+
+// The clipboard entries act on whichever text has the keyboard: the editor, the
+// console or a field of a dialog; each has slots of these names.
+static void invokeOnFocusedText(const char *slot)
+{
+    if (QWidget *focused = QApplication::focusWidget())
+        QMetaObject::invokeMethod(focused, slot);
+}
+
+void WindowMain::on_actionCut_triggered()
+{
+    invokeOnFocusedText("cut");
+}
+
+void WindowMain::on_actionCopy_triggered()
+{
+    invokeOnFocusedText("copy");
+}
+
+void WindowMain::on_actionPaste_triggered()
+{
+    invokeOnFocusedText("paste");
+}
+
+void WindowMain::on_actionSelect_all_triggered()
+{
+    invokeOnFocusedText("selectAll");
+}
+
+void WindowMain::on_actionClear_console_triggered()
+{
+    ui.console->Clear();
 }
 
 // A window that is already open stays where it is and comes to the front.

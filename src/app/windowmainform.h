@@ -52,6 +52,12 @@ struct WindowMainForm
     QAction *actionFind_previous = nullptr;
     QAction *actionUndo = nullptr;
     QAction *actionRedo = nullptr;
+    QAction *actionQuit = nullptr;
+    QAction *actionCut = nullptr;
+    QAction *actionCopy = nullptr;
+    QAction *actionPaste = nullptr;
+    QAction *actionSelect_all = nullptr;
+    QAction *actionClear_console = nullptr;
 
     QWidget *centralWidget = nullptr;
     QVBoxLayout *verticalLayout = nullptr;

@@ -7,7 +7,9 @@
 #include <lualib.h>
 #include <luasocket.h>
 
+#include <cstring>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -43,18 +45,12 @@ lua_State *CreateInterpreter()
     return state;
 }
 
-int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler)
+namespace {
+
+// Writes the failure of a chunk to the standard error stream and leaves the stack as
+// it was at `base`; returns RunChunk's failure value.
+int ReportFailure(lua_State *state, int status, int base)
 {
-    const int base = lua_gettop(state);
-    if (messageHandler != nullptr)
-        lua_pushcfunction(state, messageHandler);
-    int status = luaL_loadstring(state, text);
-    if (status == 0)
-        status = lua_pcall(state, 0, 0, messageHandler != nullptr ? base + 1 : 0);
-    if (status == 0) {
-        lua_settop(state, base);
-        return 0;
-    }
     // What filled the memory is garbage now that the chunk has ended; until it is
     // collected, every allocation of the process (the message below, the console's
     // text, the GUI) would fail too.
@@ -69,4 +65,64 @@ int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler)
     std::cerr.clear();
     lua_settop(state, base);
     return 1;
+}
+
+// Pushes the message handler, if any, and returns its stack index for lua_pcall.
+int PushHandler(lua_State *state, lua_CFunction messageHandler)
+{
+    if (messageHandler == nullptr)
+        return 0;
+    lua_pushcfunction(state, messageHandler);
+    return lua_gettop(state);
+}
+
+// Passes the values above `top` to the global print, as the stand-alone prompt does.
+int PrintValues(lua_State *state, int top, int handler)
+{
+    const int count = lua_gettop(state) - top;
+    if (count == 0)
+        return 0;
+    lua_getglobal(state, "print");
+    lua_insert(state, top + 1);
+    return lua_pcall(state, count, 0, handler);
+}
+
+} // namespace
+
+int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler)
+{
+    const int base = lua_gettop(state);
+    const int handler = PushHandler(state, messageHandler);
+    int status = luaL_loadstring(state, text);
+    if (status == 0)
+        status = lua_pcall(state, 0, 0, handler);
+    if (status != 0)
+        return ReportFailure(state, status, base);
+    lua_settop(state, base);
+    return 0;
+}
+
+int RunConsoleLine(lua_State *state, const char *line, lua_CFunction messageHandler)
+{
+    const int base = lua_gettop(state);
+    const int handler = PushHandler(state, messageHandler);
+    const bool expressionOnly = line[0] == '=';
+    const char *typed = expressionOnly ? line + 1 : line;
+    const std::string expression = std::string("return ") + typed;
+    // A name starting with = or @ would be taken for a chunk identifier or a file.
+    const std::string name = (typed[0] == '=' || typed[0] == '@') ? expression : std::string(typed);
+    int status = luaL_loadbuffer(state, expression.data(), expression.size(), name.c_str());
+    if (status != 0 && !expressionOnly) {
+        lua_pop(state, 1);
+        status = luaL_loadbuffer(state, line, std::strlen(line), name.c_str());
+    }
+    const int top = lua_gettop(state) - 1;
+    if (status == 0)
+        status = lua_pcall(state, 0, LUA_MULTRET, handler);
+    if (status == 0)
+        status = PrintValues(state, top, handler);
+    if (status != 0)
+        return ReportFailure(state, status, base);
+    lua_settop(state, base);
+    return 0;
 }

@@ -46,17 +46,28 @@ void LuaThread::InstallInterpreter()
 
 void LuaThread::ExecuteCode(const QString &code, const QByteArray &waitingInput)
 {
+    StartRun(code, waitingInput, false);
+}
+
+void LuaThread::StartRun(const QString &code, const QByteArray &waitingInput, bool consoleLine)
+{
     if (scriptActive)
         throw std::runtime_error("LuaThread: can not execute code because lua is running");
     // The last run has emitted LuaStopped; all that may be left of it is its return.
     WaitForRunEnd();
     scriptCode = code;
+    scriptIsConsoleLine = consoleLine;
     consoleInput.Replace(waitingInput);
     // Cleared here, before the thread exists, so that a stop requested right after
     // this call is not lost.
     ClearAbortRequest();
     scriptActive = true;
     start(QThread::InheritPriority);
+}
+
+void LuaThread::ExecuteConsoleLine(const QString &line)
+{
+    StartRun(line, QByteArray(), true);
 }
 
 void LuaThread::AddConsoleInput(const QString &text)
@@ -101,7 +112,8 @@ void LuaThread::run()
             // In debug mode an error that no pcall catches halts the script where it
             // was raised, before the stack unwinds.
             lua_CFunction onError = IsDebugModeOn() ? &LuaThread::BreakOnError : nullptr;
-            failed = RunChunk(luaState, bytes.constData(), onError) != 0;
+            const auto runner = scriptIsConsoleLine ? &RunConsoleLine : &RunChunk;
+            failed = runner(luaState, bytes.constData(), onError) != 0;
         }
     } catch (...) {
         // An exception the interpreter did not catch (an allocation failure, say)

@@ -45,6 +45,9 @@ public:
     // that was there before the script started). Throws std::runtime_error while a
     // script is active; changes nothing then.
     void ExecuteCode(const QString &code, const QByteArray &waitingInput = QByteArray());
+    // Starts a run of one line typed on the console, which prints the values of an
+    // expression (see RunConsoleLine). Throws as ExecuteCode.
+    void ExecuteConsoleLine(const QString &line);
     // Whether a script is running as far as the GUI is concerned: true from
     // ExecuteCode until the run emits LuaStopped, and the one test of the console and
     // the window. The thread itself may still be returning a moment longer
@@ -133,11 +136,13 @@ protected:
 
 private:
     void InstallInterpreter();
+    void StartRun(const QString &code, const QByteArray &waitingInput, bool consoleLine);
 
     static void DebugHook(lua_State *state, lua_Debug *record);
     static int BreakOnError(lua_State *state);
 
     QString scriptCode;
+    bool scriptIsConsoleLine = false;
     lua_State *luaState = nullptr;
     BreakpointList breakpoints;
     HaltControl haltControl{&breakpoints, [this] { emit LuaHalted(); },

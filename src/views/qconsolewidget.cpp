@@ -3,7 +3,10 @@
 #include "abortflag.h"
 #include "luathread.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QThread>
@@ -244,29 +247,85 @@ void QConsoleWidget::keyPressEvent(QKeyEvent *event)
         QPlainTextEdit::keyPressEvent(event);
 }
 
-void QConsoleWidget::SubmitInputLine()
+// The plain text, not the raw selection: a line break the keypad put into the input
+// (between paragraphs or within one) reaches the script as a line feed, and a
+// non-breaking space as a space.
+QString QConsoleWidget::InputLine() const
 {
-    // The plain text, not the raw selection: a line break the keypad put into the
-    // input (between paragraphs or within one) reaches the script as a line feed, and
-    // a non-breaking space as a space.
-    const QString line = document()->toPlainText().mid(inputStart);
+    return document()->toPlainText().mid(inputStart);
+}
 
+void QConsoleWidget::AddToHistory(const QString &line)
+{
     if (history.empty() || history.back() != line) {
         history.push_back(line);
         while (static_cast<int>(history.size()) > HistoryLimit)
             history.pop_front();
-        historyPos = static_cast<int>(history.size());
     }
+    historyPos = static_cast<int>(history.size());
+}
+
+void QConsoleWidget::SubmitInputLine()
+{
+    const QString line = InputLine();
+    AddToHistory(line);
 
     try {
         if (IsScriptRunning())
             attachedThread->AddConsoleInput(line + QLatin1Char('\n'));
         else if (attachedThread != nullptr)
-            attachedThread->ExecuteCode(line);
+            attachedThread->ExecuteConsoleLine(line);
     } catch (const std::exception &error) {
         std::cout << "ERROR: " << error.what() << std::endl;
     }
     Append(QStringLiteral("\n"));
+}
+
+void QConsoleWidget::SetAsideUnsentInput()
+{
+    const QString line = InputLine();
+    if (line.isEmpty())
+        return;
+    AddToHistory(line);
+    ReplaceInputLine(QString());
+}
+
+void QConsoleWidget::Clear()
+{
+    const QString typed = InputLine();
+    {
+        // Drops the output the pending text was meant to follow as well: nothing of
+        // it is worth keeping once the user asked for an empty console.
+        std::lock_guard<std::mutex> lock(pendingMutex);
+        pendingText.clear();
+        pendingDrained.notify_all();
+    }
+    clear();
+    inputStart = 0;
+    lastLineCut = false;
+    if (!IsScriptRunning() && attachedThread != nullptr)
+        Append(QStringLiteral("Lua>"));
+    ReplaceInputLine(typed);
+}
+
+void QConsoleWidget::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Clear console"), this, &QConsoleWidget::Clear);
+    menu->popup(event->globalPos());
+}
+
+// Made smaller (the splitter dragged), the view would keep its top line and let the
+// prompt slide out of sight; a view that showed the end keeps showing it.
+void QConsoleWidget::resizeEvent(QResizeEvent *event)
+{
+    QScrollBar *scrollBar = verticalScrollBar();
+    const bool showedEnd = scrollBar->value() == scrollBar->maximum();
+    QPlainTextEdit::resizeEvent(event);
+    if (showedEnd)
+        scrollBar->setValue(scrollBar->maximum());
 }
 
 void QConsoleWidget::RecallPrevious()

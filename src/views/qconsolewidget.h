@@ -40,6 +40,12 @@ public:
     // Callable from any thread. On the GUI thread the text is appended at once;
     // elsewhere it joins the pending text, delivered in order by one queued call.
     void Write(const QString &text, TextSource source = TextSource::Output);
+    // Removes all text; with no script running the prompt comes back with what is
+    // typed behind it.
+    void Clear();
+    // Takes the typed but unsent line off the prompt into the history (Up brings it
+    // back), so that a run started now does not look as if it had run that line.
+    void SetAsideUnsentInput();
 
 signals:
     void SignalWrite(QString szOutput);
@@ -51,6 +57,8 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private slots:
     void DeliverPending();
@@ -61,6 +69,8 @@ private:
     void RecallPrevious();
     void RecallNext();
     void ReplaceInputLine(const QString &text);
+    void AddToHistory(const QString &line);
+    QString InputLine() const;
     void Append(const QString &text);
     QString ClipLongLines(const QString &text);
     void KeepInputStart(int position, int charsRemoved, int charsAdded);

@@ -19,7 +19,13 @@ const QStringList actionsInCreationOrder = {
     "actionContinue", "actionStepIn", "actionClear_all_breakpoints", "actionStepOut",
     "actionStepOver", "actionNew", "actionReset_Lua", "actionFind_and_replace", "actionFind",
     "actionFind_next", "actionIndent", "actionUnindent", "actionSave_image_2", "actionSave_SVG",
-    "actionFind_previous", "actionUndo", "actionRedo"};
+    "actionFind_previous", "actionUndo", "actionRedo", "actionQuit", "actionCut", "actionCopy",
+    "actionPaste", "actionSelect_all", "actionClear_console"};
+
+QString standardKeys(QKeySequence::StandardKey key)
+{
+    return QKeySequence::listToString(QKeySequence::keyBindings(key), QKeySequence::PortableText);
+}
 
 // The text an action shows as tool tip when none was given.
 QString defaultToolTip(const QString &text)
@@ -127,7 +133,7 @@ void TestActions::actionTable_data()
     QTest::addColumn<QString>("icon");
 
     const QString none;
-    QTest::newRow("Load") << "actionLoad" << "Load" << "Ctrl+L" << none << none;
+    QTest::newRow("Load") << "actionLoad" << "Load" << "Ctrl+L; Ctrl+O" << none << none;
     QTest::newRow("Save") << "actionSave" << "Save" << "Ctrl+S" << none << none;
     QTest::newRow("Save As") << "actionSave_As" << "Save As" << "Ctrl+Shift+S" << none << none;
     QTest::newRow("About") << "actionAbout" << "About" << none << none << none;
@@ -162,6 +168,13 @@ void TestActions::actionTable_data()
     QTest::newRow("Find previous") << "actionFind_previous" << "Find previous" << "Ctrl+Shift+G" << none << none;
     QTest::newRow("Undo") << "actionUndo" << "Undo\tCtrl+Z" << none << none << none;
     QTest::newRow("Redo") << "actionRedo" << "Redo\tCtrl+Shift+Z" << none << none << none;
+    QTest::newRow("Quit") << "actionQuit" << "Quit" << "Ctrl+Q" << none << none;
+    QTest::newRow("Cut") << "actionCut" << "Cut" << standardKeys(QKeySequence::Cut) << none << none;
+    QTest::newRow("Copy") << "actionCopy" << "Copy" << standardKeys(QKeySequence::Copy) << none << none;
+    QTest::newRow("Paste") << "actionPaste" << "Paste" << standardKeys(QKeySequence::Paste) << none << none;
+    QTest::newRow("Select All") << "actionSelect_all" << "Select All" << standardKeys(QKeySequence::SelectAll)
+                                << none << none;
+    QTest::newRow("Clear console") << "actionClear_console" << "Clear console" << none << none << none;
 }
 
 void TestActions::actionTable()
@@ -175,7 +188,7 @@ void TestActions::actionTable()
     QAction *subject = action(name);
     QVERIFY(subject);
     QCOMPARE(subject->text(), text);
-    QCOMPARE(subject->shortcut().toString(QKeySequence::PortableText), shortcut);
+    QCOMPARE(QKeySequence::listToString(subject->shortcuts(), QKeySequence::PortableText), shortcut);
     QCOMPARE(subject->toolTip(), toolTip.isEmpty() ? defaultToolTip(text) : toolTip);
     if (icon.isEmpty()) {
         QVERIFY(subject->icon().isNull());
@@ -235,11 +248,12 @@ void TestActions::menuEntries_data()
 
     QTest::newRow("File") << "menuFile" << "File"
                           << QStringList{"actionNew", "actionLoad", "actionSave", "actionSave_As", "|",
-                                         "menuRecent_files"};
+                                         "menuRecent_files", "|", "actionQuit"};
     QTest::newRow("Edit") << "menuEdit" << "Edit"
-                          << QStringList{"actionUndo", "actionRedo", "actionFind", "actionFind_next",
-                                         "actionFind_previous", "actionFind_and_replace", "actionIndent",
-                                         "actionUnindent"};
+                          << QStringList{"actionUndo", "actionRedo", "|", "actionCut", "actionCopy",
+                                         "actionPaste", "actionSelect_all", "|", "actionFind",
+                                         "actionFind_next", "actionFind_previous", "actionFind_and_replace",
+                                         "actionIndent", "actionUnindent", "|", "actionClear_console"};
     QTest::newRow("Table") << "menuTable" << "Table" << QStringList{"actionSave_data"};
     QTest::newRow("Graphic") << "menuGfx" << "Graphic" << QStringList{"actionSave_image"};
     QTest::newRow("Vector Graphic") << "menuVector_Graphic" << "Vector Graphic"

@@ -387,7 +387,7 @@ void TestScriptFiles::discardGuard_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("discard");
-    for (const char *command : {"New", "Load", "recent file", "close"}) {
+    for (const char *command : {"New", "Load", "recent file", "close", "Quit"}) {
         QTest::newRow(qPrintable(QStringLiteral("%1, Yes").arg(command))) << command << true;
         QTest::newRow(qPrintable(QStringLiteral("%1, No").arg(command))) << command << false;
     }
@@ -412,6 +412,8 @@ void TestScriptFiles::discardGuard()
         window->form().actionLoad->trigger();
     else if (command == "recent file")
         window->form().menuRecent_files->actions().constLast()->trigger();
+    else if (command == "Quit")
+        window->form().actionQuit->trigger();
     else
         QCOMPARE(window->close(), discard);
 
@@ -430,7 +432,7 @@ void TestScriptFiles::discardGuard()
         QCOMPARE(user->fileRequests.size(), 0);
         return;
     }
-    if (command == "close") {
+    if (command == "close" || command == "Quit") {
         QVERIFY(!window->isVisible());
         return;
     }

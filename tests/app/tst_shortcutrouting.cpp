@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -22,19 +23,40 @@ private slots:
     void shortcutReachesAction();
     void editorKeepsItsOtherKeys_data();
     void editorKeepsItsOtherKeys();
+    void clipboardEntriesActOnTheFocusedText_data();
+    void clipboardEntriesActOnTheFocusedText();
 };
+
+namespace {
+
+// Text widgets handle the clipboard keys themselves, before any window shortcut; the
+// console is one. Its own handling does what the action would.
+bool isClipboardKey(const QKeySequence &keys)
+{
+    for (QKeySequence::StandardKey standard :
+         {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll}) {
+        if (QKeySequence::keyBindings(standard).contains(keys))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 void TestShortcutRouting::shortcutReachesAction_data()
 {
     QTest::addColumn<QString>("action");
+    QTest::addColumn<QKeySequence>("keys");
     QTest::addColumn<QString>("focus");
     const WindowMain window;
     for (const QAction *action : window.findChildren<QAction *>()) {
-        if (action->shortcut().isEmpty())
-            continue;
-        for (const char *focus : {"scintilla", "console"}) {
-            const QString row = action->shortcut().toString() + " in " + focus;
-            QTest::newRow(qPrintable(row)) << action->objectName() << focus;
+        for (const QKeySequence &keys : action->shortcuts()) {
+            for (const char *focus : {"scintilla", "console"}) {
+                if (isClipboardKey(keys) && QLatin1String(focus) == QLatin1String("console"))
+                    continue;
+                const QString row = keys.toString() + " in " + focus;
+                QTest::newRow(qPrintable(row)) << action->objectName() << keys << focus;
+            }
         }
     }
 }
@@ -42,7 +64,9 @@ void TestShortcutRouting::shortcutReachesAction_data()
 void TestShortcutRouting::shortcutReachesAction()
 {
     QFETCH(QString, action);
+    QFETCH(QKeySequence, keys);
     QFETCH(QString, focus);
+    QApplication::clipboard()->clear();
     ScriptedDialogs user;
     WindowMain window;
     window.setUserDialogs(user.dialogs());
@@ -63,9 +87,9 @@ void TestShortcutRouting::shortcutReachesAction()
     QTRY_COMPARE(QApplication::focusWidget(), focusWidget);
     QSignalSpy triggered(target, &QAction::triggered);
 
-    QTest::keySequence(focusWidget, target->shortcut());
+    QTest::keySequence(focusWidget, keys);
     QCOMPARE(triggered.count(), 1);
-    if (action != "actionNew")
+    if (action != "actionNew" && action != "actionQuit")
         QCOMPARE(editor->text(), QStringLiteral("first line\nsecond line\n"));
 }
 
@@ -94,6 +118,63 @@ void TestShortcutRouting::editorKeepsItsOtherKeys()
     QTest::keyClick(editor, Qt::Key_X);
     QTest::keySequence(editor, keys);
     QCOMPARE(editor->text(), expected);
+}
+
+// Each row: where the keyboard is, what the user does (keys, or "menu:" and an action
+// triggered as from the menu), and the text and clipboard afterwards. The editor and
+// the console start as "alpha beta" and "Lua>x = 1", the clipboard as "pasted".
+void TestShortcutRouting::clipboardEntriesActOnTheFocusedText_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("clipboard");
+
+    QTest::newRow("editor: select all, copy by keys")
+        << "scintilla" << QStringList{"Ctrl+A", "Ctrl+C"} << "alpha beta" << "alpha beta";
+    QTest::newRow("editor: select all, cut from the menu")
+        << "scintilla" << QStringList{"menu:actionSelect_all", "menu:actionCut"} << "" << "alpha beta";
+    QTest::newRow("editor: paste from the menu")
+        << "scintilla" << QStringList{"menu:actionPaste"} << "alpha betapasted" << "pasted";
+    QTest::newRow("editor: paste by the second key")
+        << "scintilla" << QStringList{"Shift+Ins"} << "alpha betapasted" << "pasted";
+    QTest::newRow("console: select all, copy from the menu")
+        << "console" << QStringList{"menu:actionSelect_all", "menu:actionCopy"} << "Lua>x = 1" << "Lua>x = 1";
+    QTest::newRow("console: paste from the menu")
+        << "console" << QStringList{"menu:actionPaste"} << "Lua>x = 1pasted" << "pasted";
+    QTest::newRow("console: paste by keys") << "console" << QStringList{"Ctrl+V"} << "Lua>x = 1pasted"
+                                            << "pasted";
+}
+
+void TestShortcutRouting::clipboardEntriesActOnTheFocusedText()
+{
+    QFETCH(QString, focus);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, text);
+    QFETCH(QString, clipboard);
+    WindowMain window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    MyScintilla *editor = window.form().scintilla;
+    editor->setText("alpha beta");
+    editor->setCursorPosition(0, 10);
+    QConsoleWidget *console = window.form().console;
+    QTest::keyClicks(console, "x = 1");
+    QApplication::clipboard()->setText("pasted");
+    QWidget *focusWidget = window.findChild<QWidget *>(focus);
+    focusWidget->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focusWidget);
+
+    for (const QString &step : steps) {
+        if (step.startsWith("menu:"))
+            window.findChild<QAction *>(step.mid(5))->trigger();
+        else
+            QTest::keySequence(focusWidget, QKeySequence(step));
+    }
+    const QString shown = focus == "console" ? console->toPlainText() : editor->text();
+    QCOMPARE(shown, text);
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
 }
 
 QTEST_MAIN(TestShortcutRouting)

@@ -159,6 +159,24 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("Orvelle   (modified)"));
     }
 
+    // Text typed on the prompt but not sent is not shown as if the run had run it;
+    // Up brings it back afterwards.
+    void runSetsAsideUnsentConsoleText()
+    {
+        WindowMain window;
+        window.show();
+        QConsoleWidget *console = window.form().console;
+        QTest::keyClicks(console, QStringLiteral("half typed"));
+        window.form().scintilla->setText(QStringLiteral("print('hi')"));
+        const SignalCounter stopped(window.scriptThread(), &LuaThread::LuaStopped);
+        window.form().actionRun->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, TryTimeoutMs());
+        QTRY_COMPARE(console->toPlainText(), QStringLiteral("Lua>\nhi\nLua>"));
+        console->setFocus();
+        QTest::keyClick(console, Qt::Key_Up);
+        QCOMPARE(console->toPlainText(), QStringLiteral("Lua>\nhi\nLua>half typed"));
+    }
+
     void runHandsBreakpointMarkersToTheThread_data()
     {
         QTest::addColumn<QList<int>>("breakpointLines");

@@ -519,6 +519,102 @@ private slots:
         QVERIFY(console.toPlainText().startsWith(QStringLiteral("line 0\nline 1\n")));
         QVERIFY(console.toPlainText().endsWith(QStringLiteral("line 99\n")));
     }
+
+    // A line that reads as an expression prints its values; a statement runs as
+    // before; errors quote the line as typed. Each row: the line, and what the
+    // console shows between its line and the next prompt.
+    void linesShowTheirValues_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("arithmetic") << "6*7" << "42\n";
+        QTest::newRow("leading equals sign") << "=6*7" << "42\n";
+        QTest::newRow("several values") << "1, 'a', nil" << "1\ta\tnil\n";
+        QTest::newRow("unset global") << "never_set" << "nil\n";
+        QTest::newRow("library call") << "string.rep('ab', 2)" << "abab\n";
+        QTest::newRow("assignment prints nothing") << "y = 5" << "";
+        QTest::newRow("call without values prints only its output") << "print(1)" << "1\n";
+        QTest::newRow("statement that returns") << "local t = {n = 3} return t.n" << "3\n";
+        QTest::newRow("run-time error quotes the typed line")
+            << "6*nil" << "ERROR: [\"6*nil\"] LINE 1: attempt to perform arithmetic on a nil value\n";
+        QTest::newRow("equals sign, run-time error")
+            << "=nil + 1" << "ERROR: [\"nil + 1\"] LINE 1: attempt to perform arithmetic on a nil value\n";
+        QTest::newRow("equals sign, syntax error names the expression")
+            << "=x y" << "ERROR: [string \"x y\"]:LINE 1: '<eof>' expected near 'y'\n";
+        QTest::newRow("syntax error of a statement")
+            << "x = = 1" << "ERROR: [string \"x = = 1\"]:LINE 1: unexpected symbol near '='\n";
+        QTest::newRow("leading at sign is no file name")
+            << "@x" << "ERROR: [string \"return @x\"]:LINE 1: unexpected symbol near '@'\n";
+        QTest::newRow("error raised by a call") << "error('boom', 0)" << "ERROR: boom\n";
+    }
+
+    void linesShowTheirValues()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        QConsoleWidget console;
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        console.SetLuaThread(&thread);
+        ConsoleStreams streams(&console);
+        submit(console, line);
+        QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText().count(QStringLiteral("Lua>")), 2, TryTimeoutMs());
+        QCOMPARE(console.toPlainText(), QStringLiteral("Lua>") + line + QStringLiteral("\n") + shown
+                                            + QStringLiteral("Lua>"));
+    }
+
+    // Clear empties the console; the prompt and the typed part of the line stay when
+    // no script runs, so nothing typed is lost.
+    void clearKeepsPromptAndTypedText()
+    {
+        QConsoleWidget console;
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        console.SetLuaThread(&thread);
+        ConsoleStreams streams(&console);
+        submit(console, QStringLiteral("print('old output')"));
+        QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText().count(QStringLiteral("Lua>")), 2, TryTimeoutMs());
+        QTest::keyClicks(&console, QStringLiteral("half"));
+        console.Clear();
+        QCOMPARE(console.toPlainText(), QStringLiteral("Lua>half"));
+        QTest::keyClicks(&console, QStringLiteral(" = 1"));
+        QTest::keyClick(&console, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText(), QStringLiteral("Lua>half = 1\nLua>"), TryTimeoutMs());
+        // The output before the clear is still below the prompt in no form.
+        QVERIFY(!console.toPlainText().contains(QStringLiteral("old output")));
+    }
+
+    // Text typed but not sent when a script starts leaves the prompt for the history,
+    // so the run does not look as if it had run that text.
+    void unsentInputIsSetAside()
+    {
+        QConsoleWidget console;
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        console.SetLuaThread(&thread);
+        QTest::keyClicks(&console, QStringLiteral("not run"));
+        console.SetAsideUnsentInput();
+        QCOMPARE(console.toPlainText(), QStringLiteral("Lua>"));
+        QTest::keyClick(&console, Qt::Key_Up);
+        QCOMPARE(console.toPlainText(), QStringLiteral("Lua>not run"));
+    }
+
+    // Made small with the splitter, the console keeps the prompt in view.
+    void promptStaysVisibleWhenMadeSmall()
+    {
+        QConsoleWidget console;
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        console.SetLuaThread(&thread);
+        console.resize(400, 400);
+        console.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&console));
+        QString lines;
+        for (int i = 0; i < 60; ++i)
+            lines += QStringLiteral("line %1\n").arg(i);
+        console.Write(lines + QStringLiteral("Lua>"));
+        QVERIFY(console.viewport()->rect().contains(console.cursorRect()));
+        console.resize(400, 80);
+        QTRY_VERIFY(console.viewport()->rect().contains(console.cursorRect()));
+        QTest::qWait(50);
+        QVERIFY(console.viewport()->rect().contains(console.cursorRect()));
+    }
 };
 
 QTEST_MAIN(TestConsole)
