@@ -1,6 +1,9 @@
 #include "findreplacedialog.h"
 
+#include "findplacement.h"
 #include "findreplaceform.h"
+
+#include <Qsci/qsciscintilla.h>
 
 #include <QEvent>
 #include <QGridLayout>
@@ -30,9 +33,19 @@ void FindReplaceDialog::changeEvent(QEvent *event)
         retranslateUi();
 }
 
-void FindReplaceDialog::attachEditor(QsciScintilla *editor)
+void FindReplaceDialog::attachEditor(QsciScintilla *textEditor)
 {
-    findReplaceForm->attachEditor(editor);
+    editor = textEditor;
+    findReplaceForm->attachEditor(textEditor);
+}
+
+void FindReplaceDialog::showEvent(QShowEvent *event)
+{
+    if (!placed && editor != nullptr) {
+        placed = true;
+        findplacement::placeBesideText(*this, *editor);
+    }
+    QDialog::showEvent(event);
 }
 
 void FindReplaceDialog::storeSettings(QSettings &settings, const QString &group)

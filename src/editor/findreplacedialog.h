@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class FindReplaceForm;
 class QGridLayout;
@@ -27,9 +28,14 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     virtual void retranslateUi();
 
 private:
+    QPointer<QsciScintilla> editor;
+    // Placed beside the text on its first show; after that it stays where the user
+    // left it.
+    bool placed = false;
 
     QGridLayout *gridLayout = nullptr;
     FindReplaceForm *findReplaceForm = nullptr;

@@ -1,5 +1,7 @@
 #include "findreplaceform.h"
 
+#include "findplacement.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QCheckBox>
@@ -309,7 +311,11 @@ void FindReplaceForm::find(bool down)
 {
     if (!editor)
         return;
-    setErrorText(searchSkippingEmptyMatches(down) ? QString() : tr("no match found"));
+    const bool found = searchSkippingEmptyMatches(down);
+    setErrorText(found ? QString() : tr("no match found"));
+    // The dialog is a window of its own over the editor; a match under it is no help.
+    if (found && window() != editor->window() && window()->isVisible())
+        findplacement::uncoverSelection(*editor, *window());
 }
 
 // An expression such as x* matches the empty string at every position; such a match

@@ -1,4 +1,5 @@
 #include "finddialog.h"
+#include "findplacement.h"
 #include "findreplacedialog.h"
 #include "findreplaceform.h"
 #include "myscintilla.h"
@@ -6,6 +7,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -94,6 +96,41 @@ private slots:
         dialog->findNext();
         dialog->form()->replaceAll();
         QCOMPARE(editor->text(), QStringLiteral("locbl b = b + b\n"));
+    }
+
+    // The dialog opens where it hides neither the caret nor, after a search, the match,
+    // even when the user has moved it over the middle of the text.
+    void dialogLeavesCaretAndMatchInView()
+    {
+        WindowMain window;
+        window.setGeometry(0, 0, 780, 560);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        MyScintilla *editor = window.form().scintilla;
+        QString text;
+        for (int line = 0; line < 3000; ++line)
+            text += line == 2000 ? QStringLiteral("target\n") : QStringLiteral("line %1\n").arg(line);
+        editor->setText(text);
+        // The caret in the middle of the text, where a dialog centred on the window goes.
+        const int middleLine = editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN) / 2;
+        editor->setCursorPosition(middleLine, 3);
+        const long caretPosition = editor->positionFromLineIndex(middleLine, 3);
+        const QRect caret = findplacement::textRect(*editor, caretPosition, caretPosition);
+
+        window.form().actionFind->trigger();
+        FindDialog *dialog = findOnly(window);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(!dialog->frameGeometry().intersects(caret));
+        QVERIFY(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()));
+
+        const QRect textArea = findplacement::textArea(*editor);
+        dialog->move(textArea.left(), textArea.center().y() - dialog->height() / 2);
+        setSearchText(dialog, QStringLiteral("target"));
+        dialog->findNext();
+        QCOMPARE(editor->selectedText(), QStringLiteral("target"));
+        const QRect match = findplacement::textRect(*editor, selectionStart(editor), selectionStart(editor) + 6);
+        QVERIFY(textArea.contains(match));
+        QVERIFY(!dialog->frameGeometry().intersects(match));
     }
 };
 
