@@ -1,5 +1,7 @@
 #include "editorsetup.h"
 
+#include "blockdedent.h"
+
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexerlua.h>
@@ -33,6 +35,7 @@ void setUpIndentation(QsciScintilla *editor)
     editor->setTabIndents(true);
     editor->setIndentationsUseTabs(false);
     editor->setIndentationWidth(IndentWidth);
+    dedentClosingKeywords(editor);
 }
 
 void setUpMargins(QsciScintilla *editor, const QFont &font)
