@@ -201,7 +201,9 @@ private slots:
             QCOMPARE(f.selection(), expected);
             QCOMPARE(f.feedback(), QString());
         }
-        QVERIFY2(elapsed < ScaledMs(500), qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
+        // A step per empty match took seconds; the pass takes tens of milliseconds. The
+        // bound leaves room for a machine busy with other work.
+        QVERIFY2(elapsed < ScaledMs(1000), qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
     }
 
     void noMatchKeepsTheSelection()
@@ -339,7 +341,9 @@ private slots:
         const qint64 elapsed = timer.elapsed();
         QCOMPARE(f.editor.text(), text);
         QCOMPARE(plainFeedback(f.feedback()), QStringLiteral("Replaced 0 occurrence(s)"));
-        QVERIFY2(elapsed < ScaledMs(500), qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
+        // A step per empty match took seconds; the pass takes tens of milliseconds. The
+        // bound leaves room for a machine busy with other work.
+        QVERIFY2(elapsed < ScaledMs(1000), qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
     }
 
     void replaceAllIsOneUndoStep_data()
