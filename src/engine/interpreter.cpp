@@ -1,6 +1,7 @@
 #include "interpreter.h"
 
 #include "consoleio.h"
+#include "scriptexit.h"
 
 #include <lauxlib.h>
 #include <lua.h>
@@ -41,6 +42,7 @@ lua_State *CreateInterpreter()
     luaL_openlibs(state);
     OpenSocketCore(state);
     InstallConsoleIo(state);
+    InstallScriptExit(state);
     lua_gc(state, LUA_GCRESTART, 0);
     return state;
 }
@@ -51,6 +53,11 @@ namespace {
 // it was at `base`; returns RunChunk's failure value.
 int ReportFailure(lua_State *state, int status, int base)
 {
+    // Not a failure to report: the host says how the script ended.
+    if (IsScriptExitRequested(state)) {
+        lua_settop(state, base);
+        return 1;
+    }
     // What filled the memory is garbage now that the chunk has ended; until it is
     // collected, every allocation of the process (the message below, the console's
     // text, the GUI) would fail too.

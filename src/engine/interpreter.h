@@ -9,7 +9,8 @@ lua_State *CreateInterpreter();
 // Runs a zero-terminated source text as one chunk named by the text itself.
 // Returns 0 on success; on failure writes "ERROR: " and the message to std::cerr and
 // returns 1. Called on the script thread. A message handler, when given, runs at the
-// point of an error that nothing inside the chunk catches, with the stack intact.
+// point of an error that nothing inside the chunk catches, with the stack intact. A
+// chunk ended by os.exit returns 1 without a message (see scriptexit.h).
 int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler = nullptr);
 
 // Runs one line typed on the console. A line that reads as an expression list

@@ -5,6 +5,7 @@
 #include "hostpointer.h"
 #include "interpreter.h"
 #include "modules.h"
+#include "scriptexit.h"
 #include "threadhandoff.h"
 
 #include <lua.h>
@@ -119,11 +120,23 @@ void LuaThread::run()
         // An exception the interpreter did not catch (an allocation failure, say)
         // ends the run like an error; the thread must still report its end.
     }
-    lastRunFailed = failed;
+    const std::optional<ScriptExit> exit = luaState != nullptr ? TakeScriptExit(luaState) : std::nullopt;
+    {
+        std::lock_guard<std::mutex> guard(lastRunExitLock);
+        lastRunExit = exit;
+    }
+    // The script ended where it asked to; only the status it gave says more.
+    lastRunFailed = failed && !exit;
     haltControl.EndRun();
     scriptActive = false;
     emit LuaStopped();
     threadhandoff::Release();
+}
+
+std::optional<ScriptExit> LuaThread::LastRunExit() const
+{
+    std::lock_guard<std::mutex> guard(lastRunExitLock);
+    return lastRunExit;
 }
 
 bool LuaThread::WaitForRunEnd(unsigned long milliseconds)

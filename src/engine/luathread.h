@@ -7,6 +7,7 @@
 #include "haltcontrol.h"
 #include "interfacebreakpoints.h"
 #include "interfacegui.h"
+#include "scriptexit.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,6 +16,8 @@
 
 #include <atomic>
 #include <limits>
+#include <mutex>
+#include <optional>
 
 #include <llinegate.h>
 
@@ -67,6 +70,8 @@ public:
     void RequestStop();
     // Whether the last finished run ended with an error (an abort included).
     bool LastRunFailed() const { return lastRunFailed; }
+    // How the last finished run called os.exit, if it did; read after LuaStopped.
+    std::optional<ScriptExit> LastRunExit() const;
     // Throws std::runtime_error while a script is active.
     void ResetLua();
 
@@ -152,6 +157,8 @@ private:
     const lua_LineGate lineGate{haltControl.CommandWord(), breakpoints.GateBits()};
     ConsoleInputQueue consoleInput;
     std::atomic<bool> lastRunFailed{false};
+    mutable std::mutex lastRunExitLock;
+    std::optional<ScriptExit> lastRunExit;
     std::atomic<bool> scriptActive{false};
     // Carries the requests to the GUI thread; see luathreadgui.cpp.
     GuiRequestQueue guiRequests{this};

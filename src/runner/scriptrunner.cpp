@@ -213,5 +213,7 @@ int ScriptRunner::Run()
     thread->WaitForRunEnd();
     QCoreApplication::processEvents();
     inputTarget->Detach();
+    if (const std::optional<ScriptExit> exit = thread->LastRunExit())
+        return exit->status;
     return thread->LastRunFailed() ? ScriptFailed : Success;
 }

@@ -97,6 +97,12 @@ void QConsoleWidget::LuaStarted()
 
 void QConsoleWidget::LuaStopped()
 {
+    if (attachedThread != nullptr) {
+        if (const std::optional<ScriptExit> exit = attachedThread->LastRunExit()) {
+            const QString call = QStringLiteral("script called os.exit(%1)\n");
+            Write(call.arg(QString::fromStdString(exit->argument)), TextSource::Other);
+        }
+    }
     Write(QStringLiteral("Lua>"), TextSource::Other);
 }
 

@@ -177,6 +177,52 @@ private slots:
         QCOMPARE(console->toPlainText(), QStringLiteral("Lua>\nhi\nLua>half typed"));
     }
 
+    // os.exit ends the run, not the window: the console says so and the state stays
+    // for the console. Each row: the script, whether it runs from the editor or as a
+    // console line, and the console's last lines.
+    void osExitEndsTheRunNotTheWindow_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("fromConsole");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("editor, after table requests")
+            << "kept = 1 tab.set_size(2, 2) os.exit(0)" << false << "script called os.exit(0)\nLua>";
+        QTest::newRow("editor, after pixel requests")
+            << "kept = 1 gfx.set_size(10, 10) gfx.draw_pnt(1, 1) os.exit(3)" << false
+            << "script called os.exit(3)\nLua>";
+        QTest::newRow("editor, caught by pcall")
+            << "kept = 1 pcall(os.exit, true) print('after')" << false << "script called os.exit(true)\nLua>";
+        QTest::newRow("editor, in a coroutine")
+            << "kept = 1 coroutine.wrap(function() os.exit() end)() print('after')" << false
+            << "script called os.exit()\nLua>";
+        QTest::newRow("console line") << "kept = 1 os.exit(false)" << true << "script called os.exit(false)\nLua>";
+    }
+
+    void osExitEndsTheRunNotTheWindow()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, fromConsole);
+        QFETCH(QString, ending);
+        WindowMain window;
+        window.show();
+        QConsoleWidget *console = window.form().console;
+        const SignalCounter stopped(window.scriptThread(), &LuaThread::LuaStopped);
+        if (fromConsole) {
+            typeCommand(console, script);
+        } else {
+            window.form().scintilla->setText(script);
+            window.form().actionRun->trigger();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, TryTimeoutMs());
+        QTRY_VERIFY2(console->toPlainText().endsWith(ending), qPrintable(console->toPlainText()));
+        QVERIFY(!console->toPlainText().contains(QStringLiteral("after")));
+        QVERIFY(!console->toPlainText().contains(QStringLiteral("ERROR")));
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.scriptThread()->IsScriptActive());
+        typeCommand(console, QStringLiteral("kept"));
+        QTRY_VERIFY_WITH_TIMEOUT(console->toPlainText().endsWith(QStringLiteral("Lua>kept\n1\nLua>")), TryTimeoutMs());
+    }
+
     void runHandsBreakpointMarkersToTheThread_data()
     {
         QTest::addColumn<QList<int>>("breakpointLines");

@@ -15,7 +15,72 @@ private slots:
     void run();
     void longInputReachesTheScript_data();
     void longInputReachesTheScript();
+    void osExitEndsWithItsStatus_data();
+    void osExitEndsWithItsStatus();
 };
+
+// Each row: a script (%1 stands for a file it may save before it exits), the exit
+// status, what it prints, and the saved file's contents (empty: none saved).
+void TestOrvelleRun::osExitEndsWithItsStatus_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("saved");
+
+    const QString save = QStringLiteral("tab.set_size(1, 2) tab.set_value(1, 1, 'a') tab.set_value(1, 2, 'b') "
+                                        "tab.save_csv('%1') ");
+    QTest::newRow("no argument") << "print('x') os.exit() print('y')" << 0 << QByteArray("x\n") << QByteArray();
+    QTest::newRow("true") << "os.exit(true)" << 0 << QByteArray() << QByteArray();
+    QTest::newRow("false") << "os.exit(false)" << 1 << QByteArray() << QByteArray();
+    QTest::newRow("number") << "os.exit(3)" << 3 << QByteArray() << QByteArray();
+    QTest::newRow("negative number") << "os.exit(-1)" << 255 << QByteArray() << QByteArray();
+    QTest::newRow("huge number") << "os.exit(2^40 + 7)" << 7 << QByteArray() << QByteArray();
+    QTest::newRow("inside pcall") << "print(pcall(os.exit, 4)) print('after')" << 4 << QByteArray()
+                                  << QByteArray();
+    QTest::newRow("inside a coroutine")
+        << "coroutine.wrap(function() os.exit(5) end)() print('after')" << 5 << QByteArray() << QByteArray();
+    // The modules read tables raw, without metamethods; the standard library calls
+    // back into scripts.
+    QTest::newRow("inside a sort comparator")
+        << "table.sort({3, 2, 1}, function() os.exit(6) end) print('after')" << 6 << QByteArray() << QByteArray();
+    QTest::newRow("inside a gsub replacement")
+        << "print(pcall(string.gsub, 'ab', '.', function() os.exit(7) end)) print('after')" << 7 << QByteArray()
+        << QByteArray();
+    QTest::newRow("table saved first") << save + "os.exit(0)" << 0 << QByteArray() << QByteArray("a\tb\n");
+    QTest::newRow("pixel requests first") << "gfx.set_size(10, 10) gfx.draw_pnt(1, 1) os.exit(0)" << 0
+                                          << QByteArray() << QByteArray();
+    QTest::newRow("many queued drawing requests first")
+        << "gfx.set_size(100, 100) for i = 1, 100000 do gfx.draw_pnt(i % 100, 1) end " + save + "os.exit(2)"
+        << 2 << QByteArray() << QByteArray("a\tb\n");
+}
+
+void TestOrvelleRun::osExitEndsWithItsStatus()
+{
+    QFETCH(QString, script);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, saved);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("saved.csv"));
+    QProcess runner;
+    runner.start(QStringLiteral(ORVELLE_RUN), {QStringLiteral("-e"), script.arg(file)});
+    QVERIFY(runner.waitForStarted());
+    runner.closeWriteChannel();
+    QVERIFY(runner.waitForFinished(ScaledMs(20000)));
+    QCOMPARE(runner.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(runner.readAllStandardError(), QByteArray());
+    QCOMPARE(runner.readAllStandardOutput(), out);
+    QCOMPARE(runner.exitCode(), exitCode);
+    QFile savedFile(file);
+    if (saved.isEmpty()) {
+        QVERIFY(!savedFile.exists());
+        return;
+    }
+    QVERIFY(savedFile.open(QIODevice::ReadOnly));
+    QCOMPARE(savedFile.readAll(), saved);
+}
 
 void TestOrvelleRun::run_data()
 {
@@ -67,6 +132,10 @@ void TestOrvelleRun::run_data()
                                << QByteArray("orvelle-run: no script given\n") + usage << 2 << 10000;
     QTest::newRow("unknown option") << QStringList{"-x"} << QByteArray() << false << false << QByteArray()
                                     << QByteArray("orvelle-run: unknown option -x\n") + usage << 2 << 10000;
+    QTest::newRow("os.exit with what is not a status")
+        << QStringList{"-e", "os.exit('x')"} << QByteArray() << false << false << QByteArray()
+        << QByteArray("ERROR: [\"os.exit('x')\"] LINE 1: bad argument #1 to 'exit' (number expected, got string)\n")
+        << 1 << 10000;
     QTest::newRow("bad timeout") << QStringList{"--timeout", "soon", "-e", "x = 1"} << QByteArray() << false << false << QByteArray()
                                  << QByteArray("orvelle-run: --timeout needs a positive number of seconds\n") + usage << 2 << 10000;
     QTest::newRow("bytes pass as Latin-1") << QStringList{"-e", QString::fromUtf8("io.write(#'\xc3\xa9', '\xc3\xa9')")} << QByteArray() << false << false
