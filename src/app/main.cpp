@@ -18,6 +18,7 @@ int main(int argc, char *argv[])
         QApplication::setWindowIcon(QIcon(QStringLiteral("icons:Orvelle.png")));
         window.show();
         window.restoreSettings();
+        window.offerRecovery();
         exitCode = QApplication::exec();
     }
     return exitCode;

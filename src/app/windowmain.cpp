@@ -12,6 +12,7 @@
 #include "lualexer.h"
 #include "luathread.h"
 #include "myscintilla.h"
+#include "recoveryfile.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -84,6 +85,8 @@ WindowMain::~WindowMain()
     // ignored the stop request still writes to them until it returns.
     waitForScriptToEnd();
     restoreConsoleStreams();
+    // The editor goes with the window's children, after the recovery copy.
+    ui.scintilla->disconnect(this);
 }
 
 void WindowMain::installConsoleStreams()
@@ -146,6 +149,13 @@ void WindowMain::setUpEditor()
     connect(ui.scintilla, &MyScintilla::marginClicked, this, &WindowMain::slotMarginClicked);
     configureEditorHighlights(ui.scintilla);
     connect(ui.scintilla, &MyScintilla::modificationChanged, this, &WindowMain::modificationChanged);
+    recovery = std::make_unique<RecoveryFile>(RecoveryFile::defaultFolder(), [this] {
+        return RecoveryFile::Contents{currentFile, ui.scintilla->text().toLatin1()};
+    });
+    connect(ui.scintilla, &MyScintilla::textChanged, this, [this] {
+        if (ui.scintilla->isModified())
+            recovery->textChanged();
+    });
 }
 
 // Find next and Find previous search with the find-only dialog's fields without showing it.
@@ -185,7 +195,9 @@ void WindowMain::LuaContinued()
 
 void WindowMain::modificationChanged(bool changed)
 {
-    Q_UNUSED(changed);
+    // Saved, loaded or dropped: the copy of the unsaved text has served.
+    if (!changed)
+        recovery->forget();
     updateWindowTitle();
 }
 
@@ -230,6 +242,7 @@ void WindowMain::closeEvent(QCloseEvent *event)
         luaThread->WaitForRunEnd(CloseWaitMilliseconds);
     }
     storeSettings();
+    recovery->forget();
     // They belong to this window; left open, they would keep the program running.
     helpWindow.close();
     aboutWindow.close();

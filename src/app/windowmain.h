@@ -26,6 +26,7 @@ class LuaThread;
 class QActionGroup;
 class QsciLexerLua;
 class QTreeWidgetItem;
+class RecoveryFile;
 
 // The main window: wires the editor, the views, the console and the script thread
 // together. Everything here runs on the GUI thread.
@@ -64,6 +65,9 @@ public:
     const QStringList &recentFilePaths() const { return recentFiles; }
 
 public slots:
+    // Offers the unsaved script of a window that did not end normally, if there is
+    // one; called once the window shows, after restoreSettings.
+    void offerRecovery();
     void LuaStarted();
     void LuaStopped();
     void LuaHalted();
@@ -152,6 +156,7 @@ private:
     // thread, which sends it requests.
     ResultViews views{this, this};
     std::shared_ptr<LuaThread> luaThread;
+    std::unique_ptr<RecoveryFile> recovery;
     QList<int> debugInfoSizesDebugOn;
     QList<int> debugInfoSizesDebugOff;
     QSet<QString> hiddenGlobals;

@@ -5,9 +5,11 @@
 #include "luathread.h"
 #include "myscintilla.h"
 #include "recentfiles.h"
+#include "recoveryfile.h"
 #include "scriptfile.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 
 namespace {
@@ -75,6 +77,32 @@ void WindowMain::on_actionSave_As_triggered()
     const QString path = chooseScriptFile(QStringLiteral("Save file"), FileDialogRequest::Save);
     if (!path.isEmpty())
         saveFile(path);
+}
+
+void WindowMain::offerRecovery()
+{
+    for (const RecoveryFile::Orphan &orphan : RecoveryFile::orphans(recovery->defaultFolder())) {
+        const QString name = orphan.contents.originalPath.isEmpty()
+            ? QStringLiteral("a script that was never saved")
+            : QDir::toNativeSeparators(orphan.contents.originalPath);
+        MessageRequest question{QMessageBox::Question, QStringLiteral("Recover unsaved script"),
+                                QStringLiteral("Orvelle ended without saving the changes to %1. Restore the "
+                                               "unsaved script?").arg(name),
+                                QMessageBox::Yes | QMessageBox::Discard, QString(), QMessageBox::Yes};
+        question.buttonTexts = {{QMessageBox::Yes, QStringLiteral("Restore")}};
+        if (dialogs.showMessage(this, question) != QMessageBox::Yes) {
+            RecoveryFile::removeOrphan(orphan);
+            continue;
+        }
+        ui.scintilla->setText(QString::fromLatin1(orphan.contents.text));
+        currentFile = orphan.contents.originalPath;
+        ui.scintilla->setModified(true);
+        updateWindowTitle();
+        // The text is this window's unsaved work now, kept by its own copy.
+        recovery->writeNow();
+        RecoveryFile::removeOrphan(orphan);
+        return;
+    }
 }
 
 bool WindowMain::loadFile(const QString &path)

@@ -1,5 +1,7 @@
 #include "userdialogs.h"
 
+#include <QAbstractButton>
+
 #include <QFileDialog>
 
 QString runFileDialog(QWidget *parent, const FileDialogRequest &request)
@@ -26,5 +28,9 @@ QMessageBox::StandardButton runMessageBox(QWidget *parent, const MessageRequest 
     box.setInformativeText(request.details);
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
+    for (auto text = request.buttonTexts.cbegin(); text != request.buttonTexts.cend(); ++text) {
+        if (QAbstractButton *button = box.button(text.key()))
+            button->setText(text.value());
+    }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QMessageBox>
 #include <QString>
 
@@ -39,6 +40,8 @@ struct MessageRequest
     QString details;
     // What Enter chooses; none when NoButton.
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    // Texts that replace the standard ones of some buttons.
+    QMap<QMessageBox::StandardButton, QString> buttonTexts = {};
 };
 
 // Returns the button the user chose; closing the box returns its escape button.
