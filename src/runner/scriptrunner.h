@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commandline.h"
 #include "runneroptions.h"
 
 #include <QString>
@@ -16,7 +17,7 @@ struct ConsoleInputTarget;
 class ScriptRunner
 {
 public:
-    enum ExitStatus { Success = 0, ScriptFailed = 1, UsageError = 2 };
+    enum ExitStatus { Success = 0, ScriptFailed = 1, UsageError = CommandLine::UsageError };
 
     explicit ScriptRunner(RunnerOptions options);
     ~ScriptRunner();
