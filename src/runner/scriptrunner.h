@@ -31,8 +31,10 @@ private:
     bool LoadScript(QString &script) const;
     void StartScript(LuaThread *thread, const QString &script);
     void ArmTimeout(LuaThread *thread);
+    void ReportTimeout(bool runFailed) const;
 
     const RunnerOptions options;
     // Shared with the detached reader of stdin, which may outlive this object.
     std::shared_ptr<ConsoleInputTarget> inputTarget;
+    bool stoppedByTimeout = false;
 };
