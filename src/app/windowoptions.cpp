@@ -16,6 +16,10 @@ WindowOptions WindowOptions::Parse(const QList<QByteArray> &arguments)
             options.error = "unknown option " + argument;
             return options;
         }
+        if (argument.isEmpty()) {
+            options.error = "the file name is empty";
+            return options;
+        }
         if (!options.file.isEmpty()) {
             options.error = "only one script may be given";
             return options;

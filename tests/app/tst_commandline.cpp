@@ -153,6 +153,7 @@ void TestCommandLine::parse_data()
     QTest::newRow("unknown option after a file") << QStringList{"a.lua", "--timeout"} << QString()
                                                  << QByteArray("unknown option --timeout");
     QTest::newRow("two files") << QStringList{"a.lua", "b.lua"} << QString() << QByteArray("only one script may be given");
+    QTest::newRow("empty file name") << QStringList{""} << QString() << QByteArray("the file name is empty");
 }
 
 void TestCommandLine::parse()
