@@ -32,5 +32,3 @@ install(FILES ${ORVELLE_ICON_SOURCE_DIR}/Orvelle.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME orvelle.svg)
 install(FILES ${ORVELLE_ICON_OUTPUT_DIR}/Orvelle.png
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME orvelle.png)
-install(FILES ${CMAKE_SOURCE_DIR}/dist/orvelle.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

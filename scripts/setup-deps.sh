@@ -16,6 +16,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core librsvg2-bin
   dpkg-dev file python3-numpy
+  desktop-file-utils groff-base python3-debian shared-mime-info
 )
 
 as_root() {

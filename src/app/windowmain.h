@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <streambuf>
 
 class DiagramView;
@@ -27,6 +28,7 @@ class QActionGroup;
 class QsciLexerLua;
 class QTreeWidgetItem;
 class RecoveryFile;
+struct WindowSettings;
 
 // The main window: wires the editor, the views, the console and the script thread
 // together. Everything here runs on the GUI thread.
@@ -53,8 +55,9 @@ public:
     void setUserDialogs(const UserDialogs &replacement);
 
     // Window geometry, style, last file and recent files of the previous run; called
-    // once the window is shown.
-    void restoreSettings();
+    // once the window is shown. A file given opens instead of the last one, as Load
+    // would open it.
+    void restoreSettings(const QString &fileToOpen = QString());
 
     bool confirmDiscardChanges();
     bool loadFile(const QString &path);
@@ -136,6 +139,7 @@ private:
     void waitForScriptToEnd();
     void showError(const QString &text, const QString &details = QString());
     QString chooseScriptFile(const QString &caption, FileDialogRequest::Purpose purpose);
+    std::optional<WindowSettings> restoreWindowState();
     void storeSettings();
     void keepWindowOnScreen();
     void fillGuiStyleMenu();

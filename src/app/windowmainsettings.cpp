@@ -17,7 +17,25 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-void WindowMain::restoreSettings()
+void WindowMain::restoreSettings(const QString &fileToOpen)
+{
+    const std::optional<WindowSettings> stored = restoreWindowState();
+    if (stored) {
+        if (fileToOpen.isEmpty() && !stored->luaFile.isEmpty())
+            loadFile(stored->luaFile);
+        // The stored order wins over the entry that loading the last file recorded.
+        recentFiles = stored->recentFiles;
+    }
+    // Opened as Load opens a file, on top of the recent files.
+    if (!fileToOpen.isEmpty())
+        loadFile(fileToOpen);
+    rebuildRecentFilesMenu();
+    ui.scintilla->setModified(false);
+    updateWindowTitle();
+}
+
+// Everything but the files; nothing when the store can not be read.
+std::optional<WindowSettings> WindowMain::restoreWindowState()
 {
     const std::unique_ptr<QSettings> store = openSettingsStore();
     const QString failure = settingsStoreFailure(*store);
@@ -27,7 +45,7 @@ void WindowMain::restoreSettings()
         showError(failure, keepCopyOfStoreFile(*store));
     } else if (!failure.isEmpty()) {
         showError(failure);
-        return;
+        return std::nullopt;
     }
     findReplaceDialog->loadSettings(*store, QStringLiteral("FindReplaceDialog"));
     const WindowSettings stored = readWindowSettings(*store);
@@ -44,17 +62,7 @@ void WindowMain::restoreSettings()
     debugInfoSizesDebugOff = stored.debugInfoSizesDebugOff;
 
     ui.splitterDebugInfo->setSizes(debugInfoSizesDebugOff);
-
-    currentFile = stored.luaFile;
-    if (!currentFile.isEmpty() && !loadFile(currentFile))
-        currentFile.clear();
-
-    // The stored order wins over the entry that loading the last file recorded.
-    recentFiles = stored.recentFiles;
-    rebuildRecentFilesMenu();
-
-    ui.scintilla->setModified(false);
-    updateWindowTitle();
+    return stored;
 }
 
 void WindowMain::storeSettings()

@@ -1,3 +1,4 @@
+#include "commandline.h"
 #include "runneroptions.h"
 #include "scriptrunner.h"
 
@@ -23,19 +24,11 @@ void KeepOnlySevereMessages(QtMsgType type, const QMessageLogContext &, const QS
 
 int main(int argc, char *argv[])
 {
-    QList<QByteArray> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QByteArray(argv[i]);
-    const RunnerOptions options = RunnerOptions::Parse(arguments);
-    if (options.helpWanted) {
-        std::cout << RunnerOptions::Usage() << std::flush;
-        return ScriptRunner::Success;
-    }
-    if (!options.error.isEmpty()) {
-        std::cerr << "orvelle-run: " << options.error.constData() << "\n"
-                  << RunnerOptions::Usage() << std::flush;
-        return ScriptRunner::UsageError;
-    }
+    const RunnerOptions options = RunnerOptions::Parse(CommandLine::Arguments(argc, argv));
+    if (options.helpWanted)
+        return CommandLine::ShowHelp(RunnerOptions::Usage());
+    if (!options.error.isEmpty())
+        return CommandLine::Refuse("orvelle-run", options.error, RunnerOptions::Usage());
 
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     qInstallMessageHandler(KeepOnlySevereMessages);

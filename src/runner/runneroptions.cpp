@@ -1,5 +1,7 @@
 #include "runneroptions.h"
 
+#include "commandline.h"
+
 #include <cmath>
 
 namespace {
@@ -27,7 +29,7 @@ RunnerOptions RunnerOptions::Parse(const QList<QByteArray> &arguments)
     for (int i = 0; i < arguments.size(); ++i) {
         const QByteArray &argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
-        if (argument == "--help" || argument == "-h") {
+        if (CommandLine::IsHelpOption(argument)) {
             options.helpWanted = true;
             return options;
         }

@@ -119,15 +119,18 @@ void FeedLines(std::shared_ptr<ConsoleInputTarget> target, QByteArray pending)
 }
 
 // QTimer counts in int milliseconds, about 24.8 days; a longer limit is waited for in
-// steps of at most that.
-void StopAfter(LuaThread *thread, double milliseconds)
+// steps of at most that. stopped is set when the limit is reached; it must outlive
+// the event loop.
+void StopAfter(LuaThread *thread, double milliseconds, bool *stopped)
 {
     const double step = std::min(milliseconds, double(std::numeric_limits<int>::max()));
-    QTimer::singleShot(static_cast<int>(std::ceil(step)), qApp, [thread, milliseconds, step] {
-        if (milliseconds - step > 0)
-            StopAfter(thread, milliseconds - step);
-        else
+    QTimer::singleShot(static_cast<int>(std::ceil(step)), qApp, [thread, milliseconds, step, stopped] {
+        if (milliseconds - step > 0) {
+            StopAfter(thread, milliseconds - step, stopped);
+        } else {
+            *stopped = true;
             thread->RequestStop();
+        }
     });
 }
 
@@ -193,7 +196,16 @@ void ScriptRunner::StartScript(LuaThread *thread, const QString &script)
 void ScriptRunner::ArmTimeout(LuaThread *thread)
 {
     if (options.timeoutSeconds > 0)
-        StopAfter(thread, options.timeoutSeconds * 1000.0);
+        StopAfter(thread, options.timeoutSeconds * 1000.0, &stoppedByTimeout);
+}
+
+// Only a run that failed was ended by the stop: one that had finished just before
+// the limit was reached keeps its success and says nothing.
+void ScriptRunner::ReportTimeout(bool runFailed) const
+{
+    if (stoppedByTimeout && runFailed)
+        std::cerr << "orvelle-run: the script was stopped after the timeout of "
+                  << QByteArray::number(options.timeoutSeconds, 'g', 15).constData() << " s" << std::endl;
 }
 
 int ScriptRunner::Run()
@@ -215,5 +227,7 @@ int ScriptRunner::Run()
     inputTarget->Detach();
     if (const std::optional<ScriptExit> exit = thread->LastRunExit())
         return exit->status;
-    return thread->LastRunFailed() ? ScriptFailed : Success;
+    const bool failed = thread->LastRunFailed();
+    ReportTimeout(failed);
+    return failed ? ScriptFailed : Success;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commandline.h"
 #include "runneroptions.h"
 
 #include <QString>
@@ -16,7 +17,7 @@ struct ConsoleInputTarget;
 class ScriptRunner
 {
 public:
-    enum ExitStatus { Success = 0, ScriptFailed = 1, UsageError = 2 };
+    enum ExitStatus { Success = 0, ScriptFailed = 1, UsageError = CommandLine::UsageError };
 
     explicit ScriptRunner(RunnerOptions options);
     ~ScriptRunner();
@@ -30,8 +31,10 @@ private:
     bool LoadScript(QString &script) const;
     void StartScript(LuaThread *thread, const QString &script);
     void ArmTimeout(LuaThread *thread);
+    void ReportTimeout(bool runFailed) const;
 
     const RunnerOptions options;
     // Shared with the detached reader of stdin, which may outlive this object.
     std::shared_ptr<ConsoleInputTarget> inputTarget;
+    bool stoppedByTimeout = false;
 };

@@ -97,11 +97,15 @@ void TestOrvelleRun::run_data()
     QTest::newRow("print") << QStringList{"-e", "print(1, \"a\", nil)"} << QByteArray() << false << false
                            << QByteArray("1\ta\tnil\n") << QByteArray() << 0 << 10000;
     QTest::newRow("timeout") << QStringList{"--timeout", "1", "-e", "while true do end"} << QByteArray() << false << false
-                             << QByteArray() << QByteArray("ERROR: [\"while true do end\"] LINE 1: SCRIPT EXECUTION ABORTED!\n")
+                             << QByteArray() << QByteArray("ERROR: [\"while true do end\"] LINE 1: SCRIPT EXECUTION ABORTED!\n"
+                                                           "orvelle-run: the script was stopped after the timeout of 1 s\n")
                              << 1 << 2500;
     QTest::newRow("timeout while reading") << QStringList{"--timeout", "0.5", "-e", "io.read()\nprint('no')"} << QByteArray() << false << true
-                                           << QByteArray() << QByteArray("ERROR: [\"io.read()\"] LINE 1: SCRIPT EXECUTION ABORTED!\n")
+                                           << QByteArray() << QByteArray("ERROR: [\"io.read()\"] LINE 1: SCRIPT EXECUTION ABORTED!\n"
+                                                                         "orvelle-run: the script was stopped after the timeout of 0.5 s\n")
                                            << 1 << 2500;
+    QTest::newRow("error before the timeout") << QStringList{"--timeout", "30", "-e", "error('early')"} << QByteArray() << false << false
+                                              << QByteArray() << QByteArray("ERROR: [\"error('early')\"] LINE 1: early\n") << 1 << 10000;
     QTest::newRow("error") << QStringList{"-e", "error('boom')"} << QByteArray() << false << false
                            << QByteArray() << QByteArray("ERROR: [\"error('boom')\"] LINE 1: boom\n") << 1 << 10000;
     QTest::newRow("syntax error") << QStringList{"-e", "x = = 1"} << QByteArray() << false << false << QByteArray()
@@ -113,7 +117,8 @@ void TestOrvelleRun::run_data()
     QTest::newRow("file reads stdin until it ends") << QStringList{fixtures + "/reads_input.lua"} << QByteArray("one\ntwo\nthree") << false << false
                                                     << QByteArray("ONE\nTWO\nTHREE\nend of input\tnil\n") << QByteArray() << 0 << 10000;
     QTest::newRow("timeout shorter than the start") << QStringList{"--timeout", "0.001", "-e", "while true do end"} << QByteArray() << false << false
-                                                    << QByteArray() << QByteArray("ERROR: [\"while true do end\"] LINE 1: SCRIPT EXECUTION ABORTED!\n")
+                                                    << QByteArray() << QByteArray("ERROR: [\"while true do end\"] LINE 1: SCRIPT EXECUTION ABORTED!\n"
+                                                                                  "orvelle-run: the script was stopped after the timeout of 0.001 s\n")
                                                     << 1 << 2500;
     QTest::newRow("timeout beyond what a timer counts") << QStringList{"--timeout", "3000000", "-e", "print('ran')"} << QByteArray() << false << false
                                                         << QByteArray("ran\n") << QByteArray() << 0 << 10000;
