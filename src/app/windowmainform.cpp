@@ -107,6 +107,8 @@ void WindowMainForm::buildWidgetTree(QMainWindow *window, ResultViews &views)
     console->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     console->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     splitter->addWidget(console);
+    // Dragged small, the console keeps its prompt line instead of vanishing.
+    splitter->setCollapsible(splitter->indexOf(console), false);
     verticalLayout->addWidget(splitter);
     window->setCentralWidget(centralWidget);
 }

@@ -334,6 +334,12 @@ void QConsoleWidget::resizeEvent(QResizeEvent *event)
         scrollBar->setValue(scrollBar->maximum());
 }
 
+QSize QConsoleWidget::minimumSizeHint() const
+{
+    const int margins = 2 * (frameWidth() + int(document()->documentMargin()));
+    return QSize(QPlainTextEdit::minimumSizeHint().width(), fontMetrics().lineSpacing() + margins);
+}
+
 void QConsoleWidget::RecallPrevious()
 {
     if (historyPos > 0)

@@ -59,6 +59,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Room for one line, the prompt's.
+    QSize minimumSizeHint() const override;
 
 private slots:
     void DeliverPending();

@@ -177,6 +177,20 @@ private slots:
         QCOMPARE(console->toPlainText(), QStringLiteral("Lua>\nhi\nLua>half typed"));
     }
 
+    // Dragged as small as it goes, the console still shows its prompt line.
+    void consoleKeepsItsPromptWhenMadeSmall()
+    {
+        WindowMain window;
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QConsoleWidget *console = window.form().console;
+        QSplitter *splitter = window.form().splitter;
+        splitter->setSizes({2000, 0});
+        QTRY_VERIFY(console->height() >= console->fontMetrics().lineSpacing());
+        QTRY_VERIFY(console->viewport()->rect().contains(console->cursorRect()));
+    }
+
     // os.exit ends the run, not the window: the console says so and the state stays
     // for the console. Each row: the script, whether it runs from the editor or as a
     // console line, and the console's last lines.
