@@ -49,24 +49,41 @@ void QConsoleWidget::SetLuaThread(LuaThread *thread)
     emit SignalWrite(QStringLiteral("Lua>"));
 }
 
+// Only a change of source is marked: the portions of one long error report are one
+// line, cut once, like the portions of a long line of output. Empty writes (the flush
+// of standard output before every error write, which is tied to it) change nothing.
+QString QConsoleWidget::MarkSourceChange(const QString &text, TextSource source)
+{
+    if (text.isEmpty())
+        return text;
+    const bool changed = source != lastSource;
+    lastSource = source;
+    return changed ? SourceChange + text : text;
+}
+
 void QConsoleWidget::Write(const QString &text, TextSource source)
 {
-    const QString marked = source == TextSource::Other ? SourceChange + text : text;
-    if (QThread::currentThread() == thread())
+    if (QThread::currentThread() == thread()) {
+        QString marked;
+        {
+            std::lock_guard<std::mutex> lock(pendingMutex);
+            marked = MarkSourceChange(text, source);
+        }
         emit SignalWrite(marked);
-    else
-        QueueFromOtherThread(marked);
+    } else {
+        QueueFromOtherThread(text, source);
+    }
 }
 
 // Called on a writer thread. One queued delivery carries everything written since the
 // last one, so the event queue holds at most one console event however fast a script
 // prints; the writer waits while too much is pending, unless a stop is requested.
-void QConsoleWidget::QueueFromOtherThread(const QString &text)
+void QConsoleWidget::QueueFromOtherThread(const QString &text, TextSource source)
 {
     std::unique_lock<std::mutex> lock(pendingMutex);
     while (pendingText.size() >= PendingLimit && !IsAbortRequested())
         pendingDrained.wait_for(lock, std::chrono::milliseconds(20));
-    pendingText += text;
+    pendingText += MarkSourceChange(text, source);
     if (deliveryScheduled)
         return;
     deliveryScheduled = true;

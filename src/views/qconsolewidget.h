@@ -77,7 +77,9 @@ private:
     QString ClipLongLines(const QString &text);
     void KeepInputStart(int position, int charsRemoved, int charsAdded);
     void KeepEditsInInput(QKeyEvent *event);
-    void QueueFromOtherThread(const QString &text);
+    void QueueFromOtherThread(const QString &text, TextSource source);
+    // Caller holds pendingMutex.
+    QString MarkSourceChange(const QString &text, TextSource source);
 
     LuaThread *attachedThread = nullptr;
     int inputStart = 0;
@@ -91,6 +93,7 @@ private:
     std::mutex pendingMutex;
     std::condition_variable pendingDrained;
     QString pendingText;
+    TextSource lastSource = TextSource::Output;
     bool deliveryScheduled = false;
     threadhandoff::Inbox pendingInbox{[this] { DeliverPending(); }};
 };

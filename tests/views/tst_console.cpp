@@ -375,6 +375,24 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText(), kept + QConsoleWidget::LineCutMark + tail, TryTimeoutMs());
     }
 
+    // An error report longer than a line is shown is cut once, like output, however
+    // many portions the error stream writes it in.
+    void longErrorReportIsCutOnce()
+    {
+        QConsoleWidget console;
+        ConsoleStreams streams(&console);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        console.SetLuaThread(&thread);
+        SignalCounter stopped(&thread, &LuaThread::LuaStopped);
+        thread.ExecuteCode(QStringLiteral("error(string.rep('e', 25000), 0)"));
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, TryTimeoutMs());
+        QVERIFY(thread.WaitForRunEnd(ScaledMs(5000)));
+        const QString kept = (QStringLiteral("Lua>ERROR: ") + QString(25000, QLatin1Char('e')))
+                                 .left(QConsoleWidget::LineDisplayLimit);
+        QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText(), kept + QConsoleWidget::LineCutMark + QStringLiteral("\nLua>"),
+                                  TryTimeoutMs());
+    }
+
     // While a writer on another thread is held back because the GUI has not taken its
     // text, the GUI thread's own writes to the same stream get through at once.
     void guiThreadWritesPassAHeldBackWriter()
