@@ -19,10 +19,12 @@
 #include <QTemporaryFile>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <iostream>
 #include <stdexcept>
 
 namespace {
@@ -108,6 +110,68 @@ int ThrowBadAlloc(lua_State *)
     throw std::bad_alloc();
 }
 
+// What one chunk did in a process of its own, so that a case that ends in a signal
+// fails only its own row; its standard output and error streams go to two files.
+struct ChildRun
+{
+    int signal = 0;  // the signal that ended the child, 0 when it exited
+    int status = -1; // its exit code: RunChunk's result
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs `text` as a chunk of a fresh interpreter in a child process, with `value` as
+// the global `case_chunk`; a child that outlives `withinMs` is killed.
+ChildRun RunChunkInChild(const QByteArray &text, const QByteArray &value, int withinMs)
+{
+    ChildRun run;
+    QTemporaryFile outFile;
+    QTemporaryFile errFile;
+    if (!outFile.open() || !errFile.open())
+        return run;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return run;
+    if (child == 0) {
+        // The test library's handlers would turn a fault into an abort of their own.
+        for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+            signal(fault, SIG_DFL);
+        dup2(outFile.handle(), STDOUT_FILENO);
+        dup2(errFile.handle(), STDERR_FILENO);
+        lua_State *state = CreateInterpreter();
+        lua_pushlstring(state, value.constData(), static_cast<size_t>(value.size()));
+        lua_setglobal(state, "case_chunk");
+        const int status = RunChunk(state, text.constData());
+        lua_close(state);
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    int waitStatus = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (waitpid(child, &waitStatus, WNOHANG) == 0) {
+        if (waited.elapsed() > withinMs) {
+            kill(child, SIGKILL);
+            waitpid(child, &waitStatus, 0);
+            break;
+        }
+        QThread::msleep(5);
+    }
+    if (WIFSIGNALED(waitStatus))
+        run.signal = WTERMSIG(waitStatus);
+    else
+        run.status = WEXITSTATUS(waitStatus);
+    // The child moved the offset that it shares with these files.
+    outFile.seek(0);
+    errFile.seek(0);
+    run.out = outFile.readAll();
+    run.err = errFile.readAll();
+    return run;
+}
+
 } // namespace
 
 class TestInterpreter : public QObject
@@ -117,6 +181,8 @@ class TestInterpreter : public QObject
 private slots:
     void fixtures_data();
     void fixtures();
+    void hostileLinesEndCleanly_data();
+    void hostileLinesEndCleanly();
     void luaErrorDestroysLibraryLocals();
     void foreignExceptionGivesUnknownError();
     void foreignExceptionInPcallReturnsFalse();
@@ -163,6 +229,49 @@ void TestInterpreter::fixtures()
     QCOMPARE(QByteArray::fromStdString(streams.Err()), FileContents(stem + ".err"));
     QCOMPARE(QByteArray::fromStdString(streams.Out()), FileContents(stem + ".out"));
     QCOMPARE(thread.LastRunFailed(), QFileInfo::exists(stem + ".err"));
+}
+
+// Lines that once ended the process, each run bare and inside pcall: either way the
+// run ends with a Lua error or a clean result, never a signal. `error` is the message
+// after the line's location prefix, empty for a clean end; `output` what the line
+// prints itself.
+void TestInterpreter::hostileLinesEndCleanly_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("error");
+    QTest::addColumn<QByteArray>("output");
+
+    const QByteArray tooMany("too many results to unpack");
+    QTest::newRow("unpack from 0 to the largest int") << QByteArray("unpack({}, 0, 2^31 - 1)") << tooMany << QByteArray();
+    QTest::newRow("unpack the whole int range") << QByteArray("unpack({}, -2^31, 2^31 - 1)") << tooMany << QByteArray();
+    QTest::newRow("unpack from -1 to the largest int") << QByteArray("unpack({}, -1, 2^31 - 1)") << tooMany << QByteArray();
+    QTest::newRow("unpack from the smallest int to 0") << QByteArray("unpack({}, -2^31, 0)") << tooMany << QByteArray();
+    QTest::newRow("unpack from 1 to the largest int") << QByteArray("unpack({}, 1, 2^31 - 1)") << tooMany << QByteArray();
+    QTest::newRow("unpack the last ints")
+        << QByteArray("print(select('#', unpack({}, 2^31 - 3, 2^31 - 1)))") << QByteArray() << QByteArray("3\n");
+    QTest::newRow("unpack the first ints")
+        << QByteArray("print(unpack({[-2^31] = 'a', [-2^31 + 1] = 'b'}, -2^31, -2^31 + 1))") << QByteArray()
+        << QByteArray("a\tb\n");
+}
+
+void TestInterpreter::hostileLinesEndCleanly()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, error);
+    QFETCH(QByteArray, output);
+    const QByteArray located = "[\"" + line + "\"] LINE 1: " + error;
+
+    const ChildRun bare = RunChunkInChild(line, QByteArray(), ScaledMs(20000));
+    QCOMPARE(bare.signal, 0);
+    QCOMPARE(bare.err, error.isEmpty() ? QByteArray() : "ERROR: " + located + "\n");
+    QCOMPARE(bare.out, output);
+    QCOMPARE(bare.status, error.isEmpty() ? 0 : 1);
+
+    const ChildRun guarded = RunChunkInChild("print(pcall(assert(loadstring(case_chunk))))", line, ScaledMs(20000));
+    QCOMPARE(guarded.signal, 0);
+    QCOMPARE(guarded.err, QByteArray());
+    QCOMPARE(guarded.out, output + (error.isEmpty() ? QByteArray("true") : "false\t" + located) + "\n");
+    QCOMPARE(guarded.status, 0);
 }
 
 void TestInterpreter::luaErrorDestroysLibraryLocals()
