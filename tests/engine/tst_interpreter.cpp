@@ -252,6 +252,44 @@ void TestInterpreter::hostileLinesEndCleanly_data()
     QTest::newRow("unpack the first ints")
         << QByteArray("print(unpack({[-2^31] = 'a', [-2^31 + 1] = 'b'}, -2^31, -2^31 + 1))") << QByteArray()
         << QByteArray("a\tb\n");
+
+    const QByteArray standardNotClosed("nil\tcannot close standard file\n");
+    QTest::newRow("stdout with an empty environment")
+        << QByteArray("debug.setfenv(io.stdout, {}) print(io.stdout:close()) print(io.close(io.stdout))") << QByteArray()
+        << standardNotClosed + standardNotClosed;
+    QTest::newRow("stdout with a regular file's environment")
+        << QByteArray("debug.setfenv(io.stdout, debug.getfenv(io.open)) print(io.stdout:close()) print('still here')")
+        << QByteArray() << standardNotClosed + "still here\n";
+    QTest::newRow("file with an empty environment closes")
+        << QByteArray("local f = io.tmpfile() debug.setfenv(f, {}) print(f:close(), io.type(f))") << QByteArray()
+        << QByteArray("true\tclosed file\n");
+    QTest::newRow("file with an empty environment closes when collected")
+        << QByteArray("local n = os.tmpname() local f = io.open(n, 'w') f:write('kept') debug.setfenv(f, {}) f = nil "
+                      "collectgarbage() print(io.open(n):read('*a')) os.remove(n)")
+        << QByteArray() << QByteArray("kept\n");
+    QTest::newRow("library environment without __close")
+        << QByteArray("debug.getfenv(io.open).__close = nil print(io.tmpfile():close())") << QByteArray()
+        << QByteArray("true\n");
+    QTest::newRow("library environment with another __close")
+        << QByteArray("debug.getfenv(io.open).__close = io.close print(io.tmpfile():close())") << QByteArray()
+        << QByteArray("true\n");
+    QTest::newRow("userdata wearing the file metatable")
+        << QByteArray("local u = newproxy() debug.setmetatable(u, getmetatable(io.stdout)) print(io.type(u)) io.close(u)")
+        << QByteArray("bad argument #1 to 'close' (FILE* expected, got userdata)") << QByteArray("nil\n");
+    QTest::newRow("file metatable replaced in the registry")
+        << QByteArray("local p = newproxy(true) debug.getregistry()['FILE*'] = getmetatable(p) io.close(p)")
+        << QByteArray("bad argument #1 to 'close' (FILE* expected, got userdata)") << QByteArray();
+    QTest::newRow("default output wearing the file metatable")
+        << QByteArray("local u = newproxy() debug.setmetatable(u, getmetatable(io.stdout)) debug.getfenv(io.open)[2] = u "
+                      "io.write('x')")
+        << QByteArray("standard output file is closed") << QByteArray();
+    QTest::newRow("stdout closed") << QByteArray("print(io.stdout:close()) print(io.output():close()) print('after')")
+                                   << QByteArray() << standardNotClosed + standardNotClosed + "after\n";
+    QTest::newRow("stdin closed, then read") << QByteArray("print(io.stdin:close()) print(io.read())") << QByteArray()
+                                             << standardNotClosed + "nil\n";
+    QTest::newRow("default output closed, then written")
+        << QByteArray("io.output(io.tmpfile()) io.close() io.write('x')") << QByteArray("standard output file is closed")
+        << QByteArray();
 }
 
 void TestInterpreter::hostileLinesEndCleanly()
