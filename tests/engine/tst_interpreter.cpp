@@ -8,7 +8,9 @@
 #include "luathread.h"
 
 #include <lauxlib.h>
+#include <lopcodes.h>
 #include <lua.h>
+#include <lundump.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,7 +25,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 
@@ -110,6 +115,82 @@ int ThrowBadAlloc(lua_State *)
     throw std::bad_alloc();
 }
 
+// Pieces of a binary chunk as the loader reads them, in this machine's layout.
+QByteArray ChunkInt(int value)
+{
+    return QByteArray(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+QByteArray ChunkSize(size_t value)
+{
+    return QByteArray(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+QByteArray ChunkHeader()
+{
+    char header[LUAC_HEADERSIZE];
+    luaU_header(header);
+    return QByteArray(header, LUAC_HEADERSIZE);
+}
+
+// The fields of a function that returns nothing, in the order they are loaded: source,
+// lines, counts of upvalues and parameters with the vararg flag and stack size, code,
+// constants, functions, line numbers, local names, upvalue names.
+QList<QByteArray> MinimalFunctionFields()
+{
+    const Instruction returnNothing = CREATE_ABC(OP_RETURN, 0, 1, 0);
+    return {ChunkSize(0),
+            ChunkInt(0) + ChunkInt(0),
+            QByteArray("\0\0\2\2", 4),
+            ChunkInt(1) + QByteArray(reinterpret_cast<const char *>(&returnNothing), sizeof returnNothing),
+            ChunkInt(0),
+            ChunkInt(0),
+            ChunkInt(0),
+            ChunkInt(0),
+            ChunkInt(0)};
+}
+
+QByteArray MinimalFunction()
+{
+    QByteArray bytes;
+    for (const QByteArray &field : MinimalFunctionFields())
+        bytes += field;
+    return bytes;
+}
+
+// Refuses every block above a bound, so that a load which believes a size in the chunk
+// fails with a memory error instead of taking the machine's memory.
+void *BoundedAlloc(void *, void *block, size_t, size_t size)
+{
+    constexpr size_t largestBlock = 1 << 20;
+    if (size == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    return size > largestBlock ? nullptr : std::realloc(block, size);
+}
+
+// Hands a chunk to the loader in pieces, and presses Stop when it asks for the third.
+struct StoppingReader
+{
+    QByteArray chunk;
+    int pieceSize = 0;
+    int position = 0;
+    int calls = 0;
+};
+
+const char *ReadAndStop(lua_State *, void *data, size_t *size)
+{
+    auto *reader = static_cast<StoppingReader *>(data);
+    if (++reader->calls == 3)
+        RequestAbort();
+    const int left = reader->chunk.size() - reader->position;
+    *size = static_cast<size_t>(std::min(left, reader->pieceSize));
+    const char *piece = reader->chunk.constData() + reader->position;
+    reader->position += static_cast<int>(*size);
+    return *size > 0 ? piece : nullptr;
+}
+
 // What one chunk did in a process of its own, so that a case that ends in a signal
 // fails only its own row; its standard output and error streams go to two files.
 struct ChildRun
@@ -183,6 +264,9 @@ private slots:
     void fixtures();
     void hostileLinesEndCleanly_data();
     void hostileLinesEndCleanly();
+    void binaryChunkSizesAreChecked_data();
+    void binaryChunkSizesAreChecked();
+    void stopEndsABinaryChunkLoad();
     void luaErrorDestroysLibraryLocals();
     void foreignExceptionGivesUnknownError();
     void foreignExceptionInPcallReturnsFalse();
@@ -290,6 +374,14 @@ void TestInterpreter::hostileLinesEndCleanly_data()
     QTest::newRow("default output closed, then written")
         << QByteArray("io.output(io.tmpfile()) io.close() io.write('x')") << QByteArray("standard output file is closed")
         << QByteArray();
+
+    QTest::newRow("binary chunk with a source size of the largest size_t")
+        << QByteArray("assert(loadstring(string.dump(function() end):sub(1, 12) .. ('\\255'):rep(8)))")
+        << QByteArray("binary string: unexpected end in precompiled chunk") << QByteArray();
+    QTest::newRow("binary chunk with a string constant of no bytes")
+        << QByteArray("local f = assert(loadstring((string.dump(function() return '' end)"
+                      ":gsub('\\4\\1' .. ('%z'):rep(8), '\\4' .. ('\\0'):rep(8))))) print(#f())")
+        << QByteArray("binary string: bad constant in precompiled chunk") << QByteArray();
 }
 
 void TestInterpreter::hostileLinesEndCleanly()
@@ -310,6 +402,69 @@ void TestInterpreter::hostileLinesEndCleanly()
     QCOMPARE(guarded.err, QByteArray());
     QCOMPARE(guarded.out, output + (error.isEmpty() ? QByteArray("true") : "false\t" + located) + "\n");
     QCOMPARE(guarded.status, 0);
+}
+
+// Each row declares one size in a chunk far beyond the bytes that follow; the load
+// must end at those bytes, not allocate what the size claims.
+void TestInterpreter::binaryChunkSizesAreChecked_data()
+{
+    QTest::addColumn<int>("field"); // of MinimalFunctionFields, replaced by the lie
+    QTest::addColumn<QByteArray>("lie");
+
+    const QByteArray zeros(64, '\0');
+    const QByteArray hugeCount = ChunkInt(INT_MAX);
+    const QByteArray hugeString = ChunkSize(size_t(1) << 40) + zeros;
+    QTest::newRow("source") << 0 << hugeString;
+    QTest::newRow("instructions") << 3 << hugeCount + zeros;
+    QTest::newRow("constants") << 4 << hugeCount + zeros;
+    QTest::newRow("2^27 constants") << 4 << ChunkInt(1 << 27) + zeros;
+    QTest::newRow("string constant") << 4 << ChunkInt(1) + QByteArray(1, LUA_TSTRING) + hugeString;
+    QTest::newRow("functions") << 5 << hugeCount + MinimalFunction() + MinimalFunction();
+    QTest::newRow("line numbers") << 6 << hugeCount + zeros;
+    QTest::newRow("local names") << 7 << hugeCount + zeros;
+    QTest::newRow("local name") << 7 << ChunkInt(1) + hugeString;
+    QTest::newRow("upvalue names") << 8 << hugeCount + zeros;
+    QTest::newRow("upvalue name") << 8 << ChunkInt(1) + hugeString;
+}
+
+void TestInterpreter::binaryChunkSizesAreChecked()
+{
+    QFETCH(int, field);
+    QFETCH(QByteArray, lie);
+    QByteArray chunk = ChunkHeader();
+    const QList<QByteArray> fields = MinimalFunctionFields();
+    for (int i = 0; i < field; ++i)
+        chunk += fields[i];
+    chunk += lie;
+
+    lua_State *state = lua_newstate(BoundedAlloc, nullptr);
+    QVERIFY(state != nullptr);
+    const int status = luaL_loadbuffer(state, chunk.constData(), static_cast<size_t>(chunk.size()), "=lying");
+    const QByteArray message(lua_tostring(state, -1));
+    lua_close(state);
+    QCOMPARE(message, QByteArray("lying: unexpected end in precompiled chunk"));
+    QCOMPARE(status, LUA_ERRSYNTAX);
+}
+
+// Loading runs no instruction, so the loader itself must notice Stop.
+void TestInterpreter::stopEndsABinaryChunkLoad()
+{
+    const QList<QByteArray> fields = MinimalFunctionFields();
+    StoppingReader reader;
+    reader.chunk = ChunkHeader() + fields[0] + fields[1] + fields[2] + fields[3] + ChunkInt(100000)
+                   + QByteArray(100000, LUA_TNIL) + fields[5] + fields[6] + fields[7] + fields[8];
+    reader.pieceSize = 1000;
+
+    lua_State *state = luaL_newstate();
+    QVERIFY(state != nullptr);
+    ClearAbortRequest();
+    const int status = lua_load(state, ReadAndStop, &reader, "=stopped");
+    ClearAbortRequest();
+    const QByteArray message(lua_tostring(state, -1));
+    lua_close(state);
+    QCOMPARE(message, QByteArray("stopped: SCRIPT EXECUTION ABORTED!"));
+    QCOMPARE(status, LUA_ERRRUN);
+    QVERIFY(reader.position < reader.chunk.size());
 }
 
 void TestInterpreter::luaErrorDestroysLibraryLocals()
