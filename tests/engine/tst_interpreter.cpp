@@ -382,6 +382,31 @@ void TestInterpreter::hostileLinesEndCleanly_data()
         << QByteArray("local f = assert(loadstring((string.dump(function() return '' end)"
                       ":gsub('\\4\\1' .. ('%z'):rep(8), '\\4' .. ('\\0'):rep(8))))) print(#f())")
         << QByteArray("binary string: bad constant in precompiled chunk") << QByteArray();
+
+    QTest::newRow("random over the whole int range")
+        << QByteArray("local seen = {} for i = 1, 20 do local v = math.random(-2^31, 2^31 - 1) "
+                      "assert(v >= -2^31 and v < 2^31 and v % 1 == 0) seen[v] = true end assert(next(seen, next(seen)))")
+        << QByteArray() << QByteArray();
+    const QByteArray yearOutOfBound("field 'year' is out-of-bound");
+    QTest::newRow("time of a year past the ints")
+        << QByteArray("os.time{year = 2^31, month = 1, day = 1}") << yearOutOfBound << QByteArray();
+    QTest::newRow("time of the smallest int year")
+        << QByteArray("os.time{year = -2^31, month = 1, day = 1}") << yearOutOfBound << QByteArray();
+    QTest::newRow("time of the smallest int month")
+        << QByteArray("os.time{year = 2000, month = -2^31, day = 1}") << QByteArray("field 'month' is out-of-bound")
+        << QByteArray();
+    QTest::newRow("time of a day that is not a number")
+        << QByteArray("os.time{year = 2000, month = 1, day = 0/0}") << QByteArray("field 'day' is out-of-bound")
+        << QByteArray();
+    QTest::newRow("time of the ends of the fields")
+        << QByteArray("print(type(os.time{year = 2000, month = 1, day = 1, hour = 2^31 - 1, min = -2^31, sec = 2^31 - 1}))")
+        << QByteArray() << QByteArray("number\n");
+    QTest::newRow("date of a year next to the largest int")
+        << QByteArray("print(os.date('!*t', 67767987300000000).year > 2^31 - 1)") << QByteArray() << QByteArray("true\n");
+    QTest::newRow("new table with a hash size past the ints")
+        << QByteArray("local f = loadstring(string.dump(loadstring('return {}', '=t')):gsub('\\10%z%z%z', "
+                      "'\\10\\0\\58\\0', 1)) print(pcall(f))")
+        << QByteArray() << QByteArray("false\t[\"???\"] LINE ???: table overflow\n");
 }
 
 void TestInterpreter::hostileLinesEndCleanly()
