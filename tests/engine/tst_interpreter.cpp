@@ -407,6 +407,12 @@ void TestInterpreter::hostileLinesEndCleanly_data()
         << QByteArray("local f = loadstring(string.dump(loadstring('return {}', '=t')):gsub('\\10%z%z%z', "
                       "'\\10\\0\\58\\0', 1)) print(pcall(f))")
         << QByteArray() << QByteArray("false\t[\"???\"] LINE ???: table overflow\n");
+
+    const QByteArray invalidOption("bad argument #2 to 'getinfo' (invalid option)");
+    QTest::newRow("getinfo of a level, the function taken from the stack")
+        << QByteArray("debug.getinfo(1, '>S')") << invalidOption << QByteArray();
+    QTest::newRow("getinfo of a level, only the function taken from the stack")
+        << QByteArray("debug.getinfo(1, '>')") << invalidOption << QByteArray();
 }
 
 void TestInterpreter::hostileLinesEndCleanly()
