@@ -413,6 +413,18 @@ void TestInterpreter::hostileLinesEndCleanly_data()
         << QByteArray("debug.getinfo(1, '>S')") << invalidOption << QByteArray();
     QTest::newRow("getinfo of a level, only the function taken from the stack")
         << QByteArray("debug.getinfo(1, '>')") << invalidOption << QByteArray();
+
+    QTest::newRow("userdata with the mark of the tcp sockets")
+        << QByteArray("local p = newproxy(true) getmetatable(p)['tcp{any}'] = true local tcp = getmetatable(socket.tcp()).__index "
+                      "tcp.getfd(p)")
+        << QByteArray("bad argument #1 to 'getfd' (tcp{any} expected)") << QByteArray();
+    QTest::newRow("udp socket with the mark of the tcp sockets")
+        << QByteArray("local u = socket.udp() getmetatable(u)['tcp{any}'] = true local tcp = getmetatable(socket.tcp()).__index "
+                      "tcp.settimeout(u, 1)")
+        << QByteArray("bad argument #1 to 'settimeout' (tcp{any} expected)") << QByteArray();
+    QTest::newRow("sockets of each group")
+        << QByteArray("print(socket.tcp():getfd() >= 0, socket.udp():settimeout(1), socket.tcp():close())") << QByteArray()
+        << QByteArray("true\t1\t1\n");
 }
 
 void TestInterpreter::hostileLinesEndCleanly()
