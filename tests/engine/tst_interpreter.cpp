@@ -407,6 +407,18 @@ void TestInterpreter::hostileLinesEndCleanly_data()
         << QByteArray("local f = loadstring(string.dump(loadstring('return {}', '=t')):gsub('\\10%z%z%z', "
                       "'\\10\\0\\58\\0', 1)) print(pcall(f))")
         << QByteArray() << QByteArray("false\t[\"???\"] LINE ???: table overflow\n");
+    QTest::newRow("rep past the ints") << QByteArray("print(#string.rep('', 2^31), #string.rep('x', -2^31))")
+                                       << QByteArray() << QByteArray("0\t0\n");
+    QTest::newRow("ipairs step from the largest int")
+        << QByteArray("local step, t = ipairs({[2^31] = 'past', [2^31 - 1] = 'last'}) print(step(t, 2^31 - 2)) "
+                      "print(step(t, 2^31 - 1))")
+        << QByteArray() << QByteArray("2147483647\tlast\n2147483648\tpast\n");
+    QTest::newRow("traceback from the ends of the int levels")
+        << QByteArray("print(debug.traceback('x', 2^31 - 1), debug.traceback('y', -2^31))") << QByteArray()
+        << QByteArray("x\nstack traceback:\ty\nstack traceback:\n");
+    QTest::newRow("information on negative levels")
+        << QByteArray("print(debug.getinfo(-1), debug.getinfo(-2^31), pcall(debug.getlocal, -1, 1))") << QByteArray()
+        << QByteArray("nil\tnil\tfalse\t[\"???\"] LINE ???: bad argument #1 to '?' (level out of range)\n");
 
     const QByteArray invalidOption("bad argument #2 to 'getinfo' (invalid option)");
     QTest::newRow("getinfo of a level, the function taken from the stack")
