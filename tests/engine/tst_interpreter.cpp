@@ -315,10 +315,10 @@ void TestInterpreter::fixtures()
     QCOMPARE(thread.LastRunFailed(), QFileInfo::exists(stem + ".err"));
 }
 
-// Lines that once ended the process, each run bare and inside pcall: either way the
-// run ends with a Lua error or a clean result, never a signal. `error` is the message
-// after the line's location prefix, empty for a clean end; `output` what the line
-// prints itself.
+// Lines that end the process or misbehave in the published interpreter, with their
+// neighbours at the same limits, each run bare and inside pcall: either way the run
+// ends with a Lua error or a clean result, never a signal. `error` is the message after
+// the line's location prefix, empty for a clean end; `output` what the line prints.
 void TestInterpreter::hostileLinesEndCleanly_data()
 {
     QTest::addColumn<QByteArray>("line");
