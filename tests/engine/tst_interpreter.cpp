@@ -324,119 +324,108 @@ void TestInterpreter::hostileLinesEndCleanly_data()
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QByteArray>("error");
     QTest::addColumn<QByteArray>("output");
+    const auto fails = [](const char *name, const char *line, const QByteArray &error,
+                          const QByteArray &output = QByteArray()) {
+        QTest::newRow(name) << QByteArray(line) << error << output;
+    };
+    const auto ends = [](const char *name, const char *line, const QByteArray &output) {
+        QTest::newRow(name) << QByteArray(line) << QByteArray() << output;
+    };
 
     const QByteArray tooMany("too many results to unpack");
-    QTest::newRow("unpack from 0 to the largest int") << QByteArray("unpack({}, 0, 2^31 - 1)") << tooMany << QByteArray();
-    QTest::newRow("unpack the whole int range") << QByteArray("unpack({}, -2^31, 2^31 - 1)") << tooMany << QByteArray();
-    QTest::newRow("unpack from -1 to the largest int") << QByteArray("unpack({}, -1, 2^31 - 1)") << tooMany << QByteArray();
-    QTest::newRow("unpack from the smallest int to 0") << QByteArray("unpack({}, -2^31, 0)") << tooMany << QByteArray();
-    QTest::newRow("unpack from 1 to the largest int") << QByteArray("unpack({}, 1, 2^31 - 1)") << tooMany << QByteArray();
-    QTest::newRow("unpack the last ints")
-        << QByteArray("print(select('#', unpack({}, 2^31 - 3, 2^31 - 1)))") << QByteArray() << QByteArray("3\n");
-    QTest::newRow("unpack the first ints")
-        << QByteArray("print(unpack({[-2^31] = 'a', [-2^31 + 1] = 'b'}, -2^31, -2^31 + 1))") << QByteArray()
-        << QByteArray("a\tb\n");
+    fails("unpack from 0 to the largest int", "unpack({}, 0, 2^31 - 1)", tooMany);
+    fails("unpack the whole int range", "unpack({}, -2^31, 2^31 - 1)", tooMany);
+    fails("unpack from -1 to the largest int", "unpack({}, -1, 2^31 - 1)", tooMany);
+    fails("unpack from the smallest int to 0", "unpack({}, -2^31, 0)", tooMany);
+    fails("unpack from 1 to the largest int", "unpack({}, 1, 2^31 - 1)", tooMany);
+    ends("unpack the last ints", "print(select('#', unpack({}, 2^31 - 3, 2^31 - 1)))", "3\n");
+    ends("unpack the first ints", "print(unpack({[-2^31] = 'a', [-2^31 + 1] = 'b'}, -2^31, -2^31 + 1))", "a\tb\n");
 
-    const QByteArray standardNotClosed("nil\tcannot close standard file\n");
-    QTest::newRow("stdout with an empty environment")
-        << QByteArray("debug.setfenv(io.stdout, {}) print(io.stdout:close()) print(io.close(io.stdout))") << QByteArray()
-        << standardNotClosed + standardNotClosed;
-    QTest::newRow("stdout with a regular file's environment")
-        << QByteArray("debug.setfenv(io.stdout, debug.getfenv(io.open)) print(io.stdout:close()) print('still here')")
-        << QByteArray() << standardNotClosed + "still here\n";
-    QTest::newRow("file with an empty environment closes")
-        << QByteArray("local f = io.tmpfile() debug.setfenv(f, {}) print(f:close(), io.type(f))") << QByteArray()
-        << QByteArray("true\tclosed file\n");
-    QTest::newRow("file with an empty environment closes when collected")
-        << QByteArray("local n = os.tmpname() local f = io.open(n, 'w') f:write('kept') debug.setfenv(f, {}) f = nil "
-                      "collectgarbage() print(io.open(n):read('*a')) os.remove(n)")
-        << QByteArray() << QByteArray("kept\n");
-    QTest::newRow("library environment without __close")
-        << QByteArray("debug.getfenv(io.open).__close = nil print(io.tmpfile():close())") << QByteArray()
-        << QByteArray("true\n");
-    QTest::newRow("library environment with another __close")
-        << QByteArray("debug.getfenv(io.open).__close = io.close print(io.tmpfile():close())") << QByteArray()
-        << QByteArray("true\n");
-    QTest::newRow("userdata wearing the file metatable")
-        << QByteArray("local u = newproxy() debug.setmetatable(u, getmetatable(io.stdout)) print(io.type(u)) io.close(u)")
-        << QByteArray("bad argument #1 to 'close' (FILE* expected, got userdata)") << QByteArray("nil\n");
-    QTest::newRow("file metatable replaced in the registry")
-        << QByteArray("local p = newproxy(true) debug.getregistry()['FILE*'] = getmetatable(p) io.close(p)")
-        << QByteArray("bad argument #1 to 'close' (FILE* expected, got userdata)") << QByteArray();
-    QTest::newRow("default output wearing the file metatable")
-        << QByteArray("local u = newproxy() debug.setmetatable(u, getmetatable(io.stdout)) debug.getfenv(io.open)[2] = u "
-                      "io.write('x')")
-        << QByteArray("standard output file is closed") << QByteArray();
-    QTest::newRow("stdout closed") << QByteArray("print(io.stdout:close()) print(io.output():close()) print('after')")
-                                   << QByteArray() << standardNotClosed + standardNotClosed + "after\n";
-    QTest::newRow("stdin closed, then read") << QByteArray("print(io.stdin:close()) print(io.read())") << QByteArray()
-                                             << standardNotClosed + "nil\n";
-    QTest::newRow("default output closed, then written")
-        << QByteArray("io.output(io.tmpfile()) io.close() io.write('x')") << QByteArray("standard output file is closed")
-        << QByteArray();
+    const QByteArray notClosed("nil\tcannot close standard file\n");
+    const QByteArray notAFile("bad argument #1 to 'close' (FILE* expected, got userdata)");
+    const QByteArray outputClosed("standard output file is closed");
+    ends("stdout with an empty environment",
+         "debug.setfenv(io.stdout, {}) print(io.stdout:close()) print(io.close(io.stdout))", notClosed + notClosed);
+    ends("stdout with a regular file's environment",
+         "debug.setfenv(io.stdout, debug.getfenv(io.open)) print(io.stdout:close()) print('still here')",
+         notClosed + "still here\n");
+    ends("file with an empty environment closes",
+         "local f = io.tmpfile() debug.setfenv(f, {}) print(f:close(), io.type(f))", "true\tclosed file\n");
+    ends("file with an empty environment closes when collected",
+         "local n = os.tmpname() local f = io.open(n, 'w') f:write('kept') debug.setfenv(f, {}) f = nil "
+         "collectgarbage() print(io.open(n):read('*a')) os.remove(n)",
+         "kept\n");
+    ends("library environment without __close", "debug.getfenv(io.open).__close = nil print(io.tmpfile():close())",
+         "true\n");
+    ends("library environment with another __close",
+         "debug.getfenv(io.open).__close = io.close print(io.tmpfile():close())", "true\n");
+    fails("userdata wearing the file metatable",
+          "local u = newproxy() debug.setmetatable(u, getmetatable(io.stdout)) print(io.type(u)) io.close(u)", notAFile,
+          "nil\n");
+    fails("file metatable replaced in the registry",
+          "local p = newproxy(true) debug.getregistry()['FILE*'] = getmetatable(p) io.close(p)", notAFile);
+    fails("default output wearing the file metatable",
+          "local u = newproxy() debug.setmetatable(u, getmetatable(io.stdout)) debug.getfenv(io.open)[2] = u "
+          "io.write('x')",
+          outputClosed);
+    ends("stdout closed", "print(io.stdout:close()) print(io.output():close()) print('after')",
+         notClosed + notClosed + "after\n");
+    ends("stdin closed, then read", "print(io.stdin:close()) print(io.read())", notClosed + "nil\n");
+    fails("default output closed, then written", "io.output(io.tmpfile()) io.close() io.write('x')", outputClosed);
 
-    QTest::newRow("binary chunk with a source size of the largest size_t")
-        << QByteArray("assert(loadstring(string.dump(function() end):sub(1, 12) .. ('\\255'):rep(8)))")
-        << QByteArray("binary string: unexpected end in precompiled chunk") << QByteArray();
-    QTest::newRow("binary chunk with a string constant of no bytes")
-        << QByteArray("local f = assert(loadstring((string.dump(function() return '' end)"
-                      ":gsub('\\4\\1' .. ('%z'):rep(8), '\\4' .. ('\\0'):rep(8))))) print(#f())")
-        << QByteArray("binary string: bad constant in precompiled chunk") << QByteArray();
+    fails("binary chunk with a source size of the largest size_t",
+          "assert(loadstring(string.dump(function() end):sub(1, 12) .. ('\\255'):rep(8)))",
+          "binary string: unexpected end in precompiled chunk");
+    fails("binary chunk with a string constant of no bytes",
+          "local f = assert(loadstring((string.dump(function() return '' end)"
+          ":gsub('\\4\\1' .. ('%z'):rep(8), '\\4' .. ('\\0'):rep(8))))) print(#f())",
+          "binary string: bad constant in precompiled chunk");
 
-    QTest::newRow("random over the whole int range")
-        << QByteArray("local seen = {} for i = 1, 20 do local v = math.random(-2^31, 2^31 - 1) "
-                      "assert(v >= -2^31 and v < 2^31 and v % 1 == 0) seen[v] = true end assert(next(seen, next(seen)))")
-        << QByteArray() << QByteArray();
-    const QByteArray yearOutOfBound("field 'year' is out-of-bound");
-    QTest::newRow("time of a year past the ints")
-        << QByteArray("os.time{year = 2^31, month = 1, day = 1}") << yearOutOfBound << QByteArray();
-    QTest::newRow("time of the smallest int year")
-        << QByteArray("os.time{year = -2^31, month = 1, day = 1}") << yearOutOfBound << QByteArray();
-    QTest::newRow("time of the smallest int month")
-        << QByteArray("os.time{year = 2000, month = -2^31, day = 1}") << QByteArray("field 'month' is out-of-bound")
-        << QByteArray();
-    QTest::newRow("time of a day that is not a number")
-        << QByteArray("os.time{year = 2000, month = 1, day = 0/0}") << QByteArray("field 'day' is out-of-bound")
-        << QByteArray();
-    QTest::newRow("time of the ends of the fields")
-        << QByteArray("print(type(os.time{year = 2000, month = 1, day = 1, hour = 2^31 - 1, min = -2^31, sec = 2^31 - 1}))")
-        << QByteArray() << QByteArray("number\n");
-    QTest::newRow("date of a year next to the largest int")
-        << QByteArray("print(os.date('!*t', 67767987300000000).year > 2^31 - 1)") << QByteArray() << QByteArray("true\n");
-    QTest::newRow("new table with a hash size past the ints")
-        << QByteArray("local f = loadstring(string.dump(loadstring('return {}', '=t')):gsub('\\10%z%z%z', "
-                      "'\\10\\0\\58\\0', 1)) print(pcall(f))")
-        << QByteArray() << QByteArray("false\t[\"???\"] LINE ???: table overflow\n");
-    QTest::newRow("rep past the ints") << QByteArray("print(#string.rep('', 2^31), #string.rep('x', -2^31))")
-                                       << QByteArray() << QByteArray("0\t0\n");
-    QTest::newRow("ipairs step from the largest int")
-        << QByteArray("local step, t = ipairs({[2^31] = 'past', [2^31 - 1] = 'last'}) print(step(t, 2^31 - 2)) "
-                      "print(step(t, 2^31 - 1))")
-        << QByteArray() << QByteArray("2147483647\tlast\n2147483648\tpast\n");
-    QTest::newRow("traceback from the ends of the int levels")
-        << QByteArray("print(debug.traceback('x', 2^31 - 1), debug.traceback('y', -2^31))") << QByteArray()
-        << QByteArray("x\nstack traceback:\ty\nstack traceback:\n");
-    QTest::newRow("information on negative levels")
-        << QByteArray("print(debug.getinfo(-1), debug.getinfo(-2^31), pcall(debug.getlocal, -1, 1))") << QByteArray()
-        << QByteArray("nil\tnil\tfalse\t[\"???\"] LINE ???: bad argument #1 to '?' (level out of range)\n");
+    ends("random over the whole int range",
+         "local seen = {} for i = 1, 20 do local v = math.random(-2^31, 2^31 - 1) "
+         "assert(v >= -2^31 and v < 2^31 and v % 1 == 0) seen[v] = true end assert(next(seen, next(seen)))",
+         "");
+    fails("time of a year past the ints", "os.time{year = 2^31, month = 1, day = 1}", "field 'year' is out-of-bound");
+    fails("time of the smallest int year", "os.time{year = -2^31, month = 1, day = 1}", "field 'year' is out-of-bound");
+    fails("time of the smallest int month", "os.time{year = 2000, month = -2^31, day = 1}",
+          "field 'month' is out-of-bound");
+    fails("time of a day that is not a number", "os.time{year = 2000, month = 1, day = 0/0}",
+          "field 'day' is out-of-bound");
+    ends("time of the ends of the fields",
+         "print(type(os.time{year = 2000, month = 1, day = 1, hour = 2^31 - 1, min = -2^31, sec = 2^31 - 1}))",
+         "number\n");
+    ends("date of a year next to the largest int", "print(os.date('!*t', 67767987300000000).year > 2^31 - 1)",
+         "true\n");
+    ends("new table with a hash size past the ints",
+         "local f = loadstring(string.dump(loadstring('return {}', '=t')):gsub('\\10%z%z%z', '\\10\\0\\58\\0', 1)) "
+         "print(pcall(f))",
+         "false\t[\"???\"] LINE ???: table overflow\n");
+    ends("rep past the ints", "print(#string.rep('', 2^31), #string.rep('x', -2^31))", "0\t0\n");
+    ends("ipairs step from the largest int",
+         "local step, t = ipairs({[2^31] = 'past', [2^31 - 1] = 'last'}) print(step(t, 2^31 - 2)) "
+         "print(step(t, 2^31 - 1))",
+         "2147483647\tlast\n2147483648\tpast\n");
+    ends("traceback from the ends of the int levels",
+         "print(debug.traceback('x', 2^31 - 1), debug.traceback('y', -2^31))",
+         "x\nstack traceback:\ty\nstack traceback:\n");
+    ends("information on negative levels",
+         "print(debug.getinfo(-1), debug.getinfo(-2^31), pcall(debug.getlocal, -1, 1))",
+         "nil\tnil\tfalse\t[\"???\"] LINE ???: bad argument #1 to '?' (level out of range)\n");
 
     const QByteArray invalidOption("bad argument #2 to 'getinfo' (invalid option)");
-    QTest::newRow("getinfo of a level, the function taken from the stack")
-        << QByteArray("debug.getinfo(1, '>S')") << invalidOption << QByteArray();
-    QTest::newRow("getinfo of a level, only the function taken from the stack")
-        << QByteArray("debug.getinfo(1, '>')") << invalidOption << QByteArray();
+    fails("getinfo of a level, the function taken from the stack", "debug.getinfo(1, '>S')", invalidOption);
+    fails("getinfo of a level, only the function taken from the stack", "debug.getinfo(1, '>')", invalidOption);
 
-    QTest::newRow("userdata with the mark of the tcp sockets")
-        << QByteArray("local p = newproxy(true) getmetatable(p)['tcp{any}'] = true local tcp = getmetatable(socket.tcp()).__index "
-                      "tcp.getfd(p)")
-        << QByteArray("bad argument #1 to 'getfd' (tcp{any} expected)") << QByteArray();
-    QTest::newRow("udp socket with the mark of the tcp sockets")
-        << QByteArray("local u = socket.udp() getmetatable(u)['tcp{any}'] = true local tcp = getmetatable(socket.tcp()).__index "
-                      "tcp.settimeout(u, 1)")
-        << QByteArray("bad argument #1 to 'settimeout' (tcp{any} expected)") << QByteArray();
-    QTest::newRow("sockets of each group")
-        << QByteArray("print(socket.tcp():getfd() >= 0, socket.udp():settimeout(1), socket.tcp():close())") << QByteArray()
-        << QByteArray("true\t1\t1\n");
+    fails("userdata with the mark of the tcp sockets",
+          "local p = newproxy(true) getmetatable(p)['tcp{any}'] = true local tcp = getmetatable(socket.tcp()).__index "
+          "tcp.getfd(p)",
+          "bad argument #1 to 'getfd' (tcp{any} expected)");
+    fails("udp socket with the mark of the tcp sockets",
+          "local u = socket.udp() getmetatable(u)['tcp{any}'] = true local tcp = getmetatable(socket.tcp()).__index "
+          "tcp.settimeout(u, 1)",
+          "bad argument #1 to 'settimeout' (tcp{any} expected)");
+    ends("sockets of each group", "print(socket.tcp():getfd() >= 0, socket.udp():settimeout(1), socket.tcp():close())",
+         "true\t1\t1\n");
 }
 
 void TestInterpreter::hostileLinesEndCleanly()
