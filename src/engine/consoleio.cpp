@@ -30,7 +30,9 @@ const char *const FileHandleType = "FILE*";
 bool IsStandardFile(lua_State *L, int index, FILE *standardFile)
 {
     auto *file = static_cast<FILE **>(luaL_checkudata(L, index, FileHandleType));
-    return *file == standardFile;
+    // The debug library can hand the metatable to a smaller userdata; anything that
+    // is not a standard file goes on to the io library, which refuses such a block.
+    return lua_objlen(L, index) >= sizeof(FILE *) && *file == standardFile;
 }
 
 // The io library's current default file, as io.input() / io.output() return it.

@@ -8,7 +8,9 @@
 #include "luathread.h"
 
 #include <lauxlib.h>
+#include <lopcodes.h>
 #include <lua.h>
+#include <lundump.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,10 +21,15 @@
 #include <QTemporaryFile>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 
 namespace {
@@ -108,6 +115,144 @@ int ThrowBadAlloc(lua_State *)
     throw std::bad_alloc();
 }
 
+// Pieces of a binary chunk as the loader reads them, in this machine's layout.
+QByteArray ChunkInt(int value)
+{
+    return QByteArray(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+QByteArray ChunkSize(size_t value)
+{
+    return QByteArray(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+QByteArray ChunkHeader()
+{
+    char header[LUAC_HEADERSIZE];
+    luaU_header(header);
+    return QByteArray(header, LUAC_HEADERSIZE);
+}
+
+// The fields of a function that returns nothing, in the order they are loaded: source,
+// lines, counts of upvalues and parameters with the vararg flag and stack size, code,
+// constants, functions, line numbers, local names, upvalue names.
+QList<QByteArray> MinimalFunctionFields()
+{
+    const Instruction returnNothing = CREATE_ABC(OP_RETURN, 0, 1, 0);
+    return {ChunkSize(0),
+            ChunkInt(0) + ChunkInt(0),
+            QByteArray("\0\0\2\2", 4),
+            ChunkInt(1) + QByteArray(reinterpret_cast<const char *>(&returnNothing), sizeof returnNothing),
+            ChunkInt(0),
+            ChunkInt(0),
+            ChunkInt(0),
+            ChunkInt(0),
+            ChunkInt(0)};
+}
+
+QByteArray MinimalFunction()
+{
+    QByteArray bytes;
+    for (const QByteArray &field : MinimalFunctionFields())
+        bytes += field;
+    return bytes;
+}
+
+// Refuses every block above a bound, so that a load which believes a size in the chunk
+// fails with a memory error instead of taking the machine's memory.
+void *BoundedAlloc(void *, void *block, size_t, size_t size)
+{
+    constexpr size_t largestBlock = 1 << 20;
+    if (size == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    return size > largestBlock ? nullptr : std::realloc(block, size);
+}
+
+// Hands a chunk to the loader in pieces, and presses Stop when it asks for the third.
+struct StoppingReader
+{
+    QByteArray chunk;
+    int pieceSize = 0;
+    int position = 0;
+    int calls = 0;
+};
+
+const char *ReadAndStop(lua_State *, void *data, size_t *size)
+{
+    auto *reader = static_cast<StoppingReader *>(data);
+    if (++reader->calls == 3)
+        RequestAbort();
+    const int left = reader->chunk.size() - reader->position;
+    *size = static_cast<size_t>(std::min(left, reader->pieceSize));
+    const char *piece = reader->chunk.constData() + reader->position;
+    reader->position += static_cast<int>(*size);
+    return *size > 0 ? piece : nullptr;
+}
+
+// What one chunk did in a process of its own, so that a case that ends in a signal
+// fails only its own row; its standard output and error streams go to two files.
+struct ChildRun
+{
+    int signal = 0;  // the signal that ended the child, 0 when it exited
+    int status = -1; // its exit code: RunChunk's result
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs `text` as a chunk of a fresh interpreter in a child process, with `value` as
+// the global `case_chunk`; a child that outlives `withinMs` is killed.
+ChildRun RunChunkInChild(const QByteArray &text, const QByteArray &value, int withinMs)
+{
+    ChildRun run;
+    QTemporaryFile outFile;
+    QTemporaryFile errFile;
+    if (!outFile.open() || !errFile.open())
+        return run;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return run;
+    if (child == 0) {
+        // The test library's handlers would turn a fault into an abort of their own.
+        for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+            signal(fault, SIG_DFL);
+        dup2(outFile.handle(), STDOUT_FILENO);
+        dup2(errFile.handle(), STDERR_FILENO);
+        lua_State *state = CreateInterpreter();
+        lua_pushlstring(state, value.constData(), static_cast<size_t>(value.size()));
+        lua_setglobal(state, "case_chunk");
+        const int status = RunChunk(state, text.constData());
+        lua_close(state);
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    int waitStatus = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (waitpid(child, &waitStatus, WNOHANG) == 0) {
+        if (waited.elapsed() > withinMs) {
+            kill(child, SIGKILL);
+            waitpid(child, &waitStatus, 0);
+            break;
+        }
+        QThread::msleep(5);
+    }
+    if (WIFSIGNALED(waitStatus))
+        run.signal = WTERMSIG(waitStatus);
+    else
+        run.status = WEXITSTATUS(waitStatus);
+    // The child moved the offset that it shares with these files.
+    outFile.seek(0);
+    errFile.seek(0);
+    run.out = outFile.readAll();
+    run.err = errFile.readAll();
+    return run;
+}
+
 } // namespace
 
 class TestInterpreter : public QObject
@@ -117,6 +262,11 @@ class TestInterpreter : public QObject
 private slots:
     void fixtures_data();
     void fixtures();
+    void hostileLinesEndCleanly_data();
+    void hostileLinesEndCleanly();
+    void binaryChunkSizesAreChecked_data();
+    void binaryChunkSizesAreChecked();
+    void stopEndsABinaryChunkLoad();
     void luaErrorDestroysLibraryLocals();
     void foreignExceptionGivesUnknownError();
     void foreignExceptionInPcallReturnsFalse();
@@ -163,6 +313,202 @@ void TestInterpreter::fixtures()
     QCOMPARE(QByteArray::fromStdString(streams.Err()), FileContents(stem + ".err"));
     QCOMPARE(QByteArray::fromStdString(streams.Out()), FileContents(stem + ".out"));
     QCOMPARE(thread.LastRunFailed(), QFileInfo::exists(stem + ".err"));
+}
+
+// Lines that end the process or misbehave in the published interpreter, with their
+// neighbours at the same limits, each run bare and inside pcall: either way the run
+// ends with a Lua error or a clean result, never a signal. `error` is the message after
+// the line's location prefix, empty for a clean end; `output` what the line prints.
+void TestInterpreter::hostileLinesEndCleanly_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("error");
+    QTest::addColumn<QByteArray>("output");
+    const auto fails = [](const char *name, const char *line, const QByteArray &error,
+                          const QByteArray &output = QByteArray()) {
+        QTest::newRow(name) << QByteArray(line) << error << output;
+    };
+    const auto ends = [](const char *name, const char *line, const QByteArray &output) {
+        QTest::newRow(name) << QByteArray(line) << QByteArray() << output;
+    };
+
+    const QByteArray tooMany("too many results to unpack");
+    fails("unpack from 0 to the largest int", "unpack({}, 0, 2^31 - 1)", tooMany);
+    fails("unpack the whole int range", "unpack({}, -2^31, 2^31 - 1)", tooMany);
+    fails("unpack from -1 to the largest int", "unpack({}, -1, 2^31 - 1)", tooMany);
+    fails("unpack from the smallest int to 0", "unpack({}, -2^31, 0)", tooMany);
+    fails("unpack from 1 to the largest int", "unpack({}, 1, 2^31 - 1)", tooMany);
+    ends("unpack the last ints", "print(select('#', unpack({}, 2^31 - 3, 2^31 - 1)))", "3\n");
+    ends("unpack the first ints", "print(unpack({[-2^31] = 'a', [-2^31 + 1] = 'b'}, -2^31, -2^31 + 1))", "a\tb\n");
+
+    const QByteArray notClosed("nil\tcannot close standard file\n");
+    const QByteArray notAFile("bad argument #1 to 'close' (FILE* expected, got userdata)");
+    const QByteArray outputClosed("standard output file is closed");
+    ends("stdout with an empty environment",
+         "debug.setfenv(io.stdout, {}) print(io.stdout:close()) print(io.close(io.stdout))", notClosed + notClosed);
+    ends("stdout with a regular file's environment",
+         "debug.setfenv(io.stdout, debug.getfenv(io.open)) print(io.stdout:close()) print('still here')",
+         notClosed + "still here\n");
+    ends("file with an empty environment closes",
+         "local f = io.tmpfile() debug.setfenv(f, {}) print(f:close(), io.type(f))", "true\tclosed file\n");
+    ends("file with an empty environment closes when collected",
+         "local n = os.tmpname() local f = io.open(n, 'w') f:write('kept') debug.setfenv(f, {}) f = nil "
+         "collectgarbage() print(io.open(n):read('*a')) os.remove(n)",
+         "kept\n");
+    ends("library environment without __close", "debug.getfenv(io.open).__close = nil print(io.tmpfile():close())",
+         "true\n");
+    ends("library environment with another __close",
+         "debug.getfenv(io.open).__close = io.close print(io.tmpfile():close())", "true\n");
+    fails("userdata wearing the file metatable",
+          "local u = newproxy() debug.setmetatable(u, getmetatable(io.stdout)) print(io.type(u)) io.close(u)", notAFile,
+          "nil\n");
+    fails("file metatable replaced in the registry",
+          "local p = newproxy(true) debug.getregistry()['FILE*'] = getmetatable(p) io.close(p)", notAFile);
+    fails("default output wearing the file metatable",
+          "local u = newproxy() debug.setmetatable(u, getmetatable(io.stdout)) debug.getfenv(io.open)[2] = u "
+          "io.write('x')",
+          outputClosed);
+    ends("stdout closed", "print(io.stdout:close()) print(io.output():close()) print('after')",
+         notClosed + notClosed + "after\n");
+    ends("stdin closed, then read", "print(io.stdin:close()) print(io.read())", notClosed + "nil\n");
+    fails("default output closed, then written", "io.output(io.tmpfile()) io.close() io.write('x')", outputClosed);
+
+    fails("binary chunk with a source size of the largest size_t",
+          "assert(loadstring(string.dump(function() end):sub(1, 12) .. ('\\255'):rep(8)))",
+          "binary string: unexpected end in precompiled chunk");
+    fails("binary chunk with a string constant of no bytes",
+          "local f = assert(loadstring((string.dump(function() return '' end)"
+          ":gsub('\\4\\1' .. ('%z'):rep(8), '\\4' .. ('\\0'):rep(8))))) print(#f())",
+          "binary string: bad constant in precompiled chunk");
+
+    ends("random over the whole int range",
+         "local seen = {} for i = 1, 20 do local v = math.random(-2^31, 2^31 - 1) "
+         "assert(v >= -2^31 and v < 2^31 and v % 1 == 0) seen[v] = true end assert(next(seen, next(seen)))",
+         "");
+    fails("time of a year past the ints", "os.time{year = 2^31, month = 1, day = 1}", "field 'year' is out-of-bound");
+    fails("time of the smallest int year", "os.time{year = -2^31, month = 1, day = 1}", "field 'year' is out-of-bound");
+    fails("time of the smallest int month", "os.time{year = 2000, month = -2^31, day = 1}",
+          "field 'month' is out-of-bound");
+    fails("time of a day that is not a number", "os.time{year = 2000, month = 1, day = 0/0}",
+          "field 'day' is out-of-bound");
+    ends("time of the ends of the fields",
+         "print(type(os.time{year = 2000, month = 1, day = 1, hour = 2^31 - 1, min = -2^31, sec = 2^31 - 1}))",
+         "number\n");
+    ends("date of a year next to the largest int", "print(os.date('!*t', 67767987300000000).year > 2^31 - 1)",
+         "true\n");
+    ends("new table with a hash size past the ints",
+         "local f = loadstring(string.dump(loadstring('return {}', '=t')):gsub('\\10%z%z%z', '\\10\\0\\58\\0', 1)) "
+         "print(pcall(f))",
+         "false\t[\"???\"] LINE ???: table overflow\n");
+    ends("rep past the ints", "print(#string.rep('', 2^31), #string.rep('x', -2^31))", "0\t0\n");
+    ends("ipairs step from the largest int",
+         "local step, t = ipairs({[2^31] = 'past', [2^31 - 1] = 'last'}) print(step(t, 2^31 - 2)) "
+         "print(step(t, 2^31 - 1))",
+         "2147483647\tlast\n2147483648\tpast\n");
+    ends("traceback from the ends of the int levels",
+         "print(debug.traceback('x', 2^31 - 1), debug.traceback('y', -2^31))",
+         "x\nstack traceback:\ty\nstack traceback:\n");
+    ends("information on negative levels",
+         "print(debug.getinfo(-1), debug.getinfo(-2^31), pcall(debug.getlocal, -1, 1))",
+         "nil\tnil\tfalse\t[\"???\"] LINE ???: bad argument #1 to '?' (level out of range)\n");
+
+    const QByteArray invalidOption("bad argument #2 to 'getinfo' (invalid option)");
+    fails("getinfo of a level, the function taken from the stack", "debug.getinfo(1, '>S')", invalidOption);
+    fails("getinfo of a level, only the function taken from the stack", "debug.getinfo(1, '>')", invalidOption);
+
+    fails("userdata with the mark of the tcp sockets",
+          "local p = newproxy(true) getmetatable(p)['tcp{any}'] = true local tcp = getmetatable(socket.tcp()).__index "
+          "tcp.getfd(p)",
+          "bad argument #1 to 'getfd' (tcp{any} expected)");
+    fails("udp socket with the mark of the tcp sockets",
+          "local u = socket.udp() getmetatable(u)['tcp{any}'] = true local tcp = getmetatable(socket.tcp()).__index "
+          "tcp.settimeout(u, 1)",
+          "bad argument #1 to 'settimeout' (tcp{any} expected)");
+    ends("sockets of each group", "print(socket.tcp():getfd() >= 0, socket.udp():settimeout(1), socket.tcp():close())",
+         "true\t1\t1\n");
+}
+
+void TestInterpreter::hostileLinesEndCleanly()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, error);
+    QFETCH(QByteArray, output);
+    const QByteArray located = "[\"" + line + "\"] LINE 1: " + error;
+
+    const ChildRun bare = RunChunkInChild(line, QByteArray(), ScaledMs(20000));
+    QCOMPARE(bare.signal, 0);
+    QCOMPARE(bare.err, error.isEmpty() ? QByteArray() : "ERROR: " + located + "\n");
+    QCOMPARE(bare.out, output);
+    QCOMPARE(bare.status, error.isEmpty() ? 0 : 1);
+
+    const ChildRun guarded = RunChunkInChild("print(pcall(assert(loadstring(case_chunk))))", line, ScaledMs(20000));
+    QCOMPARE(guarded.signal, 0);
+    QCOMPARE(guarded.err, QByteArray());
+    QCOMPARE(guarded.out, output + (error.isEmpty() ? QByteArray("true") : "false\t" + located) + "\n");
+    QCOMPARE(guarded.status, 0);
+}
+
+// Each row declares one size in a chunk far beyond the bytes that follow; the load
+// must end at those bytes, not allocate what the size claims.
+void TestInterpreter::binaryChunkSizesAreChecked_data()
+{
+    QTest::addColumn<int>("field"); // of MinimalFunctionFields, replaced by the lie
+    QTest::addColumn<QByteArray>("lie");
+
+    const QByteArray zeros(64, '\0');
+    const QByteArray hugeCount = ChunkInt(INT_MAX);
+    const QByteArray hugeString = ChunkSize(size_t(1) << 40) + zeros;
+    QTest::newRow("source") << 0 << hugeString;
+    QTest::newRow("instructions") << 3 << hugeCount + zeros;
+    QTest::newRow("constants") << 4 << hugeCount + zeros;
+    QTest::newRow("2^27 constants") << 4 << ChunkInt(1 << 27) + zeros;
+    QTest::newRow("string constant") << 4 << ChunkInt(1) + QByteArray(1, LUA_TSTRING) + hugeString;
+    QTest::newRow("functions") << 5 << hugeCount + MinimalFunction() + MinimalFunction();
+    QTest::newRow("line numbers") << 6 << hugeCount + zeros;
+    QTest::newRow("local names") << 7 << hugeCount + zeros;
+    QTest::newRow("local name") << 7 << ChunkInt(1) + hugeString;
+    QTest::newRow("upvalue names") << 8 << hugeCount + zeros;
+    QTest::newRow("upvalue name") << 8 << ChunkInt(1) + hugeString;
+}
+
+void TestInterpreter::binaryChunkSizesAreChecked()
+{
+    QFETCH(int, field);
+    QFETCH(QByteArray, lie);
+    QByteArray chunk = ChunkHeader();
+    const QList<QByteArray> fields = MinimalFunctionFields();
+    for (int i = 0; i < field; ++i)
+        chunk += fields[i];
+    chunk += lie;
+
+    lua_State *state = lua_newstate(BoundedAlloc, nullptr);
+    QVERIFY(state != nullptr);
+    const int status = luaL_loadbuffer(state, chunk.constData(), static_cast<size_t>(chunk.size()), "=lying");
+    const QByteArray message(lua_tostring(state, -1));
+    lua_close(state);
+    QCOMPARE(message, QByteArray("lying: unexpected end in precompiled chunk"));
+    QCOMPARE(status, LUA_ERRSYNTAX);
+}
+
+// Loading runs no instruction, so the loader itself must notice Stop.
+void TestInterpreter::stopEndsABinaryChunkLoad()
+{
+    const QList<QByteArray> fields = MinimalFunctionFields();
+    StoppingReader reader;
+    reader.chunk = ChunkHeader() + fields[0] + fields[1] + fields[2] + fields[3] + ChunkInt(100000)
+                   + QByteArray(100000, LUA_TNIL) + fields[5] + fields[6] + fields[7] + fields[8];
+    reader.pieceSize = 1000;
+
+    lua_State *state = luaL_newstate();
+    QVERIFY(state != nullptr);
+    ClearAbortRequest();
+    const int status = lua_load(state, ReadAndStop, &reader, "=stopped");
+    ClearAbortRequest();
+    const QByteArray message(lua_tostring(state, -1));
+    lua_close(state);
+    QCOMPARE(message, QByteArray("stopped: SCRIPT EXECUTION ABORTED!"));
+    QCOMPARE(status, LUA_ERRRUN);
+    QVERIFY(reader.position < reader.chunk.size());
 }
 
 void TestInterpreter::luaErrorDestroysLibraryLocals()
