@@ -17,6 +17,14 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+static QList<QRect> availableScreenAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
+}
+
 void WindowMain::restoreSettings(const QString &fileToOpen)
 {
     const std::optional<WindowSettings> stored = restoreWindowState();
@@ -50,7 +58,7 @@ std::optional<WindowSettings> WindowMain::restoreWindowState()
     findReplaceDialog->loadSettings(*store, QStringLiteral("FindReplaceDialog"));
     const WindowSettings stored = readWindowSettings(*store);
     if (stored.size)
-        resize(*stored.size);
+        resize(fitOnScreen(*stored.size, availableScreenAreas()));
     if (stored.pos)
         move(*stored.pos);
     keepWindowOnScreen();
@@ -85,10 +93,7 @@ void WindowMain::storeSettings()
 // A position stored while another monitor was attached may lie on no screen now.
 void WindowMain::keepWindowOnScreen()
 {
-    QList<QRect> areas;
-    for (const QScreen *screen : QGuiApplication::screens())
-        areas.append(screen->availableGeometry());
-    move(keepOnScreen(frameGeometry(), areas));
+    move(keepOnScreen(frameGeometry(), availableScreenAreas()));
 }
 
 void WindowMain::fillGuiStyleMenu()

@@ -142,3 +142,11 @@ QPoint keepOnScreen(const QRect &frame, const QList<QRect> &availableAreas)
     }
     return availableAreas.isEmpty() ? frame.topLeft() : availableAreas.first().topLeft();
 }
+
+QSize fitOnScreen(const QSize &size, const QList<QRect> &availableAreas)
+{
+    QSize largest;
+    for (const QRect &area : availableAreas)
+        largest = largest.expandedTo(area.size());
+    return largest.isEmpty() ? size : size.boundedTo(largest);
+}

@@ -56,3 +56,7 @@ void writeWindowSettings(QSettings &store, const WindowSettings &settings);
 // screens' available areas: the frame's own when it does, otherwise the corner of
 // the first area.
 QPoint keepOnScreen(const QRect &frame, const QList<QRect> &availableAreas);
+
+// A stored window size no larger than the largest available area: a damaged or
+// hand-edited size must not make a window of gigabytes at every start.
+QSize fitOnScreen(const QSize &size, const QList<QRect> &availableAreas);

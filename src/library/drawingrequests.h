@@ -2,10 +2,13 @@
 
 #include "arguments.h"
 #include "hostpointer.h"
+#include "imagelimits.h"
 #include "interfacegui.h"
 #include "moduleobject.h"
 
 #include <QString>
+
+#include <lauxlib.h>
 
 #include <array>
 #include <cstddef>
@@ -34,4 +37,13 @@ inline int ForwardColor(lua_State *L, void (InterfaceGUI::*byComponents)(int, in
         return ForwardArguments(L, byComponents, ArgRounded);
     (GetHost(L)->*byName)(LatinText(ArgString(L, 1)));
     return 0;
+}
+
+// Refuses, with an error in the script, a bitmap the views would take seconds and
+// gigabytes to make (see imagelimits.h).
+inline void CheckImageSize(lua_State *L, int width, int height)
+{
+    if (!imagelimits::Allows(width, height))
+        luaL_error(L, "a bitmap of %d x %d pixels is too large: at most %d pixels a side and %d in all",
+                   width, height, imagelimits::MaxSide, int(imagelimits::MaxPixels));
 }

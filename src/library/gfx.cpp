@@ -30,7 +30,11 @@ QPolygon ArgPolygon(lua_State *L, int position)
 
 int gfx_set_size(lua_State *L)
 {
-    return ForwardArguments(L, &InterfaceGUI::GfxSetSize, ArgTruncated);
+    const int width = ArgTruncated(L, 1);
+    const int height = ArgTruncated(L, 2);
+    CheckImageSize(L, width, height);
+    Gui(L)->GfxSetSize(width, height);
+    return 0;
 }
 
 int gfx_clear(lua_State *L)

@@ -115,6 +115,7 @@ int vgfx_save_img(lua_State *L)
     const QString fileName = LatinText(ArgString(L, 1));
     const int width = OptRounded(L, 2, DefaultImageWidth);
     const int height = OptRounded(L, 3, DefaultImageHeight);
+    CheckImageSize(L, width, height);
     Gui(L)->VecGfxSaveImg(fileName, width, height);
     return 0;
 }

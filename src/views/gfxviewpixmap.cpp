@@ -1,6 +1,7 @@
 #include "gfxviewpixmap.h"
 
 #include "gfxitempixmap.h"
+#include "imagelimits.h"
 
 GfxViewPixmap::GfxViewPixmap(QWidget *parent)
     : GfxView(parent)
@@ -77,7 +78,12 @@ void GfxViewPixmap::clear()
 void GfxViewPixmap::setSize(int x, int y)
 {
     closePainter();
-    pixmapItem->resizePixels(x, y);
+    // The module refuses these sizes; from any other caller they give the empty
+    // bitmap that a size too large for the memory gives, without first trying.
+    if (imagelimits::Allows(x, y))
+        pixmapItem->resizePixels(x, y);
+    else
+        pixmapItem->resizePixels(0, 0);
     pixelScene.update();
     // Half the image's size of room on every side, so it can be scrolled off the edges.
     setSceneRect(-(x / 2), -(y / 2), 2 * qreal(x), 2 * qreal(y));

@@ -1,5 +1,7 @@
 #include "vectorgraphic.h"
 
+#include "imagelimits.h"
+
 #include <QBrush>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
@@ -118,6 +120,8 @@ void VectorGraphic::drawText(qreal x, qreal y, const QString &text)
 
 bool VectorGraphic::renderImage(const QString &fileName, int width, int height) const
 {
+    if (!imagelimits::Allows(width, height))
+        return false;
     if (width <= 0 || height <= 0)
         return false;
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);

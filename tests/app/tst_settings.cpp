@@ -90,6 +90,9 @@ private slots:
     void positionOffEveryScreen();
     void keepOnScreen_data();
     void keepOnScreen();
+    void fitOnScreen_data();
+    void fitOnScreen();
+    void hugeStoredSizeFitsTheScreen();
     void cancelledCloseWritesNothing();
     void closeWritesEveryRecentSlot();
     void closeInDebugModeStoresDebugOnSizes();
@@ -422,6 +425,40 @@ void TestSettings::keepOnScreen()
     // A laptop screen with a panel at the top, and a second monitor to its right.
     const QList<QRect> areas{QRect(0, 20, 1920, 1060), QRect(1920, 0, 1280, 1024)};
     QCOMPARE(::keepOnScreen(frame, areas), expected);
+}
+
+void TestSettings::fitOnScreen_data()
+{
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("fits") << QSize(800, 600) << QSize(800, 600);
+    QTest::newRow("fits only the larger screen") << QSize(1900, 1050) << QSize(1900, 1050);
+    QTest::newRow("too wide") << QSize(5000, 600) << QSize(1920, 600);
+    QTest::newRow("largest int") << QSize(2147483647, 2147483647) << QSize(1920, 1060);
+}
+
+void TestSettings::fitOnScreen()
+{
+    QFETCH(QSize, stored);
+    QFETCH(QSize, expected);
+    const QList<QRect> areas{QRect(0, 20, 1920, 1060), QRect(1920, 0, 1280, 1024)};
+    QCOMPARE(::fitOnScreen(stored, areas), expected);
+}
+
+// The window a huge stored size gives fits the screen, and so does what it stores.
+void TestSettings::hugeStoredSizeFitsTheScreen()
+{
+    writeStore({{"WindowMain/size", QSize(2147483647, 2147483647)}});
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    {
+        const auto window = startWindow();
+        QVERIFY(window->width() <= screen.width());
+        QVERIFY(window->height() <= screen.height());
+        QVERIFY(window->close());
+    }
+    const QSize stored = storedValue("WindowMain/size").toSize();
+    QVERIFY(stored.width() <= screen.width());
+    QVERIFY(stored.height() <= screen.height());
 }
 
 void TestSettings::cancelledCloseWritesNothing()

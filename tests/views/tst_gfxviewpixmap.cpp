@@ -240,6 +240,11 @@ void TestGfxViewPixmap::setSizeResetsZoomAndSceneRect()
     QCOMPARE(view.sceneRect(), QRectF(-(INT_MAX / 2), -(INT_MAX / 2), 2.0 * INT_MAX, 2.0 * INT_MAX));
     view.SlotGfxClear();
     QVERIFY(paintedBounds(view.pixels().toImage()).isNull());
+    // Beyond the bitmap limit (which the module enforces with an error) the view makes
+    // no bitmap at all rather than gigabytes of one.
+    view.SlotGfxSetSize(30000, 30000);
+    QVERIFY(view.pixels().isNull());
+    QCOMPARE(view.sceneRect(), QRectF(-15000, -15000, 60000, 60000));
     // Colours survive resizing and clearing.
     view.SlotGfxSetColor(QStringLiteral("red"));
     view.SlotGfxSetSize(10, 10);

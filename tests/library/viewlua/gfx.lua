@@ -56,3 +56,16 @@ expect_list(sent(), {})
 -- a metatable on a point is bypassed: entries are read raw
 local point = setmetatable({}, {__index = function() return 7 end})
 expect_error("bad argument #1 to 'draw_polygon' (number expected, got nil)", function() gfx.draw_polygon({point}) end)
+
+-- sizes: a bitmap beyond 16384 pixels a side or 2^25 pixels in all is refused in the
+-- script and sends nothing; the largest allowed ones and sizes of no bitmap pass
+gfx.set_size(16384, 2048)
+gfx.set_size(1, 16384)
+gfx.set_size(-30000, 30000)
+expect_list(sent(), {"GfxSetSize 16384 2048", "GfxSetSize 1 16384", "GfxSetSize -30000 30000"})
+local too_large = "pixels is too large: at most 16384 pixels a side and 33554432 in all"
+expect_error("a bitmap of 30000 x 30000 " .. too_large, function() gfx.set_size(30000, 30000) end)
+expect_error("a bitmap of 16385 x 1 " .. too_large, function() gfx.set_size(16385, 1) end)
+expect_error("a bitmap of 8192 x 4097 " .. too_large, function() gfx.set_size(8192, 4097) end)
+expect_error("a bitmap of 2147483647 x 2 " .. too_large, function() gfx.set_size(2^40, 2) end)
+expect_list(sent(), {})

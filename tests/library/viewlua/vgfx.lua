@@ -25,6 +25,12 @@ expect_list(sent(), {
   "VecGfxSaveImg a.png 1280 1024", "VecGfxSaveImg a.png 640 1024", "VecGfxSaveImg a.png 1280 480",
   "VecGfxSaveImg a.png 640 480", "VecGfxSaveImg a.png 0 -5"})
 expect_error("bad argument #2 to 'save_img' (number expected, got string)", function() vgfx.save_img("a.png", "wide") end)
+-- an export beyond 16384 pixels a side or 2^25 pixels in all is refused in the script
+vgfx.save_img("a.png", 16384, 2048)
+expect_list(sent(), {"VecGfxSaveImg a.png 16384 2048"})
+expect_error("a bitmap of 40000 x 40000 pixels is too large: at most 16384 pixels a side and 33554432 in all",
+  function() vgfx.save_img("a.png", 40000, 40000) end)
+expect_list(sent(), {})
 
 vgfx.draw_polygon({{0.5, 0}, {10, 0.5}, {5, 8.25}})
 vgfx.fill_polygon({})
