@@ -62,6 +62,16 @@ private:
         QTest::keyClick(&console, Qt::Key_Return);
     }
 
+    // Submits a line on a console with a script thread and waits until its run has
+    // shown the next prompt; false if it never does.
+    static bool runLine(QConsoleWidget &console, const QString &line)
+    {
+        const int prompts = console.toPlainText().count(QStringLiteral("Lua>"));
+        submit(console, line);
+        return QTest::qWaitFor([&] { return console.toPlainText().count(QStringLiteral("Lua>")) > prompts; },
+                               TryTimeoutMs());
+    }
+
     static QString inputLine(const QConsoleWidget &console)
     {
         return console.document()->lastBlock().text();
@@ -126,8 +136,7 @@ private slots:
         QTest::keyClicks(&console, before);
         QTest::sendKeyEvent(QTest::Click, &console, Qt::Key(key), keyText,
                             Qt::KeyboardModifiers(modifiers));
-        submit(console, after);
-        QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText().count(QStringLiteral("Lua>")), 2, TryTimeoutMs());
+        QVERIFY(runLine(console, after));
         QVERIFY2(console.toPlainText().endsWith(QLatin1Char('\n') + output + QStringLiteral("Lua>")),
                  qPrintable(console.toPlainText()));
     }
@@ -138,8 +147,7 @@ private slots:
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
         console.SetLuaThread(&thread);
         ConsoleStreams streams(&console);
-        submit(console, QStringLiteral("old = 1"));
-        QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText().count(QStringLiteral("Lua>")), 2, TryTimeoutMs());
+        QVERIFY(runLine(console, QStringLiteral("old = 1")));
 
         const SignalCounter started(&thread, &LuaThread::LuaStarted);
         thread.ExecuteCode(QStringLiteral("local line = io.read('*l') print('got ' .. line)"));
@@ -254,8 +262,7 @@ private slots:
         if (how == QLatin1String("recall")) {
             QTest::keyClicks(&console, QStringLiteral("print(1)"));
             QTest::keyClick(&console, Qt::Key_Enter, Qt::KeypadModifier);
-            submit(console, QStringLiteral("print(2)"));
-            QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText().count(QStringLiteral("Lua>")), 2, TryTimeoutMs());
+            QVERIFY(runLine(console, QStringLiteral("print(2)")));
         }
         for (int i = 0; i < 2 * QConsoleWidget::ParagraphLimit; ++i)
             console.Write(QStringLiteral("filler %1\n").arg(i));
@@ -574,8 +581,7 @@ private slots:
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
         console.SetLuaThread(&thread);
         ConsoleStreams streams(&console);
-        submit(console, line);
-        QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText().count(QStringLiteral("Lua>")), 2, TryTimeoutMs());
+        QVERIFY(runLine(console, line));
         QCOMPARE(console.toPlainText(), QStringLiteral("Lua>") + line + QStringLiteral("\n") + shown
                                             + QStringLiteral("Lua>"));
     }
@@ -588,8 +594,7 @@ private slots:
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
         console.SetLuaThread(&thread);
         ConsoleStreams streams(&console);
-        submit(console, QStringLiteral("print('old output')"));
-        QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText().count(QStringLiteral("Lua>")), 2, TryTimeoutMs());
+        QVERIFY(runLine(console, QStringLiteral("print('old output')")));
         QTest::keyClicks(&console, QStringLiteral("half"));
         console.Clear();
         QCOMPARE(console.toPlainText(), QStringLiteral("Lua>half"));
