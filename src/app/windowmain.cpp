@@ -13,6 +13,7 @@
 #include "luathread.h"
 #include "myscintilla.h"
 #include "recoveryfile.h"
+#include "scripterrormarker.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -156,6 +157,8 @@ void WindowMain::setUpEditor()
         if (ui.scintilla->isModified())
             recovery->textChanged();
     });
+    errorMarker = new ScriptErrorMarker(ui.scintilla);
+    connect(ui.console, &QConsoleWidget::ErrorLineClicked, errorMarker, &ScriptErrorMarker::goTo);
 }
 
 // Find next and Find previous search with the find-only dialog's fields without showing it.
@@ -173,12 +176,15 @@ void WindowMain::LuaStarted()
 {
     setRunState(RunState::Running);
     clearCurrentLineMarker();
+    errorMarker->clear();
 }
 
 void WindowMain::LuaStopped()
 {
     setRunState(RunState::Idle);
     clearCurrentLineMarker();
+    if (luaThread->LastRunFailed())
+        errorMarker->show(luaThread->LastRunError(), !luaThread->LastRunWasConsoleLine());
 }
 
 void WindowMain::LuaHalted()
