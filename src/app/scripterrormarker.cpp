@@ -10,10 +10,11 @@
 ScriptErrorMarker::ScriptErrorMarker(QsciScintilla *textEditor)
     : QObject(textEditor)
     , editor(textEditor)
-    , marginMarker(textEditor->markerDefine('!'))
+    , marginMarker(textEditor->markerDefine(QsciScintilla::SmallRectangle))
     , lineMarker(textEditor->markerDefine(QsciScintilla::Background))
 {
-    editor->setMarkerForegroundColor(Qt::red, marginMarker);
+    editor->setMarkerForegroundColor(Qt::darkRed, marginMarker);
+    editor->setMarkerBackgroundColor(Qt::red, marginMarker);
     editor->setMarkerBackgroundColor(QColor(0xff, 0xd8, 0xd8), lineMarker);
     editor->viewport()->installEventFilter(this);
     // Once the text changes, the line may no longer be the one that failed.
