@@ -123,6 +123,7 @@ private slots:
     void slotZoomToFit();
     void slotDiagramSaveImage();
     void slotDiagramSaveCsv();
+    void slotDiagramSaveVectorImage();
 
 private:
     void installConsoleStreams();

@@ -65,6 +65,11 @@ void WindowMain::slotDiagramSaveImage()
     views.diagrams().slotDiagramSaveImage();
 }
 
+void WindowMain::slotDiagramSaveVectorImage()
+{
+    views.diagrams().slotDiagramSaveVectorImage();
+}
+
 void WindowMain::slotDiagramSaveCsv()
 {
     views.diagrams().slotDiagramSaveCsv();

@@ -49,6 +49,14 @@ int diagram_save_img(lua_State *L)
     return 0;
 }
 
+int diagram_save_svg(lua_State *L)
+{
+    const QString diagram = DiagramName(L);
+    const QString fileName = LatinText(ArgString(L, 2));
+    Gui(L)->DiaDiagramSaveSvg(diagram, fileName);
+    return 0;
+}
+
 int diagram_save_csv(lua_State *L)
 {
     const QString diagram = DiagramName(L);
@@ -152,6 +160,7 @@ int dia_new(lua_State *L)
     SetMethod(L, "delete", diagram_delete);
     SetMethod(L, "new_curve", diagram_new_curve);
     SetMethod(L, "save_img", diagram_save_img);
+    SetMethod(L, "save_svg", diagram_save_svg);
     SetMethod(L, "save_csv", diagram_save_csv);
     SetMethod(L, "delete_all_curves", diagram_delete_all_curves);
     return 1;

@@ -1,5 +1,7 @@
 #include "diagramview.h"
 
+#include <QSvgGenerator>
+
 #include <qcustomplot.h>
 
 #include <QFile>
@@ -163,6 +165,12 @@ void DiagramView::saveCsv(const QString &diagramName, const QString &fileName) c
         writeCsv(fileName, found);
 }
 
+void DiagramView::saveSvg(const QString &diagramName, const QString &fileName) const
+{
+    if (QCustomPlot *found = plot(diagramName))
+        savePlotSvg(found, fileName);
+}
+
 void DiagramView::newCurve(const QString &diagramName, const QString &curveName, int yAxis)
 {
     const auto diagram = diagrams.find(diagramName);
@@ -255,14 +263,41 @@ void DiagramView::appendData(const QString &diagramName, const QString &curveNam
     entry->graph->parentPlot()->replot(QCustomPlot::rpQueuedReplot);
 }
 
+// A plot that no layout has placed yet (its page never shown, or no window at all, as
+// in orvelle-run) still has the widget's 100 x 30 start size: an image of that size
+// shows nothing, so such a plot is rendered at a usable default size.
+static QSize imageSizeOf(const QCustomPlot *plot)
+{
+    return plot->testAttribute(Qt::WA_Resized) ? plot->size() : DiagramView::UnplacedImageSize;
+}
+
 bool DiagramView::savePlotImage(QCustomPlot *plot, const QString &fileName)
 {
-    // A plot that no layout has placed yet (its page never shown, or no window at all,
-    // as in orvelle-run) still has the widget's 100 x 30 start size: an image of that
-    // size shows nothing, so such a plot is rendered at a usable default size.
-    if (!plot->testAttribute(Qt::WA_Resized))
-        return plot->savePng(fileName, UnplacedImageSize.width(), UnplacedImageSize.height(), 1.0, -1);
-    return plot->savePng(fileName, 0, 0, 1.0, -1);
+    const QSize size = imageSizeOf(plot);
+    return plot->savePng(fileName, size.width(), size.height(), 1.0, -1);
+}
+
+bool DiagramView::savePlotVectorImage(QCustomPlot *plot, const QString &fileName)
+{
+    if (!fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return savePlotSvg(plot, fileName);
+    const QSize size = imageSizeOf(plot);
+    return plot->savePdf(fileName, size.width(), size.height());
+}
+
+bool DiagramView::savePlotSvg(QCustomPlot *plot, const QString &fileName)
+{
+    const QSize size = imageSizeOf(plot);
+    QSvgGenerator svg;
+    svg.setFileName(fileName);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(plot->objectName());
+    QCPPainter painter;
+    if (!painter.begin(&svg))
+        return false;
+    plot->toPainter(&painter, size.width(), size.height());
+    return painter.end();
 }
 
 void DiagramView::writeCsv(const QString &fileName, QCustomPlot *plot)
@@ -318,6 +353,7 @@ void DiagramView::showContextMenu(QObject *requester, QPoint pos)
     menu->addAction(QStringLiteral("zoom to fit"), menuReceiver, SLOT(slotZoomToFit()));
     menu->addAction(QStringLiteral("save image"), menuReceiver, SLOT(slotDiagramSaveImage()));
     menu->addAction(QStringLiteral("save data"), menuReceiver, SLOT(slotDiagramSaveCsv()));
+    menu->addAction(QStringLiteral("save vector image"), menuReceiver, SLOT(slotDiagramSaveVectorImage()));
     menu->popup(plot->mapToGlobal(pos));
 }
 
@@ -347,4 +383,15 @@ void DiagramView::slotDiagramSaveCsv()
         dialogParent, {QStringLiteral("Save diagram data"), QStringLiteral("CSV (*.csv)"), QStringLiteral("csv")});
     if (!fileName.isEmpty() && !contextPlot.isNull())
         writeCsv(fileName, contextPlot);
+}
+
+void DiagramView::slotDiagramSaveVectorImage()
+{
+    if (contextPlot.isNull())
+        return;
+    const QString fileName = chooseFile(dialogParent, {QStringLiteral("Save diagram as vector image"),
+                                                       QStringLiteral("SVG (*.svg);;PDF (*.pdf)"),
+                                                       QStringLiteral("svg")});
+    if (!fileName.isEmpty() && !contextPlot.isNull())
+        savePlotVectorImage(contextPlot, fileName);
 }

@@ -31,7 +31,7 @@ public:
     // The image size of a diagram saved before any layout has placed its plot.
     static constexpr QSize UnplacedImageSize{640, 480};
 
-    // The context menu requests of every plot, and the menu's three entries, go to
+    // The context menu requests of every plot, and the menu's entries, go to
     // the slots of `menuReceiver` named like this class's slots (the window forwards
     // them back here); without one they come here directly.
     DiagramView(QTabWidget *tabs, const QList<QColor> &curveColors, QWidget *dialogParent,
@@ -42,6 +42,7 @@ public:
     void deleteAllDiagrams();
     void saveImage(const QString &diagramName, const QString &fileName) const;
     void saveCsv(const QString &diagramName, const QString &fileName) const;
+    void saveSvg(const QString &diagramName, const QString &fileName) const;
     void newCurve(const QString &diagramName, const QString &curveName, int yAxis);
     void deleteCurve(const QString &diagramName, const QString &curveName);
     void deleteAllCurves(const QString &diagramName);
@@ -58,6 +59,11 @@ public:
 
     // PNG whatever the extension, at the plot's current size.
     static bool savePlotImage(QCustomPlot *plot, const QString &fileName);
+    // SVG whatever the extension (curves as paths, text as text), at the size
+    // savePlotImage uses.
+    static bool savePlotSvg(QCustomPlot *plot, const QString &fileName);
+    // PDF when the name ends in .pdf, else SVG.
+    static bool savePlotVectorImage(QCustomPlot *plot, const QString &fileName);
     // Header of curve names separated by double tabs, then x and y of each curve's
     // i-th point per line, empty fields where a curve has fewer points.
     static void writeCsv(const QString &fileName, QCustomPlot *plot);
@@ -68,6 +74,7 @@ public slots:
     void slotZoomToFit();
     void slotDiagramSaveImage();
     void slotDiagramSaveCsv();
+    void slotDiagramSaveVectorImage();
 
 public:
     // Opens the context menu for the plot that asked; a requester that is not one

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <cmath>
@@ -23,6 +24,40 @@ QList<double> keys(QCPGraph *graph)
     for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it)
         result << it->key;
     return result;
+}
+
+// The SVG's polylines as (stroke colour, number of points), the stroke taken from the
+// nearest group that sets one, and the texts it holds; empty when it does not parse.
+struct SvgContents
+{
+    QList<QPair<QString, int>> polylines;
+    QStringList texts;
+    bool parsed = false;
+};
+
+SvgContents readSvg(const QByteArray &bytes)
+{
+    SvgContents contents;
+    QXmlStreamReader reader(bytes);
+    QStringList strokes{QString()};
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            const QString stroke = reader.attributes().value(QStringLiteral("stroke")).toString();
+            strokes.append(stroke.isEmpty() ? strokes.last() : stroke);
+            if (reader.name() == QLatin1String("polyline")) {
+                const QString points = reader.attributes().value(QStringLiteral("points")).toString();
+                contents.polylines.append({strokes.last(), points.simplified().split(QLatin1Char(' ')).size()});
+            } else if (reader.name() == QLatin1String("text")) {
+                contents.texts.append(reader.readElementText().simplified());
+                strokes.removeLast();
+            }
+        } else if (reader.isEndElement()) {
+            strokes.removeLast();
+        }
+    }
+    contents.parsed = !reader.hasError();
+    return contents;
 }
 
 QString plotTitle(QCustomPlot *plot)
@@ -61,6 +96,8 @@ private slots:
     void contextMenuEntriesAndZoomToFit();
     void contextMenuSaveCommands();
     void contextCommandsAfterDiagramDeleted();
+    void vectorImages_data();
+    void vectorImages();
 
 private:
     QWidget *window = nullptr;
@@ -426,7 +463,7 @@ void TestDiagramView::contextMenuEntriesAndZoomToFit()
     QStringList texts;
     for (QAction *action : menu->actions())
         texts << action->text();
-    QCOMPARE(texts, (QStringList{"zoom to fit", "save image", "save data"}));
+    QCOMPARE(texts, (QStringList{"zoom to fit", "save image", "save data", "save vector image"}));
     QVERIFY(menu->actions().at(0)->shortcut().isEmpty());
     menu->actions().at(0)->trigger();
     QCOMPARE(plot->xAxis->range(), QCPRange(0, 10));
@@ -489,6 +526,55 @@ void TestDiagramView::contextCommandsAfterDiagramDeleted()
     view->slotDiagramSaveImage();
     QVERIFY(!asked);
     QVERIFY(!QFile::exists(dir.filePath("late.csv")));
+}
+
+// Each row: how the vector image is saved and the file name. The SVG holds each
+// curve as one polyline through all its points and its texts as text; the PDF is one.
+void TestDiagramView::vectorImages_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("script's save_svg") << "request" << "curves.svg";
+    QTest::newRow("script's save_svg, other extension") << "request" << "curves.pdf";
+    QTest::newRow("menu, SVG") << "menu" << "menu.svg";
+    QTest::newRow("menu, PDF") << "menu" << "menu.pdf";
+}
+
+void TestDiagramView::vectorImages()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, name);
+    const QString file = dir.filePath(name);
+    view->setFileChooser([&](QWidget *, const FileDialogRequest &request) {
+        Q_ASSERT(request.filter == QStringLiteral("SVG (*.svg);;PDF (*.pdf)"));
+        return file;
+    });
+    view->newDiagram("Growth");
+    view->newCurve("Growth", "squares", 1);
+    view->newCurve("Growth", "line", 1);
+    view->setData("Growth", "squares", {1, 2, 3, 4}, {1, 4, 9, 16});
+    view->setData("Growth", "line", {1, 2, 3, 4}, {1, 2, 3, 4});
+    if (how == "menu") {
+        view->showContextMenu(view->plot("Growth"), QPoint());
+        view->slotDiagramSaveVectorImage();
+    } else {
+        view->saveSvg("Growth", file);
+    }
+    const QByteArray bytes = FileContents(file);
+    if (how == "menu" && name.endsWith(".pdf")) {
+        QVERIFY(bytes.startsWith("%PDF"));
+        return;
+    }
+    const SvgContents svg = readSvg(bytes);
+    QVERIFY(svg.parsed);
+    for (const QColor &colour : {palette.at(0), palette.at(1)}) {
+        int throughAllPoints = 0;
+        for (const auto &polyline : svg.polylines)
+            throughAllPoints += polyline.first == colour.name() && polyline.second == 4 ? 1 : 0;
+        QCOMPARE(throughAllPoints, 1);
+    }
+    for (const char *text : {"Growth", "squares", "line"})
+        QVERIFY2(svg.texts.contains(QLatin1String(text)), qPrintable(svg.texts.join('|')));
 }
 
 QTEST_MAIN(TestDiagramView)

@@ -98,11 +98,17 @@
     REQUEST(VecGfx, SaveSvg, (const QString &fileName), (fileName), 0, writeSvg)
 
 // Every request, group after group in the order of the interface.
+// Requests added after the first set, behind it, so that the first set keeps its order.
+#define ORVELLE_ADDED_REQUESTS(REQUEST, PAIR)                                                         \
+    REQUEST(Dia, DiagramSaveSvg, (const QString &diagramName, const QString &fileName),               \
+            (diagramName, fileName), 0, saveSvg)
+
 #define ORVELLE_GUI_REQUESTS(REQUEST, PAIR)                                                           \
     ORVELLE_TABLE_REQUESTS(REQUEST, PAIR)                                                             \
     ORVELLE_GFX_REQUESTS(REQUEST, PAIR)                                                               \
     ORVELLE_DIA_REQUESTS(REQUEST, PAIR)                                                               \
-    ORVELLE_VECGFX_REQUESTS(REQUEST, PAIR)
+    ORVELLE_VECGFX_REQUESTS(REQUEST, PAIR)                                                            \
+    ORVELLE_ADDED_REQUESTS(REQUEST, PAIR)
 
 #define ORVELLE_BY_COLOUR_NAME(REQUEST, group, request, method)                                       \
     REQUEST(group, request, (const QString &name), (name), 0, method)

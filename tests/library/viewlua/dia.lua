@@ -3,7 +3,7 @@ local d = dia.new("Signal")
 expect_list(sent(), {"DiaDiagramNew Signal"})
 expect_equal(d.diagram_name, "Signal")
 expect_equal(getmetatable(d), nil)
-for _, name in ipairs({"delete", "new_curve", "save_img", "save_csv", "delete_all_curves"}) do
+for _, name in ipairs({"delete", "new_curve", "save_img", "save_svg", "save_csv", "delete_all_curves"}) do
   expect_equal(type(d[name]), "function")
 end
 expect_equal(dia.new(7).diagram_name, "7")
@@ -48,14 +48,16 @@ expect_error("bad argument #1 to 'append_data' (number expected, got nil)", func
 expect_list(sent(), {})
 
 d:save_img("d.png")
+d:save_svg("d.svg")
 d:save_csv("d.csv")
 d:delete_all_curves()
 d:delete()
 dia.delete_all()
-expect_list(sent(), {"DiaDiagramSaveImg Signal d.png", "DiaDiagramSaveCsv Signal d.csv", "DiaCurveDeleteAll Signal", "DiaDiagramDelete Signal", "DiaDiagramDeleteAll"})
+expect_list(sent(), {"DiaDiagramSaveImg Signal d.png", "DiaDiagramSaveSvg Signal d.svg", "DiaDiagramSaveCsv Signal d.csv", "DiaCurveDeleteAll Signal", "DiaDiagramDelete Signal", "DiaDiagramDeleteAll"})
 
 -- a dot instead of a colon: argument 1 is not the object
 expect_error("bad argument #1 to 'save_img' (table expected, got string)", function() d.save_img("d.png") end)
+expect_error("bad argument #1 to 'save_svg' (string expected, got no value)", function() d:save_svg() end)
 expect_error("bad argument #1 to 'delete' (string expected, got nil)", function() d.delete({}) end)
 expect_error("bad argument #1 to 'delete' (string expected, got nil)", function() c.delete({diagram_name = "Signal"}) end)
 expect_list(sent(), {})
