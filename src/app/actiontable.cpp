@@ -31,7 +31,7 @@ const ActionEntry actionEntries[] = {
     {&WindowMainForm::actionAbout, "actionAbout", "About", nullptr, nullptr, nullptr},
     {&WindowMainForm::actionRun, "actionRun", "Run", "F5", "load and run Lua source code", "run.png"},
     {&WindowMainForm::actionStop, "actionStop", "Stop", "Shift+F5", "stop a running Lua script", "stop.png"},
-    {&WindowMainForm::actionFunction_help, "actionFunction_help", "Function help", nullptr, nullptr, nullptr},
+    {&WindowMainForm::actionFunction_help, "actionFunction_help", "Function help", "F1", nullptr, nullptr},
     {&WindowMainForm::actionSave_image, "actionSave_image", "Save image", nullptr, nullptr, nullptr},
     {&WindowMainForm::actionSave_data, "actionSave_data", "Save data", nullptr, nullptr, nullptr},
     {&WindowMainForm::actionDebug, "actionDebug", "Debug Off", nullptr,

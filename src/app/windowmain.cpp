@@ -9,10 +9,14 @@
 #include "finddialog.h"
 #include "gfxview.h"
 #include "gfxviewpixmap.h"
+#include "libraryreference.h"
+#include "luacompletion.h"
 #include "lualexer.h"
 #include "luathread.h"
 #include "myscintilla.h"
+#include "modules.h"
 #include "recoveryfile.h"
+#include "searchfolders.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -142,8 +146,15 @@ void WindowMain::routeShortcutsPastEditor()
 
 void WindowMain::setUpEditor()
 {
-    luaLexer = std::make_unique<LuaLexer>();
+    auto lexer = std::make_unique<LuaLexer>();
+    QStringList moduleNames;
+    for (const ModuleMembers &module : LibraryModuleMembers())
+        moduleNames.append(module.name);
+    lexer->setModuleNames(moduleNames);
+    luaLexer = std::move(lexer);
     const EditorMarkers markers = configureEditor(ui.scintilla, luaLexer.get(), editorFont);
+    completion = new LuaCompletion(luaLexer.get(), ui.scintilla,
+                                   [this] { return libraryReference().completionCatalog(); });
     breakpointMarker = markers.breakpoint;
     currentLineMarker = markers.currentLine;
     connect(ui.scintilla, &MyScintilla::marginClicked, this, &WindowMain::slotMarginClicked);
@@ -156,6 +167,13 @@ void WindowMain::setUpEditor()
         if (ui.scintilla->isModified())
             recovery->textChanged();
     });
+}
+
+const LibraryReference &WindowMain::libraryReference()
+{
+    if (!reference)
+        reference = std::make_unique<LibraryReference>(searchFolders(QStringLiteral("doc")));
+    return *reference;
 }
 
 // Find next and Find previous search with the find-only dialog's fields without showing it.

@@ -3,6 +3,8 @@
 #include "windowmain.h"
 
 #include "finddialog.h"
+#include "libraryreference.h"
+#include "luacompletion.h"
 #include "myscintilla.h"
 
 #include <QApplication>
@@ -83,8 +85,17 @@ static void showWindow(QWidget *window)
     window->activateWindow();
 }
 
+// From the editor (F1 there) it shows the entry of the name under the caret, or the
+// start page; from elsewhere the window as it was left.
 void WindowMain::on_actionFunction_help_triggered()
 {
+    if (ui.scintilla->hasFocus()) {
+        int line = 0;
+        int index = 0;
+        ui.scintilla->getCursorPosition(&line, &index);
+        const QString page = libraryReference().helpPage(completion->qualifiedNameAt(line, index));
+        helpWindow.showPage(page.isEmpty() ? WindowFunctionHelp::StartPage : page);
+    }
     showWindow(&helpWindow);
 }
 

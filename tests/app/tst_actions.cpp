@@ -139,7 +139,7 @@ void TestActions::actionTable_data()
     QTest::newRow("About") << "actionAbout" << "About" << none << none << none;
     QTest::newRow("Run") << "actionRun" << "Run" << "F5" << "load and run Lua source code" << "run.png";
     QTest::newRow("Stop") << "actionStop" << "Stop" << "Shift+F5" << "stop a running Lua script" << "stop.png";
-    QTest::newRow("Function help") << "actionFunction_help" << "Function help" << none << none << none;
+    QTest::newRow("Function help") << "actionFunction_help" << "Function help" << "F1" << none << none;
     QTest::newRow("Save image") << "actionSave_image" << "Save image" << none << none << none;
     QTest::newRow("Save data") << "actionSave_data" << "Save data" << none << none << none;
     QTest::newRow("Debug") << "actionDebug" << "Debug Off" << none
