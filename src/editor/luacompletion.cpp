@@ -2,7 +2,7 @@
 
 #include "standardlibrary.h"
 
-#include <Qsci/qscilexer.h>
+#include <Qsci/qscilexerlua.h>
 
 #include <QKeyEvent>
 
@@ -82,6 +82,8 @@ LuaCompletion::LuaCompletion(QsciLexer *lexer, QsciScintilla *editor, std::funct
 void LuaCompletion::updateAutoCompletionList(const QStringList &context, QStringList &list)
 {
     const int position = int(editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+    if (inCommentOrString(position))
+        return;
     if (context.size() == 1) {
         appendStartingWith(list, names().globals, context.first());
     } else if (context.size() == 2) {
@@ -168,6 +170,26 @@ bool LuaCompletion::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QsciAbstractAPIs::eventFilter(watched, event);
+}
+
+bool LuaCompletion::inCommentOrString(int position) const
+{
+    if (position <= 0)
+        return false;
+    // Styling runs behind typing; only the text up to the caret is needed, and the
+    // editor styles from where it stopped.
+    editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, position);
+    switch (int(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, position - 1))) {
+    case QsciLexerLua::Comment:
+    case QsciLexerLua::LineComment:
+    case QsciLexerLua::String:
+    case QsciLexerLua::Character:
+    case QsciLexerLua::LiteralString:
+    case QsciLexerLua::UnclosedString:
+        return true;
+    default:
+        return false;
+    }
 }
 
 const CompletionCatalog &LuaCompletion::names() const

@@ -72,6 +72,7 @@ private:
     // The members after `owner` (a table or an object bound in the script), or null.
     const QStringList *membersOf(const QString &owner, int position) const;
     QString qualify(const QStringList &words, int position) const;
+    bool inCommentOrString(int position) const;
     const CompletionCatalog &names() const;
 
     QsciScintilla *const editor;

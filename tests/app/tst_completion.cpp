@@ -111,6 +111,10 @@ void TestCompletion::listAfterTyping_data()
         << "d = dia.new(\"a\")\nd = 3\nd:" << 1 << QStringList{};
     QTest::newRow("comparison is no binding") << "d == dia.new(\"a\")\nd:" << 1 << QStringList{};
     QTest::newRow("unknown table") << "foo." << 1 << QStringList{};
+    QTest::newRow("in a comment") << "x = 1 -- fun" << 3 << QStringList{};
+    QTest::newRow("in a long comment") << "--[[ gfx." << 1 << QStringList{};
+    QTest::newRow("in a string") << "s = \"pri" << 3 << QStringList{};
+    QTest::newRow("after a closed string") << "s = \"a\" .. str" << 3 << QStringList{"string"};
 }
 
 void TestCompletion::listAfterTyping()
