@@ -15,11 +15,13 @@ QString plainText(const QString &html)
     return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
 }
 
-// "Draws the outline of a circle. It lies ..." gives "draws the outline of a circle".
-QString firstSentence(const QString &text)
+// "Draws the outline of a circle. It lies ..." gives "draws the outline of a circle";
+// a call tip keeps one line, so the first clause of a long sentence is enough.
+QString firstClause(const QString &text)
 {
+    static const QRegularExpression clauseEnd(QStringLiteral("[.;:] "));
     QString sentence = text;
-    const int end = sentence.indexOf(QLatin1String(". "));
+    const int end = sentence.indexOf(clauseEnd);
     if (end >= 0)
         sentence.truncate(end);
     if (sentence.endsWith(QLatin1Char('.')))
@@ -65,7 +67,7 @@ void LibraryReference::readPage(const QString &path, const QString &module)
         const QString name = anchor.contains(QLatin1Char('.'))
             ? (method ? QString(anchor).replace(QLatin1Char('.'), QLatin1Char(':')) : anchor)
             : module + QLatin1Char('.') + anchor;
-        entryList.insert(name, {signature, firstSentence(plainText(entry.captured(3))), fileName, anchor});
+        entryList.insert(name, {signature, firstClause(plainText(entry.captured(3))), fileName, anchor});
     }
 }
 

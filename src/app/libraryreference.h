@@ -10,7 +10,7 @@
 struct ReferenceEntry
 {
     QString signature; // the heading as shown, "gfx.draw_circle(x, y, r)"
-    QString summary;   // first sentence of the text below it, "draws the outline ..."
+    QString summary;   // first clause of the text below it, "draws the outline ..."
     QString page;      // "gfx.html"
     QString anchor;    // "draw_circle"
 };

@@ -195,6 +195,8 @@ void TestCompletion::callTipText_data()
     QTest::addColumn<QString>("tip");
     QTest::newRow("gfx") << "gfx.draw_circle("
                          << "gfx.draw_circle(x, y, r)  draws the outline of a circle around (x, y) in the outline colour";
+    QTest::newRow("one clause of a long sentence")
+        << "gfx.draw_rect(" << "gfx.draw_rect(x, y, w, h)  draws the outline of a rectangle in the outline colour";
     QTest::newRow("math_ex") << "y = math_ex.calc_fft(" << "math_ex.calc_fft(points, sample_rate, samples)  ";
     QTest::newRow("sys") << "sys.delay(" << "sys.delay(seconds)  ";
     QTest::newRow("bit") << "bit.shl(" << "bit.shl(a, n)  ";
@@ -228,8 +230,11 @@ void TestCompletion::callTipText()
         return;
     }
     QCOMPARE(tips.size(), 1);
-    // The summaries of most rows are the page's words: their start is enough here.
-    QVERIFY2(tips.first().startsWith(tip) && tips.first().size() > tip.size() - 2, qPrintable(tips.first()));
+    // Rows ending in two spaces give the signature only; the others the whole tip.
+    if (tip.endsWith(QLatin1String("  ")))
+        QVERIFY2(tips.first().startsWith(tip) && tips.first().size() > tip.size(), qPrintable(tips.first()));
+    else
+        QCOMPARE(tips.first(), tip);
 }
 
 void TestCompletion::f1OpensHelpAtTheEntry_data()
