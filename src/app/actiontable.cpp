@@ -66,6 +66,7 @@ const ActionEntry actionEntries[] = {
     {&WindowMainForm::actionPaste, "actionPaste", "Paste", "Paste", nullptr, nullptr},
     {&WindowMainForm::actionSelect_all, "actionSelect_all", "Select All", "SelectAll", nullptr, nullptr},
     {&WindowMainForm::actionClear_console, "actionClear_console", "Clear console", nullptr, nullptr, nullptr},
+    {&WindowMainForm::actionGo_to_line, "actionGo_to_line", "Go to line", "Ctrl+J", nullptr, nullptr},
 };
 
 // A shortcut is key sequences separated by "; ", or the name of a standard key.

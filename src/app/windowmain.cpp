@@ -13,9 +13,10 @@
 #include "luacompletion.h"
 #include "lualexer.h"
 #include "luathread.h"
-#include "myscintilla.h"
 #include "modules.h"
+#include "myscintilla.h"
 #include "recoveryfile.h"
+#include "scripterrormarker.h"
 #include "searchfolders.h"
 
 #include <QAction>
@@ -167,6 +168,8 @@ void WindowMain::setUpEditor()
         if (ui.scintilla->isModified())
             recovery->textChanged();
     });
+    errorMarker = new ScriptErrorMarker(ui.scintilla);
+    connect(ui.console, &QConsoleWidget::ErrorLineClicked, errorMarker, &ScriptErrorMarker::goTo);
 }
 
 const LibraryReference &WindowMain::libraryReference()
@@ -191,12 +194,15 @@ void WindowMain::LuaStarted()
 {
     setRunState(RunState::Running);
     clearCurrentLineMarker();
+    errorMarker->clear();
 }
 
 void WindowMain::LuaStopped()
 {
     setRunState(RunState::Idle);
     clearCurrentLineMarker();
+    if (luaThread->LastRunFailed())
+        errorMarker->show(luaThread->LastRunError(), !luaThread->LastRunWasConsoleLine());
 }
 
 void WindowMain::LuaHalted()

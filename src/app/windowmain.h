@@ -30,6 +30,7 @@ class QActionGroup;
 class QsciLexerLua;
 class QTreeWidgetItem;
 class RecoveryFile;
+class ScriptErrorMarker;
 struct WindowSettings;
 
 // The main window: wires the editor, the views, the console and the script thread
@@ -119,6 +120,7 @@ private slots:
     void on_actionPaste_triggered();
     void on_actionSelect_all_triggered();
     void on_actionClear_console_triggered();
+    void on_actionGo_to_line_triggered();
     void slotOpenRecentFile();
     void slotGuiStyle();
     void slotMarginClicked(int margin, int line, Qt::KeyboardModifiers state);
@@ -167,6 +169,7 @@ private:
     ResultViews views{this, this};
     std::shared_ptr<LuaThread> luaThread;
     std::unique_ptr<RecoveryFile> recovery;
+    ScriptErrorMarker *errorMarker = nullptr; // owned by the editor
     QList<int> debugInfoSizesDebugOn;
     QList<int> debugInfoSizesDebugOff;
     QSet<QString> hiddenGlobals;

@@ -77,6 +77,20 @@ void WindowMain::on_actionClear_console_triggered()
     ui.console->Clear();
 }
 
+void WindowMain::on_actionGo_to_line_triggered()
+{
+    int line = 0;
+    int index = 0;
+    ui.scintilla->getCursorPosition(&line, &index);
+    const std::optional<int> chosen = dialogs.askNumber(
+        this, {QStringLiteral("Go to line"), QStringLiteral("Line number:"), line + 1, 1, ui.scintilla->lines()});
+    if (!chosen)
+        return;
+    ui.scintilla->setCursorPosition(*chosen - 1, 0);
+    ui.scintilla->ensureLineVisible(*chosen - 1);
+    ui.scintilla->setFocus();
+}
+
 // A window that is already open stays where it is and comes to the front.
 static void showWindow(QWidget *window)
 {

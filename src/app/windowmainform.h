@@ -58,6 +58,7 @@ struct WindowMainForm
     QAction *actionPaste = nullptr;
     QAction *actionSelect_all = nullptr;
     QAction *actionClear_console = nullptr;
+    QAction *actionGo_to_line = nullptr;
 
     QWidget *centralWidget = nullptr;
     QVBoxLayout *verticalLayout = nullptr;

@@ -51,7 +51,7 @@ namespace {
 
 // Writes the failure of a chunk to the standard error stream and leaves the stack as
 // it was at `base`; returns RunChunk's failure value.
-int ReportFailure(lua_State *state, int status, int base)
+int ReportFailure(lua_State *state, int status, int base, std::string *failure)
 {
     // Not a failure to report: the host says how the script ended.
     if (IsScriptExitRequested(state)) {
@@ -63,10 +63,12 @@ int ReportFailure(lua_State *state, int status, int base)
     // text, the GUI) would fail too.
     if (status == LUA_ERRMEM)
         lua_gc(state, LUA_GCCOLLECT, 0);
-    if (lua_isstring(state, -1))
-        std::cerr << "ERROR: " << lua_tostring(state, -1) << std::endl;
-    else
-        std::cerr << "ERROR: unknown" << std::endl;
+    // Up to a NUL, as the stream writes it.
+    const char *text = lua_isstring(state, -1) ? lua_tostring(state, -1) : nullptr;
+    const std::string message = text != nullptr ? std::string(text) : std::string("unknown");
+    std::cerr << "ERROR: " << message << std::endl;
+    if (failure != nullptr)
+        *failure = message;
     // A write that failed for want of memory leaves the stream bad; later messages
     // must still get through.
     std::cerr.clear();
@@ -96,7 +98,7 @@ int PrintValues(lua_State *state, int top, int handler)
 
 } // namespace
 
-int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler)
+int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler, std::string *failure)
 {
     const int base = lua_gettop(state);
     const int handler = PushHandler(state, messageHandler);
@@ -104,12 +106,12 @@ int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler)
     if (status == 0)
         status = lua_pcall(state, 0, 0, handler);
     if (status != 0)
-        return ReportFailure(state, status, base);
+        return ReportFailure(state, status, base, failure);
     lua_settop(state, base);
     return 0;
 }
 
-int RunConsoleLine(lua_State *state, const char *line, lua_CFunction messageHandler)
+int RunConsoleLine(lua_State *state, const char *line, lua_CFunction messageHandler, std::string *failure)
 {
     const int base = lua_gettop(state);
     const int handler = PushHandler(state, messageHandler);
@@ -129,7 +131,7 @@ int RunConsoleLine(lua_State *state, const char *line, lua_CFunction messageHand
     if (status == 0)
         status = PrintValues(state, top, handler);
     if (status != 0)
-        return ReportFailure(state, status, base);
+        return ReportFailure(state, status, base, failure);
     lua_settop(state, base);
     return 0;
 }

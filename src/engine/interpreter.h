@@ -2,6 +2,8 @@
 
 #include <lua.h>
 
+#include <string>
+
 // A fresh interpreter with the standard libraries and the LuaSocket core opened,
 // or null (after writing "ERROR: can not initialize LUA!" to std::cerr).
 lua_State *CreateInterpreter();
@@ -11,11 +13,14 @@ lua_State *CreateInterpreter();
 // returns 1. Called on the script thread. A message handler, when given, runs at the
 // point of an error that nothing inside the chunk catches, with the stack intact. A
 // chunk ended by os.exit returns 1 without a message (see scriptexit.h).
-int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler = nullptr);
+// When `failure` is given, the reported message (without "ERROR: ") goes there too.
+int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler = nullptr,
+             std::string *failure = nullptr);
 
 // Runs one line typed on the console. A line that reads as an expression list
 // (`6*7`, `x, y`) is run as `return <line>` and its values are printed with the
 // global print; any other line runs as a statement. A leading `=` always means an
 // expression, as in the stand-alone interpreter. The chunk name is the typed line, so
 // error locations quote what the user typed. Reports and returns as RunChunk.
-int RunConsoleLine(lua_State *state, const char *line, lua_CFunction messageHandler = nullptr);
+int RunConsoleLine(lua_State *state, const char *line, lua_CFunction messageHandler = nullptr,
+                   std::string *failure = nullptr);

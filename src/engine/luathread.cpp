@@ -107,6 +107,7 @@ void LuaThread::run()
     emit LuaStarted();
     haltControl.BeginRun();
     bool failed = true;
+    std::string failure;
     try {
         if (luaState != nullptr) {
             const QByteArray bytes = scriptCode.toLatin1();
@@ -114,7 +115,7 @@ void LuaThread::run()
             // was raised, before the stack unwinds.
             lua_CFunction onError = IsDebugModeOn() ? &LuaThread::BreakOnError : nullptr;
             const auto runner = scriptIsConsoleLine ? &RunConsoleLine : &RunChunk;
-            failed = runner(luaState, bytes.constData(), onError) != 0;
+            failed = runner(luaState, bytes.constData(), onError, &failure) != 0;
         }
     } catch (...) {
         // An exception the interpreter did not catch (an allocation failure, say)
@@ -124,6 +125,7 @@ void LuaThread::run()
     {
         std::lock_guard<std::mutex> guard(lastRunExitLock);
         lastRunExit = exit;
+        lastRunError = failed ? QString::fromLatin1(failure.c_str()) : QString();
     }
     // The script ended where it asked to; only the status it gave says more.
     lastRunFailed = failed && !exit;
@@ -137,6 +139,12 @@ std::optional<ScriptExit> LuaThread::LastRunExit() const
 {
     std::lock_guard<std::mutex> guard(lastRunExitLock);
     return lastRunExit;
+}
+
+QString LuaThread::LastRunError() const
+{
+    std::lock_guard<std::mutex> guard(lastRunExitLock);
+    return lastRunError;
 }
 
 bool LuaThread::WaitForRunEnd(unsigned long milliseconds)

@@ -72,6 +72,11 @@ public:
     bool LastRunFailed() const { return lastRunFailed; }
     // How the last finished run called os.exit, if it did; read after LuaStopped.
     std::optional<ScriptExit> LastRunExit() const;
+    // The message the last finished run ended with ("ERROR: " left off), empty when
+    // it ended without error; read after LuaStopped.
+    QString LastRunError() const;
+    // Whether the last run was a console line rather than a script.
+    bool LastRunWasConsoleLine() const { return scriptIsConsoleLine; }
     // Throws std::runtime_error while a script is active.
     void ResetLua();
 
@@ -157,8 +162,10 @@ private:
     const lua_LineGate lineGate{haltControl.CommandWord(), breakpoints.GateBits()};
     ConsoleInputQueue consoleInput;
     std::atomic<bool> lastRunFailed{false};
+    // Guards what a run leaves for the GUI thread to read after it: its exit and error.
     mutable std::mutex lastRunExitLock;
     std::optional<ScriptExit> lastRunExit;
+    QString lastRunError;
     std::atomic<bool> scriptActive{false};
     // Carries the requests to the GUI thread; see luathreadgui.cpp.
     GuiRequestQueue guiRequests{this};

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -338,6 +339,16 @@ void QConsoleWidget::contextMenuEvent(QContextMenuEvent *event)
     menu->addSeparator();
     menu->addAction(QStringLiteral("Clear console"), this, &QConsoleWidget::Clear);
     menu->popup(event->globalPos());
+}
+
+void QConsoleWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || textCursor().hasSelection())
+        return;
+    const QString paragraph = cursorForPosition(event->pos()).block().text();
+    if (paragraph.startsWith(QLatin1String("ERROR: ")))
+        emit ErrorLineClicked(paragraph);
 }
 
 // Made smaller (the splitter dragged), the view would keep its top line and let the

@@ -49,6 +49,8 @@ public:
 
 signals:
     void SignalWrite(QString szOutput);
+    // A click (not a selection) on a paragraph that begins with "ERROR: ".
+    void ErrorLineClicked(const QString &line);
 
 public slots:
     void SlotWrite(QString szOutput);
@@ -58,6 +60,7 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     // Room for one line, the prompt's.
     QSize minimumSizeHint() const override;

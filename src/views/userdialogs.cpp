@@ -1,6 +1,7 @@
 #include "userdialogs.h"
 
 #include <QAbstractButton>
+#include <QInputDialog>
 
 #include <QFileDialog>
 
@@ -33,4 +34,14 @@ QMessageBox::StandardButton runMessageBox(QWidget *parent, const MessageRequest 
             button->setText(text.value());
     }
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+std::optional<int> runNumberDialog(QWidget *parent, const NumberRequest &request)
+{
+    bool accepted = false;
+    const int number = QInputDialog::getInt(parent, request.title, request.label, request.value, request.minimum,
+                                            request.maximum, 1, &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return number;
 }

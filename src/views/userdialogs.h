@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -50,10 +51,27 @@ using MessageAsker = std::function<QMessageBox::StandardButton(QWidget *parent, 
 // The modal message box.
 QMessageBox::StandardButton runMessageBox(QWidget *parent, const MessageRequest &request);
 
+// What a command asks of a number dialog.
+struct NumberRequest
+{
+    QString title;
+    QString label;
+    int value = 0;
+    int minimum = 0;
+    int maximum = 0;
+};
+
+// Returns the number chosen, or nothing when the user cancelled.
+using NumberAsker = std::function<std::optional<int>(QWidget *parent, const NumberRequest &request)>;
+
+// The modal dialog with one number field.
+std::optional<int> runNumberDialog(QWidget *parent, const NumberRequest &request);
+
 // Every modal window the application opens goes through one of these, so that tests
 // answer instead of a user and never block.
 struct UserDialogs
 {
     FileChooser chooseFile = runFileDialog;
     MessageAsker showMessage = runMessageBox;
+    NumberAsker askNumber = runNumberDialog;
 };

@@ -20,7 +20,7 @@ const QStringList actionsInCreationOrder = {
     "actionStepOver", "actionNew", "actionReset_Lua", "actionFind_and_replace", "actionFind",
     "actionFind_next", "actionIndent", "actionUnindent", "actionSave_image_2", "actionSave_SVG",
     "actionFind_previous", "actionUndo", "actionRedo", "actionQuit", "actionCut", "actionCopy",
-    "actionPaste", "actionSelect_all", "actionClear_console"};
+    "actionPaste", "actionSelect_all", "actionClear_console", "actionGo_to_line"};
 
 QString standardKeys(QKeySequence::StandardKey key)
 {
@@ -175,6 +175,7 @@ void TestActions::actionTable_data()
     QTest::newRow("Select All") << "actionSelect_all" << "Select All" << standardKeys(QKeySequence::SelectAll)
                                 << none << none;
     QTest::newRow("Clear console") << "actionClear_console" << "Clear console" << none << none << none;
+    QTest::newRow("Go to line") << "actionGo_to_line" << "Go to line" << "Ctrl+J" << none << none;
 }
 
 void TestActions::actionTable()
@@ -253,7 +254,8 @@ void TestActions::menuEntries_data()
                           << QStringList{"actionUndo", "actionRedo", "|", "actionCut", "actionCopy",
                                          "actionPaste", "actionSelect_all", "|", "actionFind",
                                          "actionFind_next", "actionFind_previous", "actionFind_and_replace",
-                                         "actionIndent", "actionUnindent", "|", "actionClear_console"};
+                                         "actionGo_to_line", "actionIndent", "actionUnindent", "|",
+                                         "actionClear_console"};
     QTest::newRow("Table") << "menuTable" << "Table" << QStringList{"actionSave_data"};
     QTest::newRow("Graphic") << "menuGfx" << "Graphic" << QStringList{"actionSave_image"};
     QTest::newRow("Vector Graphic") << "menuVector_Graphic" << "Vector Graphic"

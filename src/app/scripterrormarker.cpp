@@ -1,0 +1,72 @@
+#include "scripterrormarker.h"
+
+#include "errorlocation.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QHelpEvent>
+#include <QToolTip>
+
+ScriptErrorMarker::ScriptErrorMarker(QsciScintilla *textEditor)
+    : QObject(textEditor)
+    , editor(textEditor)
+    , marginMarker(textEditor->markerDefine(QsciScintilla::SmallRectangle))
+    , lineMarker(textEditor->markerDefine(QsciScintilla::Background))
+{
+    editor->setMarkerForegroundColor(Qt::darkRed, marginMarker);
+    editor->setMarkerBackgroundColor(Qt::red, marginMarker);
+    editor->setMarkerBackgroundColor(QColor(0xff, 0xd8, 0xd8), lineMarker);
+    editor->viewport()->installEventFilter(this);
+    // Once the text changes, the line may no longer be the one that failed.
+    connect(editor, &QsciScintilla::textChanged, this, &ScriptErrorMarker::clear);
+}
+
+bool ScriptErrorMarker::show(const QString &errorMessage, bool scriptWasRun)
+{
+    clear();
+    const std::optional<ErrorLocation> location = locateErrorInScript(errorMessage, editor->text(), scriptWasRun);
+    if (!location)
+        return false;
+    line = location->line;
+    message = location->message;
+    editor->markerAdd(line, marginMarker);
+    editor->markerAdd(line, lineMarker);
+    editor->setCursorPosition(line, 0);
+    editor->ensureLineVisible(line);
+    return true;
+}
+
+bool ScriptErrorMarker::goTo(const QString &errorMessage)
+{
+    const std::optional<ErrorLocation> location = locateErrorInScript(errorMessage, editor->text(), true);
+    if (!location)
+        return false;
+    editor->setCursorPosition(location->line, 0);
+    editor->ensureLineVisible(location->line);
+    editor->setFocus();
+    return true;
+}
+
+void ScriptErrorMarker::clear()
+{
+    if (line < 0)
+        return;
+    editor->markerDeleteAll(marginMarker);
+    editor->markerDeleteAll(lineMarker);
+    line = -1;
+    message.clear();
+}
+
+bool ScriptErrorMarker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || line < 0)
+        return QObject::eventFilter(watched, event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    // The nearest position, so that the marker margin counts as part of its line.
+    const long position = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT,
+                                                static_cast<unsigned long>(help->pos().x()), long(help->pos().y()));
+    if (editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position) != line)
+        return QObject::eventFilter(watched, event);
+    QToolTip::showText(help->globalPos(), message, editor->viewport());
+    return true;
+}

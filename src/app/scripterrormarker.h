@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QsciScintilla;
+
+// Shows on the editor's script the line an error message names: a mark in the marker
+// margin, a tinted line, and the message as the line's tool tip. The mark stays until
+// the text is edited or it is cleared (a new run starts).
+class ScriptErrorMarker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ScriptErrorMarker(QsciScintilla *editor);
+
+    // Marks the line the message names and puts the caret there; false, and nothing
+    // marked, when it names no line of the script (see locateErrorInScript).
+    bool show(const QString &message, bool scriptWasRun);
+    // Puts the caret on the line the message names and gives the editor the keyboard;
+    // false when it names none.
+    bool goTo(const QString &message);
+    void clear();
+    // The marked line, 0-based, or -1.
+    int markedLine() const { return line; }
+    QString markedMessage() const { return message; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QsciScintilla *const editor;
+    const int marginMarker;
+    const int lineMarker;
+    int line = -1;
+    QString message;
+};
