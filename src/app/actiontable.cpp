@@ -67,6 +67,8 @@ const ActionEntry actionEntries[] = {
     {&WindowMainForm::actionSelect_all, "actionSelect_all", "Select All", "SelectAll", nullptr, nullptr},
     {&WindowMainForm::actionClear_console, "actionClear_console", "Clear console", nullptr, nullptr, nullptr},
     {&WindowMainForm::actionGo_to_line, "actionGo_to_line", "Go to line", "Ctrl+J", nullptr, nullptr},
+    {&WindowMainForm::actionContext_help, "actionContext_help", "Context help", "F1",
+     "help on the function under the caret", nullptr},
 };
 
 // A shortcut is key sequences separated by "; ", or the name of a standard key.

@@ -65,6 +65,7 @@ void fillMenus(WindowMainForm &form)
     form.menuExtras->addAction(form.menuGUI_style->menuAction());
 
     form.menuHelp->addAction(form.actionFunction_help);
+    form.menuHelp->addAction(form.actionContext_help);
     form.menuHelp->addSeparator();
     form.menuHelp->addAction(form.actionAbout);
 }

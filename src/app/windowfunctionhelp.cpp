@@ -43,7 +43,7 @@ WindowFunctionHelp::WindowFunctionHelp(QWidget *parent, const QStringList &docum
     // pages are followed here.
     textBrowser->setOpenExternalLinks(true);
     textBrowser->setSearchPaths(documentFolders.isEmpty() ? searchFolders(QStringLiteral("doc")) : documentFolders);
-    textBrowser->setSource(QUrl(QStringLiteral("func_doc.html")));
+    textBrowser->setSource(QUrl(QLatin1String(StartPage)));
     textBrowser->setReadOnly(true);
 }
 
@@ -55,4 +55,9 @@ void WindowFunctionHelp::backwardAvailable(bool available)
 void WindowFunctionHelp::forwardAvailable(bool available)
 {
     actionForward->setEnabled(available);
+}
+
+void WindowFunctionHelp::showPage(const QString &page)
+{
+    textBrowser->setSource(QUrl(page));
 }

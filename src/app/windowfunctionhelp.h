@@ -18,6 +18,11 @@ public:
     // The main window passes no folders: the "doc" search folders as of construction.
     explicit WindowFunctionHelp(QWidget *parent = nullptr, const QStringList &documentFolders = {});
 
+    static constexpr const char *StartPage = "func_doc.html";
+
+    // A page of the document folders, with an optional "#anchor".
+    void showPage(const QString &page);
+
     QTextBrowser *browser() const { return textBrowser; }
     QAction *homeAction() const { return actionHome; }
     QAction *backwardAction() const { return actionBackward; }

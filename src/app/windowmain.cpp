@@ -9,11 +9,15 @@
 #include "finddialog.h"
 #include "gfxview.h"
 #include "gfxviewpixmap.h"
+#include "libraryreference.h"
+#include "luacompletion.h"
 #include "lualexer.h"
 #include "luathread.h"
+#include "modules.h"
 #include "myscintilla.h"
 #include "recoveryfile.h"
 #include "scripterrormarker.h"
+#include "searchfolders.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -143,8 +147,15 @@ void WindowMain::routeShortcutsPastEditor()
 
 void WindowMain::setUpEditor()
 {
-    luaLexer = std::make_unique<LuaLexer>();
+    auto lexer = std::make_unique<LuaLexer>();
+    QStringList moduleNames;
+    for (const ModuleMembers &module : LibraryModuleMembers())
+        moduleNames.append(module.name);
+    lexer->setModuleNames(moduleNames);
+    luaLexer = std::move(lexer);
     const EditorMarkers markers = configureEditor(ui.scintilla, luaLexer.get(), editorFont);
+    completion = new LuaCompletion(luaLexer.get(), ui.scintilla,
+                                   [this] { return libraryReference().completionCatalog(); });
     breakpointMarker = markers.breakpoint;
     currentLineMarker = markers.currentLine;
     connect(ui.scintilla, &MyScintilla::marginClicked, this, &WindowMain::slotMarginClicked);
@@ -159,6 +170,13 @@ void WindowMain::setUpEditor()
     });
     errorMarker = new ScriptErrorMarker(ui.scintilla);
     connect(ui.console, &QConsoleWidget::ErrorLineClicked, errorMarker, &ScriptErrorMarker::goTo);
+}
+
+const LibraryReference &WindowMain::libraryReference()
+{
+    if (!reference)
+        reference = std::make_unique<LibraryReference>(searchFolders(QStringLiteral("doc")));
+    return *reference;
 }
 
 // Find next and Find previous search with the find-only dialog's fields without showing it.

@@ -23,6 +23,8 @@
 class DiagramView;
 class FindDialog;
 class FindReplaceDialog;
+class LibraryReference;
+class LuaCompletion;
 class LuaThread;
 class QActionGroup;
 class QsciLexerLua;
@@ -51,6 +53,10 @@ public:
     LuaThread *scriptThread() const { return luaThread.get(); }
     DiagramView *diagramView() { return &views.diagrams(); }
     ResultViews &resultViews() { return views; }
+    WindowFunctionHelp &functionHelp() { return helpWindow; }
+    LuaCompletion *editorCompletion() const { return completion; }
+    // Read from the reference pages on first use, not at start-up.
+    const LibraryReference &libraryReference();
     // Every file dialog and message box of the window and its views goes through
     // these; the modal windows unless replaced.
     void setUserDialogs(const UserDialogs &replacement);
@@ -89,6 +95,7 @@ private slots:
     void on_actionSave_triggered();
     void on_actionSave_As_triggered();
     void on_actionFunction_help_triggered();
+    void on_actionContext_help_triggered();
     void on_actionAbout_triggered();
     void on_actionSave_data_triggered();
     void on_actionSave_image_triggered();
@@ -174,6 +181,8 @@ private:
     int currentLineMarker = -1;
     QFont editorFont;
     std::unique_ptr<QsciLexerLua> luaLexer;
+    LuaCompletion *completion = nullptr; // owned by the lexer
+    std::unique_ptr<LibraryReference> reference;
     QActionGroup *styleActionGroup = nullptr;
     UserDialogs dialogs;
 };

@@ -3,6 +3,8 @@
 #include "windowmain.h"
 
 #include "finddialog.h"
+#include "libraryreference.h"
+#include "luacompletion.h"
 #include "myscintilla.h"
 
 #include <QApplication>
@@ -99,6 +101,21 @@ static void showWindow(QWidget *window)
 
 void WindowMain::on_actionFunction_help_triggered()
 {
+    showWindow(&helpWindow);
+}
+
+// The entry of the function under the editor's caret when the editor has the
+// keyboard and the name has one; the start page otherwise.
+void WindowMain::on_actionContext_help_triggered()
+{
+    QString page;
+    if (ui.scintilla->hasFocus()) {
+        int line = 0;
+        int index = 0;
+        ui.scintilla->getCursorPosition(&line, &index);
+        page = libraryReference().helpPage(completion->qualifiedNameAt(line, index));
+    }
+    helpWindow.showPage(page.isEmpty() ? WindowFunctionHelp::StartPage : page);
     showWindow(&helpWindow);
 }
 

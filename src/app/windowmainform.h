@@ -59,6 +59,7 @@ struct WindowMainForm
     QAction *actionSelect_all = nullptr;
     QAction *actionClear_console = nullptr;
     QAction *actionGo_to_line = nullptr;
+    QAction *actionContext_help = nullptr;
 
     QWidget *centralWidget = nullptr;
     QVBoxLayout *verticalLayout = nullptr;

@@ -1,21 +1,45 @@
 #include "lualexer.h"
 
+#include "standardlibrary.h"
+
+#include <cstring>
+
 namespace {
 
 // Keyword set 2 of the lexer is styled as BasicFunctions.
 constexpr int BasicFunctionsSet = 2;
 
+// The basic functions and values, and the standard tables: the names without a dot
+// and the part before the dot of the others, each once.
+QByteArray standardBasicNames()
+{
+    QList<QByteArray> names;
+    for (const StandardName *entry = standardNames; entry->name; ++entry) {
+        const char *dot = std::strchr(entry->name, '.');
+        const QByteArray name = dot ? QByteArray(entry->name, int(dot - entry->name)) : QByteArray(entry->name);
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names.join(' ');
+}
+
 } // namespace
+
+LuaLexer::LuaLexer(QObject *parent)
+    : QsciLexerLua(parent), basicNames(standardBasicNames())
+{
+}
+
+void LuaLexer::setModuleNames(const QStringList &names)
+{
+    basicNames = standardBasicNames();
+    for (const QString &name : names)
+        basicNames += ' ' + name.toLatin1();
+}
 
 const char *LuaLexer::keywords(int set) const
 {
-    if (set == BasicFunctionsSet) {
-        return "assert collectgarbage dofile error gcinfo getfenv getmetatable ipairs load "
-               "loadfile loadstring module newproxy next pairs pcall print rawequal rawget "
-               "rawset require select setfenv setmetatable tonumber tostring type unpack "
-               "xpcall _G _VERSION "
-               "coroutine debug io math os package string table "
-               "sys bit dia tab gfx vgfx math_ex array crc string_ex";
-    }
+    if (set == BasicFunctionsSet)
+        return basicNames.constData();
     return QsciLexerLua::keywords(set);
 }

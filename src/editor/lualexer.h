@@ -2,15 +2,24 @@
 
 #include <Qsci/qscilexerlua.h>
 
-// The component's Lua lexer with the names it colours as basic functions brought up
-// to Lua 5.1 (its own list misses print, type, tostring, assert and others) and the
-// library's ten module tables added to them.
+#include <QByteArray>
+#include <QStringList>
+
+// The component's Lua lexer with the names it colours as basic functions taken from
+// the standard library list (its own list misses print, type, tostring, assert and
+// others) and the module names that the owner hands in.
 class LuaLexer : public QsciLexerLua
 {
     Q_OBJECT
 
 public:
-    using QsciLexerLua::QsciLexerLua;
+    explicit LuaLexer(QObject *parent = nullptr);
+
+    // Takes effect when the lexer is next set on an editor.
+    void setModuleNames(const QStringList &names);
 
     const char *keywords(int set) const override;
+
+private:
+    QByteArray basicNames;
 };

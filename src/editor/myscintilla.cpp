@@ -35,3 +35,20 @@ void MyScintilla::wheelEvent(QWheelEvent *event)
         zoomOut();
     event->accept();
 }
+
+// The component reads the dots of ".." as member separators with nothing before
+// them and gives up; the word after the operator stands alone.
+QStringList MyScintilla::apiContext(int pos, int &context_start, int &last_word_start)
+{
+    const QStringList context = QsciScintilla::apiContext(pos, context_start, last_word_start);
+    if (!context.isEmpty())
+        return context;
+    const int start = int(SendScintilla(SCI_WORDSTARTPOSITION, pos, true));
+    int before = start;
+    while (before > 0 && (SendScintilla(SCI_GETCHARAT, before - 1) == ' ' || SendScintilla(SCI_GETCHARAT, before - 1) == '\t'))
+        --before;
+    if (before < 2 || SendScintilla(SCI_GETCHARAT, before - 1) != '.' || SendScintilla(SCI_GETCHARAT, before - 2) != '.')
+        return context;
+    context_start = last_word_start = start;
+    return {text(start, pos)};
+}

@@ -4,13 +4,16 @@
 
 class QWheelEvent;
 
-// The Lua source editor: the editor component with zooming on Ctrl + wheel.
+// The Lua source editor: the editor component with zooming on Ctrl + wheel, and a
+// word after Lua's ".." operator completed like any other.
 class MyScintilla : public QsciScintilla
 {
     Q_OBJECT
 
 public:
     explicit MyScintilla(QWidget *parent = nullptr);
+
+    QStringList apiContext(int pos, int &context_start, int &last_word_start) override;
 
 protected:
     void wheelEvent(QWheelEvent *event) override;

@@ -29,10 +29,12 @@ QString CurveName(lua_State *L)
     return GetStringField(L, 1, "curve_name");
 }
 
-void SetMethod(lua_State *L, const char *name, lua_CFunction method)
+void SetMethods(lua_State *L, const FunctionListEntry *methods)
 {
-    lua_pushcfunction(L, method);
-    lua_setfield(L, -2, name);
+    for (; methods->name; ++methods) {
+        lua_pushcfunction(L, methods->function);
+        lua_setfield(L, -2, methods->name);
+    }
 }
 
 int diagram_delete(lua_State *L)
@@ -130,6 +132,14 @@ int curve_clear_data(lua_State *L)
     return 0;
 }
 
+const FunctionListEntry curveMethods[] = {
+    {"delete", curve_delete},
+    {"set_data", Guarded<curve_set_data>},
+    {"append_data", curve_append_data},
+    {"clear_data", curve_clear_data},
+    {nullptr, nullptr},
+};
+
 int diagram_new_curve(lua_State *L)
 {
     const QString diagram = DiagramName(L);
@@ -137,32 +147,38 @@ int diagram_new_curve(lua_State *L)
     const int yAxis = OptRounded(L, 3, DefaultYAxis);
     Gui(L)->DiaCurveNew(diagram, LatinText(curveName), yAxis);
 
-    lua_createtable(L, 0, 6);
+    lua_createtable(L, 0, 7);
     lua_getfield(L, 1, "diagram_name");
     lua_setfield(L, -2, "diagram_name");
     lua_pushstring(L, curveName);
     lua_setfield(L, -2, "curve_name");
-    SetMethod(L, "delete", curve_delete);
-    SetMethod(L, "set_data", Guarded<curve_set_data>);
-    SetMethod(L, "append_data", curve_append_data);
-    SetMethod(L, "clear_data", curve_clear_data);
+    SetMethods(L, curveMethods);
     return 1;
 }
+
+} // namespace
+
+extern const FunctionListEntry diagramMethods[] = {
+    {"delete", diagram_delete},
+    {"new_curve", diagram_new_curve},
+    {"save_img", diagram_save_img},
+    {"save_svg", diagram_save_svg},
+    {"save_csv", diagram_save_csv},
+    {"delete_all_curves", diagram_delete_all_curves},
+    {nullptr, nullptr},
+};
+
+namespace {
 
 int dia_new(lua_State *L)
 {
     const char *name = ArgString(L, 1);
     Gui(L)->DiaDiagramNew(LatinText(name));
 
-    lua_createtable(L, 0, 6);
+    lua_createtable(L, 0, 7);
     lua_pushstring(L, name);
     lua_setfield(L, -2, "diagram_name");
-    SetMethod(L, "delete", diagram_delete);
-    SetMethod(L, "new_curve", diagram_new_curve);
-    SetMethod(L, "save_img", diagram_save_img);
-    SetMethod(L, "save_svg", diagram_save_svg);
-    SetMethod(L, "save_csv", diagram_save_csv);
-    SetMethod(L, "delete_all_curves", diagram_delete_all_curves);
+    SetMethods(L, diagramMethods);
     return 1;
 }
 

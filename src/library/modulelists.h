@@ -23,3 +23,6 @@ extern const FunctionListEntry crcFunctions[];
 extern const PropertyListEntry crcProperties[];
 extern const FunctionListEntry stringExFunctions[];
 extern const PropertyListEntry stringExProperties[];
+
+// The methods of the diagram object that dia.new hands out.
+extern const FunctionListEntry diagramMethods[];

@@ -28,6 +28,16 @@ const ModuleListEntry moduleList[] = {
     {"string_ex", stringExFunctions, stringExProperties},
 };
 
+// Function and property lists both end with a null name.
+template <typename Entry>
+QStringList Names(const Entry *entry)
+{
+    QStringList names;
+    for (; entry->name; ++entry)
+        names.append(QLatin1String(entry->name));
+    return names;
+}
+
 } // namespace
 
 void RegisterModules(lua_State *state)
@@ -36,4 +46,17 @@ void RegisterModules(lua_State *state)
         lua_newtable(state);
         CreateModuleObject(state, module.name, module.functions, module.properties);
     }
+}
+
+std::vector<ModuleMembers> LibraryModuleMembers()
+{
+    std::vector<ModuleMembers> modules;
+    for (const ModuleListEntry &module : moduleList)
+        modules.push_back({QLatin1String(module.name), Names(module.functions), Names(module.properties)});
+    return modules;
+}
+
+std::vector<ObjectMembers> LibraryObjectMembers()
+{
+    return {{QStringLiteral("diagram"), QStringLiteral("dia.new"), Names(diagramMethods)}};
 }

@@ -20,7 +20,7 @@ const QStringList actionsInCreationOrder = {
     "actionStepOver", "actionNew", "actionReset_Lua", "actionFind_and_replace", "actionFind",
     "actionFind_next", "actionIndent", "actionUnindent", "actionSave_image_2", "actionSave_SVG",
     "actionFind_previous", "actionUndo", "actionRedo", "actionQuit", "actionCut", "actionCopy",
-    "actionPaste", "actionSelect_all", "actionClear_console", "actionGo_to_line"};
+    "actionPaste", "actionSelect_all", "actionClear_console", "actionGo_to_line", "actionContext_help"};
 
 QString standardKeys(QKeySequence::StandardKey key)
 {
@@ -176,6 +176,8 @@ void TestActions::actionTable_data()
                                 << none << none;
     QTest::newRow("Clear console") << "actionClear_console" << "Clear console" << none << none << none;
     QTest::newRow("Go to line") << "actionGo_to_line" << "Go to line" << "Ctrl+J" << none << none;
+    QTest::newRow("Context help") << "actionContext_help" << "Context help" << "F1"
+                                  << "help on the function under the caret" << none;
 }
 
 void TestActions::actionTable()
@@ -262,7 +264,8 @@ void TestActions::menuEntries_data()
                                     << QStringList{"actionSave_image_2", "actionSave_SVG"};
     QTest::newRow("Debugger") << "menuDebugger" << "Debugger" << QStringList{"actionClear_all_breakpoints"};
     QTest::newRow("Extras") << "menuExtras" << "Extras" << QStringList{"actionReset_Lua", "menuGUI_style"};
-    QTest::newRow("Help") << "menuHelp" << "Help" << QStringList{"actionFunction_help", "|", "actionAbout"};
+    QTest::newRow("Help") << "menuHelp" << "Help"
+                          << QStringList{"actionFunction_help", "actionContext_help", "|", "actionAbout"};
 }
 
 void TestActions::menuEntries()

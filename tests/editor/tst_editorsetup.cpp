@@ -1,5 +1,6 @@
 #include "editorsetup.h"
 #include "lualexer.h"
+#include "modules.h"
 
 #include <Qsci/qscilexerlua.h>
 #include <Qsci/qsciscintilla.h>
@@ -23,13 +24,18 @@ long scintillaColour(const QColor &colour)
 struct ConfiguredEditor
 {
     QFont font{QStringLiteral("Courier"), 11};
-    std::unique_ptr<QsciLexerLua> lexer = std::make_unique<LuaLexer>();
+    std::unique_ptr<LuaLexer> lexer = std::make_unique<LuaLexer>();
     std::unique_ptr<QsciScintilla> editor = std::make_unique<QsciScintilla>();
     EditorMarkers markers;
 
     ConfiguredEditor()
     {
         font.setFixedPitch(true);
+        // The window hands the lexer the module names of the library's registration.
+        QStringList modules;
+        for (const ModuleMembers &module : LibraryModuleMembers())
+            modules.append(module.name);
+        lexer->setModuleNames(modules);
         markers = configureEditor(editor.get(), lexer.get(), font);
         configureEditorHighlights(editor.get());
     }

@@ -1,0 +1,96 @@
+// Completion in a 50 000-line script against a plain key press in the same editor.
+// Every line but the first names the object `d` twice without binding it, so the
+// look-back for the name before ":" passes all of them to reach `d = dia.new(...)`
+// on line 1. Per iteration: the key that opens the list (":" after d, or "." after
+// gfx) and an ordinary letter, each followed by its undoing; the benchmark's time is
+// the opening key's, the counter completion_to_plain_ratio compares the two.
+
+#include "myscintilla.h"
+#include "windowmain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int ScriptLines = 50000;
+
+QString LongScript(const QString &lastLine)
+{
+    QString script = QStringLiteral("d = dia.new(\"a\")\n");
+    script.reserve(ScriptLines * 36);
+    for (int line = 2; line < ScriptLines; ++line)
+        script += QStringLiteral("d.count = d.count + math.sin(%1)\n").arg(line);
+    return script + lastLine;
+}
+
+qint64 TimedKey(QsciScintilla *editor, char key)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(editor, key);
+    return timer.nsecsElapsed();
+}
+
+void BM_CompletionKey(benchmark::State &state, const char *lastLine, char key)
+{
+    WindowMain window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    if (!QTest::qWaitForWindowActive(&window)) {
+        state.SkipWithError("window not active");
+        return;
+    }
+    QsciScintilla *editor = window.form().scintilla;
+    editor->setText(LongScript(QLatin1String(lastLine)));
+    editor->setFocus();
+    editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    // The catalog is read on first use; that once is not what a key costs.
+    editor->autoCompleteFromAPIs();
+    editor->cancelList();
+
+    qint64 completionTotal = 0;
+    qint64 plainTotal = 0;
+    for (auto _ : state) {
+        const qint64 completion = TimedKey(editor, key);
+        if (!editor->isListActive()) {
+            state.SkipWithError("no completion list");
+            break;
+        }
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        const qint64 plain = TimedKey(editor, 'x');
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        completionTotal += completion;
+        plainTotal += plain;
+        state.SetIterationTime(completion / 1e9);
+    }
+    if (plainTotal > 0) {
+        state.counters["plain_key_ms"] = plainTotal / 1e6 / state.iterations();
+        state.counters["completion_to_plain_ratio"] = double(completionTotal) / double(plainTotal);
+    }
+    editor->setModified(false);
+}
+
+BENCHMARK_CAPTURE(BM_CompletionKey, object_after_colon, "d", ':')
+    ->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_CompletionKey, module_after_dot, "gfx", '.')
+    ->Unit(benchmark::kMillisecond)->UseManualTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    int toolkitArgc = 1;
+    QApplication application(toolkitArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,234 @@
+#include "luacompletion.h"
+
+#include "standardlibrary.h"
+
+#include <Qsci/qscilexerlua.h>
+
+#include <QKeyEvent>
+
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+// Keyword set 1 of the Lua lexer holds the language's keywords.
+constexpr int KeywordSet = 1;
+constexpr int FirstCompletionThreshold = 3;
+
+bool isWordByte(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+void appendOnce(QStringList &list, const QString &name)
+{
+    if (!list.contains(name))
+        list.append(name);
+}
+
+void appendStartingWith(QStringList &list, const QStringList &names, const QString &prefix)
+{
+    for (const QString &name : names) {
+        if (name.startsWith(prefix))
+            list.append(name);
+    }
+}
+
+std::size_t skipSpaces(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+        ++at;
+    return at;
+}
+
+} // namespace
+
+void CompletionCatalog::addStandardLibrary()
+{
+    for (const StandardName *entry = standardNames; entry->name; ++entry) {
+        const QString name = QLatin1String(entry->name);
+        const int dot = name.indexOf(QLatin1Char('.'));
+        if (dot < 0) {
+            appendOnce(globals, name);
+        } else {
+            appendOnce(globals, name.left(dot));
+            tables[name.left(dot)].append(name.mid(dot + 1));
+        }
+        if (entry->arguments)
+            tips.insert(name, name + QLatin1String(entry->arguments) + QLatin1String("  ") + QLatin1String(entry->summary));
+    }
+}
+
+void CompletionCatalog::addTable(const QString &name, const QStringList &members)
+{
+    appendOnce(globals, name);
+    tables.insert(name, members);
+}
+
+LuaCompletion::LuaCompletion(QsciLexer *lexer, QsciScintilla *editor, std::function<CompletionCatalog()> source)
+    : QsciAbstractAPIs(lexer), editor(editor), source(std::move(source))
+{
+    editor->setAutoCompletionSource(QsciScintilla::AcsAPIs);
+    editor->setAutoCompletionThreshold(FirstCompletionThreshold);
+    editor->setAutoCompletionCaseSensitivity(true);
+    // A list of one still waits for Enter or Tab: typing on must never be replaced.
+    editor->setAutoCompletionUseSingle(QsciScintilla::AcusNever);
+    editor->setCallTipsStyle(QsciScintilla::CallTipsNoContext);
+    editor->setCallTipsVisible(0);
+    editor->installEventFilter(this);
+}
+
+void LuaCompletion::updateAutoCompletionList(const QStringList &context, QStringList &list)
+{
+    const int position = int(editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+    if (inCommentOrString(position))
+        return;
+    if (context.size() == 1) {
+        appendStartingWith(list, names().globals, context.first());
+    } else if (context.size() == 2) {
+        if (const QStringList *members = membersOf(context.first(), position))
+            appendStartingWith(list, *members, context.last());
+    }
+}
+
+QStringList LuaCompletion::callTips(const QStringList &context, int, QsciScintilla::CallTipsStyle, QList<int> &shifts)
+{
+    QStringList words = context;
+    while (!words.isEmpty() && words.last().isEmpty())
+        words.removeLast();
+    const int position = int(editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+    const QString tip = names().tips.value(qualify(words, position));
+    if (tip.isEmpty())
+        return {};
+    shifts.append(0);
+    return {tip};
+}
+
+QString LuaCompletion::qualifiedNameAt(int line, int index) const
+{
+    const QByteArray text = editor->text(line).toLatin1();
+    if (index < 0 || index > text.size())
+        return {};
+    auto partOfName = [&text](int at) {
+        return at >= 0 && at < text.size() && (isWordByte(text[at]) || text[at] == '.' || text[at] == ':');
+    };
+    int start = index;
+    while (partOfName(start - 1))
+        --start;
+    // The words up to the one under the caret: on "gfx" of "gfx.clear" that is gfx.
+    int end = index;
+    while (end < text.size() && isWordByte(text[end]))
+        ++end;
+    const QString expression = QString::fromLatin1(text.mid(start, end - start));
+    const QStringList words = QString(expression).replace(QLatin1Char(':'), QLatin1Char('.')).split(QLatin1Char('.'));
+    const int position = int(editor->positionFromLineIndex(line, start));
+    const QString name = qualify(words, position);
+    const QStringList *members = words.size() == 2 ? membersOf(words.first(), position) : nullptr;
+    const bool known = names().tips.contains(name) || names().tables.contains(name)
+        || (members && members->contains(words.last()));
+    return known ? name : QString();
+}
+
+QString LuaCompletion::objectKindOf(const QByteArray &name, int position) const
+{
+    if (name.isEmpty())
+        return {};
+    const auto *document = reinterpret_cast<const char *>(editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    const std::string_view text(document, std::size_t(qMax(0, position)));
+    const std::string_view word(name.constData(), std::size_t(name.size()));
+    std::size_t at = text.size();
+    while (at > 0 && (at = text.rfind(word, at - 1)) != std::string_view::npos) {
+        const std::size_t after = at + word.size();
+        const bool wholeWord = (at == 0 || !isWordByte(text[at - 1])) && (after >= text.size() || !isWordByte(text[after]));
+        const std::size_t equals = skipSpaces(text, after);
+        if (!wholeWord || equals >= text.size() || text[equals] != '='
+            || (equals + 1 < text.size() && text[equals + 1] == '='))
+            continue;
+        // The latest assignment decides, whatever it assigns.
+        const std::size_t value = skipSpaces(text, equals + 1);
+        for (const CompletionCatalog::ObjectKind &object : names().objects) {
+            const QByteArray constructor = object.constructor.toLatin1();
+            if (text.compare(value, std::size_t(constructor.size()), constructor.constData()) == 0) {
+                const std::size_t call = skipSpaces(text, value + std::size_t(constructor.size()));
+                if (call < text.size() && text[call] == '(')
+                    return object.kind;
+            }
+        }
+        return {};
+    }
+    return {};
+}
+
+bool LuaCompletion::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == editor && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
+            editor->autoCompleteFromAPIs();
+            return true;
+        }
+    }
+    return QsciAbstractAPIs::eventFilter(watched, event);
+}
+
+bool LuaCompletion::inCommentOrString(int position) const
+{
+    if (position <= 0)
+        return false;
+    // Styling runs behind typing; only the text up to the caret is needed, and the
+    // editor styles from where it stopped.
+    editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, position);
+    switch (int(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, position - 1))) {
+    case QsciLexerLua::Comment:
+    case QsciLexerLua::LineComment:
+    case QsciLexerLua::String:
+    case QsciLexerLua::Character:
+    case QsciLexerLua::LiteralString:
+    case QsciLexerLua::UnclosedString:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const CompletionCatalog &LuaCompletion::names() const
+{
+    if (!catalog) {
+        catalog = source();
+        for (const QString &keyword :
+             QString::fromLatin1(lexer()->keywords(KeywordSet)).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            appendOnce(catalog->globals, keyword);
+        catalog->globals.sort();
+        for (QStringList &members : catalog->tables)
+            members.sort();
+        for (CompletionCatalog::ObjectKind &object : catalog->objects)
+            object.methods.sort();
+    }
+    return *catalog;
+}
+
+const QStringList *LuaCompletion::membersOf(const QString &owner, int position) const
+{
+    const auto table = names().tables.constFind(owner);
+    if (table != names().tables.constEnd())
+        return &*table;
+    const QString kind = objectKindOf(owner.toLatin1(), position);
+    for (const CompletionCatalog::ObjectKind &object : names().objects) {
+        if (object.kind == kind)
+            return &object.methods;
+    }
+    return nullptr;
+}
+
+QString LuaCompletion::qualify(const QStringList &words, int position) const
+{
+    if (words.size() == 1)
+        return words.first();
+    if (words.size() != 2)
+        return {};
+    if (names().tables.contains(words.first()))
+        return words.join(QLatin1Char('.'));
+    const QString kind = objectKindOf(words.first().toLatin1(), position);
+    return kind.isEmpty() ? QString() : kind + QLatin1Char(':') + words.last();
+}
