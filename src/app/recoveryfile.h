@@ -47,6 +47,7 @@ public:
     void forget();
     void writeNow();
     QString path() const { return filePath; }
+    const QString &copyFolder() const { return folder; }
 
     struct Orphan
     {

@@ -1,13 +1,12 @@
 #include "scripterrormarker.h"
 
 #include "errorlocation.h"
-
-#include <Qsci/qsciscintilla.h>
+#include "myscintilla.h"
 
 #include <QHelpEvent>
 #include <QToolTip>
 
-ScriptErrorMarker::ScriptErrorMarker(QsciScintilla *textEditor)
+ScriptErrorMarker::ScriptErrorMarker(MyScintilla *textEditor)
     : QObject(textEditor)
     , editor(textEditor)
     , marginMarker(textEditor->markerDefine(QsciScintilla::SmallRectangle))
@@ -31,8 +30,7 @@ bool ScriptErrorMarker::show(const QString &errorMessage, bool scriptWasRun)
     message = location->message;
     editor->markerAdd(line, marginMarker);
     editor->markerAdd(line, lineMarker);
-    editor->setCursorPosition(line, 0);
-    editor->ensureLineVisible(line);
+    editor->showLine(line);
     return true;
 }
 
@@ -41,8 +39,7 @@ bool ScriptErrorMarker::goTo(const QString &errorMessage)
     const std::optional<ErrorLocation> location = locateErrorInScript(errorMessage, editor->text(), true);
     if (!location)
         return false;
-    editor->setCursorPosition(location->line, 0);
-    editor->ensureLineVisible(location->line);
+    editor->showLine(location->line);
     editor->setFocus();
     return true;
 }

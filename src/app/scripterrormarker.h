@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-class QsciScintilla;
+class MyScintilla;
 
 // Shows on the editor's script the line an error message names: a mark in the marker
 // margin, a tinted line, and the message as the line's tool tip. The mark stays until
@@ -13,7 +13,7 @@ class ScriptErrorMarker : public QObject
     Q_OBJECT
 
 public:
-    explicit ScriptErrorMarker(QsciScintilla *editor);
+    explicit ScriptErrorMarker(MyScintilla *editor);
 
     // Marks the line the message names and puts the caret there; false, and nothing
     // marked, when it names no line of the script (see locateErrorInScript).
@@ -30,7 +30,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QsciScintilla *const editor;
+    MyScintilla *const editor;
     const int marginMarker;
     const int lineMarker;
     int line = -1;

@@ -86,8 +86,7 @@ void WindowMain::on_actionGo_to_line_triggered()
         this, {QStringLiteral("Go to line"), QStringLiteral("Line number:"), line + 1, 1, ui.scintilla->lines()});
     if (!chosen)
         return;
-    ui.scintilla->setCursorPosition(*chosen - 1, 0);
-    ui.scintilla->ensureLineVisible(*chosen - 1);
+    ui.scintilla->showLine(*chosen - 1);
     ui.scintilla->setFocus();
 }
 

@@ -81,7 +81,7 @@ void WindowMain::on_actionSave_As_triggered()
 
 void WindowMain::offerRecovery()
 {
-    for (const RecoveryFile::Orphan &orphan : RecoveryFile::orphans(recovery->defaultFolder())) {
+    for (const RecoveryFile::Orphan &orphan : RecoveryFile::orphans(recovery->copyFolder())) {
         const QString name = orphan.contents.originalPath.isEmpty()
             ? QStringLiteral("a script that was never saved")
             : QDir::toNativeSeparators(orphan.contents.originalPath);

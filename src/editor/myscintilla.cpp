@@ -20,6 +20,12 @@ MyScintilla::MyScintilla(QWidget *parent)
 {
 }
 
+void MyScintilla::showLine(int line)
+{
+    setCursorPosition(line, 0);
+    ensureLineVisible(line);
+}
+
 void MyScintilla::wheelEvent(QWheelEvent *event)
 {
     if (!(event->modifiers() & Qt::ControlModifier)) {

@@ -13,6 +13,10 @@ class MyScintilla : public QsciScintilla
 public:
     explicit MyScintilla(QWidget *parent = nullptr);
 
+    // Puts the caret at the start of `line` (0-based) and scrolls it into view,
+    // unfolding it if needed.
+    void showLine(int line);
+
     QStringList apiContext(int pos, int &context_start, int &last_word_start) override;
 
 protected:
