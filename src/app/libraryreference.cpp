@@ -1,6 +1,7 @@
 #include "libraryreference.h"
 
 #include "modules.h"
+#include "standardlibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,7 +81,36 @@ QString LibraryReference::helpPage(const QString &qualifiedName) const
         if (module.name == qualifiedName)
             return module.name + QLatin1String(".html");
     }
+    for (const StandardName *entry = standardNames; entry->name; ++entry) {
+        if (qualifiedName == QLatin1String(entry->name))
+            return QLatin1String(StandardLibraryPage) + QLatin1Char('#') + qualifiedName;
+    }
     return {};
+}
+
+QString LibraryReference::standardLibraryHtml()
+{
+    QString html = QStringLiteral(
+        "<html><head><title>Lua standard library</title>"
+        "<link rel=\"stylesheet\" type=\"text/css\" href=\"reference.css\"></head><body>"
+        "<p><a href=\"func_doc.html\">Reference</a></p><h1>Lua standard library</h1>"
+        "<p>The functions and values every script has, in one line each. The Lua 5.1 "
+        "manual describes them in full.</p>");
+    QString table;
+    for (const StandardName *entry = standardNames; entry->name; ++entry) {
+        const QString name = QLatin1String(entry->name);
+        const int dot = name.indexOf(QLatin1Char('.'));
+        const QString owner = dot < 0 ? QStringLiteral("basic functions") : name.left(dot);
+        if (owner != table) {
+            table = owner;
+            html += QStringLiteral("<h1>%1</h1>").arg(table.toHtmlEscaped());
+        }
+        const QString signature = name + QLatin1String(entry->arguments ? entry->arguments : "");
+        html += QStringLiteral("<h2><a name=\"%1\"></a>%2</h2><p>%3</p>")
+                    .arg(name.toHtmlEscaped(), signature.toHtmlEscaped(),
+                         QString::fromUtf8(entry->summary ? entry->summary : "").toHtmlEscaped());
+    }
+    return html + QStringLiteral("</body></html>");
 }
 
 CompletionCatalog LibraryReference::completionCatalog() const

@@ -28,9 +28,15 @@ public:
     // Entries by qualified name: "gfx.draw_circle", "diagram:save_img", "sys.time".
     const QHash<QString, ReferenceEntry> &entries() const { return entryList; }
 
-    // The help address of a module or of a name in entries(): "gfx.html#draw_circle",
-    // "gfx.html"; empty for anything else.
+    // The help address of a module, of a name in entries() or of a standard-library
+    // name: "gfx.html#draw_circle", "gfx.html", "lua_standard.html#string.format";
+    // empty for anything else.
     QString helpPage(const QString &qualifiedName) const;
+
+    // The page of the standard library's names, made from the list the editor
+    // completes from rather than kept as a file.
+    static constexpr const char *StandardLibraryPage = "lua_standard.html";
+    static QString standardLibraryHtml();
 
     // The standard library, the modules, their objects and all call tips.
     CompletionCatalog completionCatalog() const;

@@ -1,5 +1,6 @@
 #include "windowfunctionhelp.h"
 
+#include "libraryreference.h"
 #include "searchfolders.h"
 
 #include <QAction>
@@ -8,6 +9,25 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+
+namespace {
+
+// Follows the reference's files, and serves the page of the standard library, which
+// is made rather than read.
+class ReferenceBrowser final : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        if (type == QTextDocument::HtmlResource && name.path() == QLatin1String(LibraryReference::StandardLibraryPage))
+            return LibraryReference::standardLibraryHtml();
+        return QTextBrowser::loadResource(type, name);
+    }
+};
+
+} // namespace
 
 WindowFunctionHelp::WindowFunctionHelp(QWidget *parent, const QStringList &documentFolders)
     : QWidget(parent)
@@ -21,7 +41,7 @@ WindowFunctionHelp::WindowFunctionHelp(QWidget *parent, const QStringList &docum
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
     verticalLayout->setSpacing(0);
     verticalLayout->setContentsMargins(0, 0, 0, 0);
-    textBrowser = new QTextBrowser(this);
+    textBrowser = new ReferenceBrowser(this);
     textBrowser->setObjectName(QStringLiteral("textBrowser"));
     verticalLayout->addWidget(textBrowser);
 

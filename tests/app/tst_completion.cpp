@@ -251,7 +251,10 @@ void TestCompletion::f1OpensHelpAtTheEntry_data()
     QTest::newRow("diagram method") << "d = dia.new(\"a\")\nd:save_img(\"x.png\")" << 1 << 4
                                     << "dia.html#diagram.save_img";
     QTest::newRow("plain name") << "x = 1" << 0 << 0 << "func_doc.html";
-    QTest::newRow("standard function") << "print(1)" << 0 << 2 << "func_doc.html";
+    QTest::newRow("basic function") << "print(1)" << 0 << 2 << "lua_standard.html#print";
+    QTest::newRow("standard table function") << "s = string.format('%d', 1)" << 0 << 13
+                                             << "lua_standard.html#string.format";
+    QTest::newRow("standard value") << "x = math.huge" << 0 << 12 << "lua_standard.html#math.huge";
     QTest::newRow("end of a long line") << QString(5000, 'a') << 0 << 5000 << "func_doc.html";
 }
 
