@@ -4,7 +4,16 @@
 // on line 1. Per iteration: the key that opens the list (":" after d, or "." after
 // gfx) and an ordinary letter, each followed by its undoing; the benchmark's time is
 // the opening key's, the counter completion_to_plain_ratio compares the two.
+//
+// BM_Typing types 10 000 characters one by one at the end of the same script, in the
+// window's editor (completion, call tips and the error marker of a failed run on) and
+// in an editor set up alike without them; the counter features_to_plain_ratio of the
+// first compares the two, timed alternately in the same run.
 
+#include "editorfont.h"
+#include "editorsetup.h"
+#include "lualexer.h"
+#include "luathread.h"
 #include "myscintilla.h"
 #include "windowmain.h"
 
@@ -76,6 +85,90 @@ void BM_CompletionKey(benchmark::State &state, const char *lastLine, char key)
     }
     editor->setModified(false);
 }
+
+constexpr int TypedCharacters = 10000;
+
+// Code that opens completion lists and call tips as it is typed.
+QString TypedText()
+{
+    const QString line = QStringLiteral("d:add_point(i, gfx.draw_circle(x, y, math.sin(r)))\nlocal value = string.len(s)\n");
+    QString text;
+    while (text.size() < TypedCharacters)
+        text += line;
+    text.truncate(TypedCharacters);
+    return text;
+}
+
+qint64 TypeAtEnd(QsciScintilla *editor, const QString &text)
+{
+    editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    const int length = editor->length();
+    QElapsedTimer timer;
+    timer.start();
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, character == QLatin1Char('\n') ? Qt::Key_Return : Qt::Key_unknown,
+                        Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(editor, &press);
+    }
+    const qint64 elapsed = timer.nsecsElapsed();
+    editor->cancelList();
+    editor->SendScintilla(QsciScintillaBase::SCI_CALLTIPCANCEL);
+    editor->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, length, editor->length() - length);
+    return elapsed;
+}
+
+// A failed run leaves the error marker that every edit then has to consider.
+bool FailRun(WindowMain &window)
+{
+    QEventLoop loop;
+    QObject::connect(window.scriptThread(), &LuaThread::LuaStopped, &loop, &QEventLoop::quit);
+    window.form().actionRun->trigger();
+    loop.exec();
+    return window.scriptThread()->LastRunFailed();
+}
+
+void BM_Typing(benchmark::State &state)
+{
+    WindowMain window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    if (!QTest::qWaitForWindowActive(&window)) {
+        state.SkipWithError("window not active");
+        return;
+    }
+    const QString script = QStringLiteral("error('at the start')\n") + LongScript(QString());
+    QsciScintilla *withFeatures = window.form().scintilla;
+    withFeatures->setText(script);
+    withFeatures->setFocus();
+    if (!FailRun(window)) {
+        state.SkipWithError("the run did not fail");
+        return;
+    }
+
+    LuaLexer plainLexer;
+    QsciScintilla plain;
+    configureEditor(&plain, &plainLexer, chooseEditorFont(11));
+    plain.resize(withFeatures->size());
+    plain.show();
+    plain.setText(script);
+
+    const QString text = TypedText();
+    qint64 featuresTotal = 0;
+    qint64 plainTotal = 0;
+    for (auto _ : state) {
+        const qint64 features = TypeAtEnd(withFeatures, text);
+        plainTotal += TypeAtEnd(&plain, text);
+        featuresTotal += features;
+        state.SetIterationTime(features / 1e9);
+    }
+    if (plainTotal > 0) {
+        state.counters["plain_ms"] = plainTotal / 1e6 / state.iterations();
+        state.counters["features_to_plain_ratio"] = double(featuresTotal) / double(plainTotal);
+    }
+    withFeatures->setModified(false);
+}
+
+BENCHMARK(BM_Typing)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 BENCHMARK_CAPTURE(BM_CompletionKey, object_after_colon, "d", ':')
     ->Unit(benchmark::kMillisecond)->UseManualTime();

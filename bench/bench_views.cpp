@@ -50,7 +50,7 @@ bool RunScript(WindowMain &window, const QString &script)
 {
     QEventLoop loop;
     QObject::connect(window.scriptThread(), &LuaThread::LuaStopped, &loop, &QEventLoop::quit);
-    window.scriptThread()->ExecuteCode(script);
+    window.scriptThread()->ExecuteCode(script.toUtf8());
     loop.exec();
     window.scriptThread()->wait();
     return !window.scriptThread()->LastRunFailed();
@@ -262,7 +262,7 @@ void BM_EndlessDrawLoopStopped(benchmark::State &state)
                 guiAnswered = true;
             });
         });
-        thread->ExecuteCode(QStringLiteral("while true do gfx.draw_pnt(1, 1) end"));
+        thread->ExecuteCode("while true do gfx.draw_pnt(1, 1) end");
         loop.exec();
         stopToEnd = sinceStop.nsecsElapsed() / 1e6;
         while (!guiAnswered)

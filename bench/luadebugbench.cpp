@@ -36,7 +36,7 @@ void RunOnScriptThread(benchmark::State &state, const std::string &name, bool de
     }
     const QString code = source + QStringLiteral("\ncollectgarbage()\n");
     for (auto _ : state) {
-        thread.ExecuteCode(code);
+        thread.ExecuteCode(code.toUtf8());
         thread.wait();
         if (thread.LastRunFailed()) {
             state.SkipWithError("the program failed");

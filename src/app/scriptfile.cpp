@@ -1,9 +1,12 @@
 #include "scriptfile.h"
 
+#include "bytetext.h"
+
 #include <QFile>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <utility>
 
 namespace ScriptFile {
 
@@ -16,15 +19,37 @@ QString failure(const QString &path, const QString &reason)
 
 } // namespace
 
-QString textFromBytes(const QByteArray &bytes)
+Decoded textFromBytes(const QByteArray &bytes)
 {
+    static const QByteArray utf8Mark("\xEF\xBB\xBF");
     const int nul = bytes.indexOf('\0');
-    return QString::fromLatin1(nul < 0 ? bytes : bytes.left(nul));
+    const QByteArray kept = nul < 0 ? bytes : bytes.left(nul);
+    Decoded decoded;
+    decoded.encoding.byteOrderMark = kept.startsWith(utf8Mark);
+    const int start = decoded.encoding.byteOrderMark ? utf8Mark.size() : 0;
+    if (bytetext::DecodeUtf8(kept.constData() + start, kept.size() - start, decoded.text))
+        return decoded;
+    decoded.encoding = {Encoding::Latin1, false};
+    decoded.text = QString::fromLatin1(kept);
+    return decoded;
 }
 
-QByteArray bytesFromText(const QString &text)
+Encoding encodingFor(const QString &text, Encoding encoding)
 {
-    return text.toLatin1();
+    if (encoding.text == Encoding::Latin1) {
+        for (const QChar character : text) {
+            if (character.unicode() > 0xFF)
+                return {Encoding::Utf8, false};
+        }
+    }
+    return encoding;
+}
+
+QByteArray bytesFromText(const QString &text, Encoding encoding)
+{
+    if (encodingFor(text, encoding).text == Encoding::Latin1)
+        return text.toLatin1();
+    return text.toUtf8();
 }
 
 ReadResult read(const QString &path)
@@ -41,14 +66,18 @@ ReadResult read(const QString &path)
         result.error = QStringLiteral("can not read file %1: %2").arg(path, file.errorString());
         return result;
     }
+    Decoded decoded = textFromBytes(bytes);
     result.ok = true;
-    result.text = textFromBytes(bytes);
+    result.text = std::move(decoded.text);
+    result.encoding = decoded.encoding;
     return result;
 }
 
-QString write(const QString &path, const QString &text)
+QString write(const QString &path, const QString &text, Encoding encoding)
 {
-    const QByteArray bytes = bytesFromText(text);
+    QByteArray bytes = bytesFromText(text, encoding);
+    if (encoding.byteOrderMark && encoding.text == Encoding::Utf8)
+        bytes.prepend("\xEF\xBB\xBF");
     QSaveFile file(path);
     // A writable script in a folder that refuses new files could not be saved at all
     // otherwise; only then is it truncated and written in place, without the safety of

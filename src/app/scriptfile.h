@@ -3,32 +3,60 @@
 #include <QByteArray>
 #include <QString>
 
-// Lua script files: plain 8-bit text, one byte per character both ways, no byte-order
-// mark and no encoding detection.
+// Lua script files: UTF-8 when their bytes are valid UTF-8, otherwise 8-bit text of
+// one byte per character. A file is saved in the form it was read in, so its bytes
+// survive a load and a save unchanged.
 namespace ScriptFile {
+
+struct Encoding
+{
+    enum Text { Utf8, Latin1 };
+    Text text = Utf8;
+    // A UTF-8 file that began with a byte-order mark gets it back when saved.
+    bool byteOrderMark = false;
+
+    bool operator==(const Encoding &other) const
+    {
+        return text == other.text && byteOrderMark == other.byteOrderMark;
+    }
+    bool operator!=(const Encoding &other) const { return !(*this == other); }
+};
+
+struct Decoded
+{
+    QString text;
+    Encoding encoding;
+};
 
 struct ReadResult
 {
     bool ok = false;
     QString text;
+    Encoding encoding;
     // Why the file could not be read, naming the file; empty when ok.
     QString error;
 };
 
-// The text of a file's bytes as text mode read them (no carriage returns): it ends
-// at the first NUL byte, and every byte becomes the character with the same code.
-QString textFromBytes(const QByteArray &bytes);
+// The text of a file's bytes as text mode read them (no carriage returns): it ends at
+// the first NUL byte.
+Decoded textFromBytes(const QByteArray &bytes);
 
-// Every character back into one byte of the same code; one above U+00FF becomes "?".
-QByteArray bytesFromText(const QString &text);
+// The encoding that holds every character of the text: the given one, or UTF-8 when
+// the text has a character that 8-bit text can not hold.
+Encoding encodingFor(const QString &text, Encoding encoding);
+
+// The bytes of the text in an encoding that holds it (see encodingFor), without the
+// byte-order mark: what the interpreter runs.
+QByteArray bytesFromText(const QString &text, Encoding encoding);
 
 ReadResult read(const QString &path);
 
 // Replaces the file only once the whole text has been written to a temporary file
 // beside it, so a failed save leaves the previous file as it was; an existing file
 // keeps its permissions. When the folder refuses the temporary file but the file
-// itself is writable, the file is written in place instead. Returns an empty string
-// on success, otherwise the path and the system's reason.
-QString write(const QString &path, const QString &text);
+// itself is writable, the file is written in place instead. The encoding must hold
+// the text (see encodingFor). Returns an empty string on success, otherwise the path
+// and the system's reason.
+QString write(const QString &path, const QString &text, Encoding encoding);
 
 } // namespace ScriptFile

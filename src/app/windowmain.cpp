@@ -162,7 +162,7 @@ void WindowMain::setUpEditor()
     configureEditorHighlights(ui.scintilla);
     connect(ui.scintilla, &MyScintilla::modificationChanged, this, &WindowMain::modificationChanged);
     recovery = std::make_unique<RecoveryFile>(RecoveryFile::defaultFolder(), [this] {
-        return RecoveryFile::Contents{currentFile, ui.scintilla->text().toLatin1()};
+        return RecoveryFile::Contents{currentFile, scriptBytes()};
     });
     connect(ui.scintilla, &MyScintilla::textChanged, this, [this] {
         if (ui.scintilla->isModified())
@@ -199,6 +199,8 @@ void WindowMain::LuaStarted()
 
 void WindowMain::LuaStopped()
 {
+    stdoutBuffer->FlushHeldBytes();
+    stderrBuffer->FlushHeldBytes();
     setRunState(RunState::Idle);
     clearCurrentLineMarker();
     if (luaThread->LastRunFailed())
@@ -234,7 +236,7 @@ void WindowMain::on_actionRun_triggered()
     reportFailure([&] {
         // The list is complete before the script's first line can reach the hook.
         syncBreakpoints();
-        luaThread->ExecuteCode(ui.scintilla->text());
+        luaThread->ExecuteCode(scriptBytes());
     });
 }
 

@@ -3,6 +3,7 @@
 #include "qconsolestreambuf.h"
 #include "resultviews.h"
 #include "runstate.h"
+#include "scriptfile.h"
 #include "userdialogs.h"
 #include "windowabout.h"
 #include "windowfunctionhelp.h"
@@ -72,6 +73,8 @@ public:
     void addRecentFile(const QString &path);
     void rebuildRecentFilesMenu();
     const QString &currentFilePath() const { return currentFile; }
+    // How the script is saved: as it was read, UTF-8 for a new one.
+    ScriptFile::Encoding currentFileEncoding() const { return currentEncoding; }
     const QStringList &recentFilePaths() const { return recentFiles; }
 
 public slots:
@@ -140,6 +143,9 @@ private:
     void restoreConsoleStreams();
     void syncBreakpoints();
     void adoptFile(const QString &path);
+    // The editor's text as the interpreter and the recovery copy take it: in the file's
+    // encoding, unless it holds characters that encoding can not.
+    QByteArray scriptBytes() const;
     // Debugger view, in windowmaindebug.cpp.
     static bool reportFailure(const std::function<void()> &operation);
     void setUpDebugger();
@@ -161,6 +167,7 @@ private:
     QConsoleStreamBuf *stderrBuffer = nullptr;
     QStringList recentFiles;
     QString currentFile;
+    ScriptFile::Encoding currentEncoding;
     WindowMainForm ui;
     WindowFunctionHelp helpWindow;
     WindowAbout aboutWindow;

@@ -51,6 +51,7 @@ void WindowMain::on_actionNew_triggered()
     ui.scintilla->setModified(false);
     luaThread->ClearBreakpoints();
     currentFile.clear();
+    currentEncoding = ScriptFile::Encoding();
     updateWindowTitle();
 }
 
@@ -94,7 +95,9 @@ void WindowMain::offerRecovery()
             RecoveryFile::removeOrphan(orphan);
             continue;
         }
-        ui.scintilla->setText(QString::fromLatin1(orphan.contents.text));
+        const ScriptFile::Decoded copy = ScriptFile::textFromBytes(orphan.contents.text);
+        ui.scintilla->setText(copy.text);
+        currentEncoding = copy.encoding;
         currentFile = orphan.contents.originalPath;
         ui.scintilla->setModified(true);
         updateWindowTitle();
@@ -118,6 +121,7 @@ bool WindowMain::loadFile(const QString &path)
         return false;
     }
     ui.scintilla->setText(script.text);
+    currentEncoding = script.encoding;
     luaThread->ClearBreakpoints();
     adoptFile(path);
     return true;
@@ -129,13 +133,27 @@ void WindowMain::saveFile(const QString &path)
         updateWindowTitle();
         return;
     }
-    const QString failure = ScriptFile::write(path, ui.scintilla->text());
+    const QString text = ui.scintilla->text();
+    const ScriptFile::Encoding encoding = ScriptFile::encodingFor(text, currentEncoding);
+    const QString failure = ScriptFile::write(path, text, encoding);
     if (!failure.isEmpty()) {
         showError(QStringLiteral("can not save file"), failure);
         updateWindowTitle();
         return;
     }
+    if (encoding != currentEncoding) {
+        // The characters typed are kept; the file's form changes, and the user is told.
+        ui.statusBar->showMessage(QStringLiteral("%1 holds characters that 8-bit text can not hold; "
+                                                 "it was saved as UTF-8")
+                                      .arg(QDir::toNativeSeparators(path)));
+        currentEncoding = encoding;
+    }
     adoptFile(path);
+}
+
+QByteArray WindowMain::scriptBytes() const
+{
+    return ScriptFile::bytesFromText(ui.scintilla->text(), currentEncoding);
 }
 
 // The editor text and the file at path are the same now.

@@ -67,9 +67,8 @@ int defineMarker(QsciScintilla *editor, QsciScintilla::MarkerSymbol symbol, cons
 
 EditorMarkers configureEditor(QsciScintilla *editor, QsciLexerLua *lexer, const QFont &font)
 {
-    // Scripts are 8-bit text, one character per byte, like the interpreter sees them;
-    // the component would otherwise hold UTF-8.
-    editor->setUtf8(false);
+    // Any character can be typed; the file decides which bytes it becomes when saved.
+    editor->setUtf8(true);
     editor->setFont(font);
     setUpLexer(lexer, font);
     editor->setLexer(lexer);

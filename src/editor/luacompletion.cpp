@@ -107,7 +107,8 @@ QStringList LuaCompletion::callTips(const QStringList &context, int, QsciScintil
 
 QString LuaCompletion::qualifiedNameAt(int line, int index) const
 {
-    const QByteArray text = editor->text(line).toLatin1();
+    // The document's own bytes, which the caret's index counts.
+    const QByteArray text = editor->text(line).toUtf8();
     if (index < 0 || index > text.size())
         return {};
     auto partOfName = [&text](int at) {

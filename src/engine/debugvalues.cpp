@@ -1,5 +1,7 @@
 #include "debugvalues.h"
 
+#include "bytetext.h"
+
 #include <lua.h>
 
 #include <cstdio>
@@ -63,8 +65,9 @@ QString StringText(lua_State *state, int index)
     if (const void *zero = std::memchr(bytes, 0, length))
         length = static_cast<size_t>(static_cast<const char *>(zero) - bytes);
     if (length <= static_cast<size_t>(DebugValueTextLimit))
-        return QString::fromLatin1(bytes, static_cast<int>(length));
-    return QString::fromLatin1(bytes, DebugValueTextLimit) + QStringLiteral("...");
+        return bytetext::FromBytes(bytes, static_cast<int>(length));
+    // The cut may fall inside a character, which then shows as its bytes.
+    return bytetext::FromBytes(bytes, DebugValueTextLimit) + QStringLiteral("...");
 }
 
 QString ValueText(lua_State *state, int index)

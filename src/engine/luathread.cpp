@@ -1,6 +1,7 @@
 #include "luathread.h"
 
 #include "abortflag.h"
+#include "bytetext.h"
 #include "guirequestconnections.h"
 #include "hostpointer.h"
 #include "interpreter.h"
@@ -45,12 +46,12 @@ void LuaThread::InstallInterpreter()
     RegisterModules(luaState);
 }
 
-void LuaThread::ExecuteCode(const QString &code, const QByteArray &waitingInput)
+void LuaThread::ExecuteCode(const QByteArray &code, const QByteArray &waitingInput)
 {
     StartRun(code, waitingInput, false);
 }
 
-void LuaThread::StartRun(const QString &code, const QByteArray &waitingInput, bool consoleLine)
+void LuaThread::StartRun(const QByteArray &code, const QByteArray &waitingInput, bool consoleLine)
 {
     if (scriptActive)
         throw std::runtime_error("LuaThread: can not execute code because lua is running");
@@ -66,14 +67,14 @@ void LuaThread::StartRun(const QString &code, const QByteArray &waitingInput, bo
     start(QThread::InheritPriority);
 }
 
-void LuaThread::ExecuteConsoleLine(const QString &line)
+void LuaThread::ExecuteConsoleLine(const QByteArray &line)
 {
     StartRun(line, QByteArray(), true);
 }
 
-void LuaThread::AddConsoleInput(const QString &text)
+void LuaThread::AddConsoleInput(const QByteArray &bytes)
 {
-    consoleInput.Add(text.toLatin1());
+    consoleInput.Add(bytes);
 }
 
 void LuaThread::EndConsoleInput()
@@ -110,12 +111,11 @@ void LuaThread::run()
     std::string failure;
     try {
         if (luaState != nullptr) {
-            const QByteArray bytes = scriptCode.toLatin1();
             // In debug mode an error that no pcall catches halts the script where it
             // was raised, before the stack unwinds.
             lua_CFunction onError = IsDebugModeOn() ? &LuaThread::BreakOnError : nullptr;
             const auto runner = scriptIsConsoleLine ? &RunConsoleLine : &RunChunk;
-            failed = runner(luaState, bytes.constData(), onError, &failure) != 0;
+            failed = runner(luaState, scriptCode.constData(), onError, &failure) != 0;
         }
     } catch (...) {
         // An exception the interpreter did not catch (an allocation failure, say)
@@ -125,7 +125,7 @@ void LuaThread::run()
     {
         std::lock_guard<std::mutex> guard(lastRunExitLock);
         lastRunExit = exit;
-        lastRunError = failed ? QString::fromLatin1(failure.c_str()) : QString();
+        lastRunError = failed ? bytetext::FromBytes(failure.data(), int(failure.size())) : QString();
     }
     // The script ended where it asked to; only the status it gave says more.
     lastRunFailed = failed && !exit;

@@ -46,11 +46,12 @@ public:
 
     // Starts a run of code, with waitingInput already in the console input queue (input
     // that was there before the script started). Throws std::runtime_error while a
-    // script is active; changes nothing then.
-    void ExecuteCode(const QString &code, const QByteArray &waitingInput = QByteArray());
+    // script is active; changes nothing then. The code is bytes, as a script file holds
+    // them: its string constants reach the script exactly so.
+    void ExecuteCode(const QByteArray &code, const QByteArray &waitingInput = QByteArray());
     // Starts a run of one line typed on the console, which prints the values of an
     // expression (see RunConsoleLine). Throws as ExecuteCode.
-    void ExecuteConsoleLine(const QString &line);
+    void ExecuteConsoleLine(const QByteArray &line);
     // Whether a script is running as far as the GUI is concerned: true from
     // ExecuteCode until the run emits LuaStopped, and the one test of the console and
     // the window. The thread itself may still be returning a moment longer
@@ -61,7 +62,7 @@ public:
     // QThread::wait(), whose ordering ThreadSanitizer can not follow.
     bool WaitForRunEnd(unsigned long milliseconds = ULONG_MAX);
     // Safe from any thread: the queue has its own lock.
-    void AddConsoleInput(const QString &text);
+    void AddConsoleInput(const QByteArray &bytes);
     // No more input will come: reads that find the queue empty return what they have
     // instead of waiting. Cleared by ExecuteCode. Safe from any thread.
     void EndConsoleInput();
@@ -146,12 +147,12 @@ protected:
 
 private:
     void InstallInterpreter();
-    void StartRun(const QString &code, const QByteArray &waitingInput, bool consoleLine);
+    void StartRun(const QByteArray &code, const QByteArray &waitingInput, bool consoleLine);
 
     static void DebugHook(lua_State *state, lua_Debug *record);
     static int BreakOnError(lua_State *state);
 
-    QString scriptCode;
+    QByteArray scriptCode;
     bool scriptIsConsoleLine = false;
     lua_State *luaState = nullptr;
     BreakpointList breakpoints;

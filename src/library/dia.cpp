@@ -46,7 +46,7 @@ int diagram_delete(lua_State *L)
 int diagram_save_img(lua_State *L)
 {
     const QString diagram = DiagramName(L);
-    const QString fileName = LatinText(ArgString(L, 2));
+    const QString fileName = ScriptFileName(ArgString(L, 2));
     Gui(L)->DiaDiagramSaveImg(diagram, fileName);
     return 0;
 }
@@ -54,7 +54,7 @@ int diagram_save_img(lua_State *L)
 int diagram_save_svg(lua_State *L)
 {
     const QString diagram = DiagramName(L);
-    const QString fileName = LatinText(ArgString(L, 2));
+    const QString fileName = ScriptFileName(ArgString(L, 2));
     Gui(L)->DiaDiagramSaveSvg(diagram, fileName);
     return 0;
 }
@@ -62,7 +62,7 @@ int diagram_save_svg(lua_State *L)
 int diagram_save_csv(lua_State *L)
 {
     const QString diagram = DiagramName(L);
-    const QString fileName = LatinText(ArgString(L, 2));
+    const QString fileName = ScriptFileName(ArgString(L, 2));
     Gui(L)->DiaDiagramSaveCsv(diagram, fileName);
     return 0;
 }
@@ -145,7 +145,7 @@ int diagram_new_curve(lua_State *L)
     const QString diagram = DiagramName(L);
     const char *curveName = ArgString(L, 2);
     const int yAxis = OptRounded(L, 3, DefaultYAxis);
-    Gui(L)->DiaCurveNew(diagram, LatinText(curveName), yAxis);
+    Gui(L)->DiaCurveNew(diagram, ScriptText(curveName), yAxis);
 
     lua_createtable(L, 0, 7);
     lua_getfield(L, 1, "diagram_name");
@@ -173,7 +173,7 @@ namespace {
 int dia_new(lua_State *L)
 {
     const char *name = ArgString(L, 1);
-    Gui(L)->DiaDiagramNew(LatinText(name));
+    Gui(L)->DiaDiagramNew(ScriptText(name));
 
     lua_createtable(L, 0, 7);
     lua_pushstring(L, name);

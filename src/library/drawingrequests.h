@@ -35,7 +35,7 @@ inline int ForwardColor(lua_State *L, void (InterfaceGUI::*byComponents)(int, in
 {
     if (ArgIsNumber(L, 1))
         return ForwardArguments(L, byComponents, ArgRounded);
-    (GetHost(L)->*byName)(LatinText(ArgString(L, 1)));
+    (GetHost(L)->*byName)(ScriptText(ArgString(L, 1)));
     return 0;
 }
 

@@ -99,7 +99,7 @@ int gfx_draw_text(lua_State *L)
 {
     const int x = ArgTruncated(L, 1);
     const int y = ArgTruncated(L, 2);
-    const QString text = LatinText(ArgString(L, 3));
+    const QString text = ScriptText(ArgString(L, 3));
     Gui(L)->GfxDrawText(x, y, text);
     return 0;
 }
@@ -128,7 +128,7 @@ int gfx_end_update(lua_State *L)
 
 int gfx_save_img(lua_State *L)
 {
-    const QString fileName = LatinText(ArgString(L, 1));
+    const QString fileName = ScriptFileName(ArgString(L, 1));
     Gui(L)->GfxSaveImg(fileName);
     return 0;
 }

@@ -1,6 +1,9 @@
 #include "moduleobject.h"
 
 #include <abortflag.h>
+#include <bytetext.h>
+
+#include <QFile>
 
 #include <lauxlib.h>
 #include <lua.h>
@@ -223,12 +226,17 @@ QString GetStringField(lua_State *L, int position, const char *field)
         luaL_argerror(L, position,
                       lua_pushfstring(L, "string expected, got %s", luaL_typename(L, -1)));
     }
-    QString text = LatinText(lua_tostring(L, -1));
+    QString text = ScriptText(lua_tostring(L, -1));
     lua_pop(L, 1);
     return text;
 }
 
-QString LatinText(const char *text)
+QString ScriptText(const char *text)
 {
-    return QString::fromLatin1(text);
+    return bytetext::FromBytes(text, int(std::strlen(text)));
+}
+
+QString ScriptFileName(const char *name)
+{
+    return QFile::decodeName(name);
 }

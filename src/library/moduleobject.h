@@ -63,8 +63,13 @@ int Guarded(lua_State *L)
     return 0;
 }
 
-// The string field `field` of the table argument at `position`, as Latin-1 text.
+// The string field `field` of the table argument at `position`, as ScriptText.
 QString GetStringField(lua_State *L, int position, const char *field);
 
-// Latin-1 text of a Lua string up to its first zero byte.
-QString LatinText(const char *text);
+// The text of a Lua string up to its first zero byte: UTF-8 when it is valid UTF-8,
+// one byte per character otherwise.
+QString ScriptText(const char *text);
+
+// A file name given by a script, read as the io library's file functions read one,
+// so that a name names the same file there and here.
+QString ScriptFileName(const char *name);

@@ -17,7 +17,7 @@ QList<QString> ReadTexts(lua_State *L, int position)
 {
     ArgTable(L, position);
     QList<QString> texts;
-    ReadTraversal(L, position, [&] { texts.append(LatinText(ElementText(L, position))); });
+    ReadTraversal(L, position, [&] { texts.append(ScriptText(ElementText(L, position))); });
     return texts;
 }
 
@@ -57,7 +57,7 @@ int tab_set_value(lua_State *L)
     // whatever the column holds.
     const int row = ArgRow(L, 1);
     const int column = ArgColumn(L, 2);
-    const QString value = LatinText(ArgString(L, 3));
+    const QString value = ScriptText(ArgString(L, 3));
     GetHost(L)->TableSetValue(row, column, value);
     return 0;
 }
@@ -80,7 +80,7 @@ int tab_set_column_values(lua_State *L)
 
 int tab_save_csv(lua_State *L)
 {
-    const QString fileName = LatinText(ArgString(L, 1));
+    const QString fileName = ScriptFileName(ArgString(L, 1));
     GetHost(L)->TableSaveCsv(fileName);
     return 0;
 }

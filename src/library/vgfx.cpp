@@ -88,7 +88,7 @@ int vgfx_draw_text(lua_State *L)
 {
     const double x = ArgNumber(L, 1);
     const double y = ArgNumber(L, 2);
-    const QString text = LatinText(ArgString(L, 3));
+    const QString text = ScriptText(ArgString(L, 3));
     Gui(L)->VecGfxDrawText(x, y, text);
     return 0;
 }
@@ -105,14 +105,14 @@ int vgfx_set_fill_color(lua_State *L)
 
 int vgfx_save_svg(lua_State *L)
 {
-    const QString fileName = LatinText(ArgString(L, 1));
+    const QString fileName = ScriptFileName(ArgString(L, 1));
     Gui(L)->VecGfxSaveSvg(fileName);
     return 0;
 }
 
 int vgfx_save_img(lua_State *L)
 {
-    const QString fileName = LatinText(ArgString(L, 1));
+    const QString fileName = ScriptFileName(ArgString(L, 1));
     const int width = OptRounded(L, 2, DefaultImageWidth);
     const int height = OptRounded(L, 3, DefaultImageHeight);
     CheckImageSize(L, width, height);

@@ -31,7 +31,7 @@ struct ConsoleInputTarget
     {
         std::lock_guard<std::mutex> guard(lock);
         if (thread != nullptr) // every byte as it is, NUL included
-            thread->AddConsoleInput(QString::fromLatin1(bytes.constData(), bytes.size()));
+            thread->AddConsoleInput(bytes);
     }
 
     void End()
@@ -147,7 +147,7 @@ ScriptRunner::~ScriptRunner()
     inputTarget->Detach();
 }
 
-bool ScriptRunner::LoadScript(QString &script) const
+bool ScriptRunner::LoadScript(QByteArray &script) const
 {
     QByteArray bytes;
     switch (options.source) {
@@ -168,15 +168,15 @@ bool ScriptRunner::LoadScript(QString &script) const
         break;
     }
     }
-    // Script files are 8-bit text, one byte per character, as the editor loads them.
-    script = QString::fromLatin1(bytes);
-    script.remove(QLatin1Char('\r'));
+    // The bytes as they are, whatever their encoding: the interpreter takes bytes.
+    script = bytes;
+    script.replace('\r', QByteArray());
     return true;
 }
 
 // Input that is waiting when the script starts is in its queue from the first
 // instruction on (io.read(0) sees it); the rest follows as it comes.
-void ScriptRunner::StartScript(LuaThread *thread, const QString &script)
+void ScriptRunner::StartScript(LuaThread *thread, const QByteArray &script)
 {
     inputTarget->thread = thread;
     if (options.source == RunnerOptions::Source::StandardInput) {
@@ -210,7 +210,7 @@ void ScriptRunner::ReportTimeout(bool runFailed) const
 
 int ScriptRunner::Run()
 {
-    QString script;
+    QByteArray script;
     if (!LoadScript(script))
         return UsageError;
 

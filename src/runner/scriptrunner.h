@@ -3,6 +3,7 @@
 #include "commandline.h"
 #include "runneroptions.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -28,8 +29,8 @@ public:
     int Run();
 
 private:
-    bool LoadScript(QString &script) const;
-    void StartScript(LuaThread *thread, const QString &script);
+    bool LoadScript(QByteArray &script) const;
+    void StartScript(LuaThread *thread, const QByteArray &script);
     void ArmTimeout(LuaThread *thread);
     void ReportTimeout(bool runFailed) const;
 

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "bytetext.h"
 #include "qconsolewidget.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <mutex>
 #include <streambuf>
 
 // A stream buffer that hands everything written to it to the console in portions of
-// at most BufferSize - 1 characters: at every flush, whenever a written portion holds
-// a line feed, and whenever the buffer fills. Safe to use from any thread.
+// at most BufferSize - 1 bytes: at every flush, whenever a written portion holds a
+// line feed, and whenever the buffer fills. The bytes show as UTF-8 where they are
+// valid UTF-8 and one byte per character elsewhere; a character cut between two
+// portions is shown whole with the second. Safe to use from any thread.
 template <class CharT, class Traits = std::char_traits<CharT>, int BufferSize = 512>
 class basic_QConsoleStreamBuf : public std::basic_streambuf<CharT, Traits>
 {
@@ -27,6 +31,19 @@ public:
 
     basic_QConsoleStreamBuf(const basic_QConsoleStreamBuf &) = delete;
     basic_QConsoleStreamBuf &operator=(const basic_QConsoleStreamBuf &) = delete;
+
+    // Shows the bytes of a character that was cut and never completed, once the
+    // writer is done (a run has ended), one character each.
+    void FlushHeldBytes()
+    {
+        QString held;
+        {
+            std::lock_guard<std::mutex> lock(bufferLock);
+            held = decoder.Flush();
+        }
+        if (!held.isEmpty())
+            targetConsole->Write(held, textSource);
+    }
 
 protected:
     int_type overflow(int_type c = Traits::eof()) override
@@ -85,21 +102,21 @@ private:
         CharT *end = this->pptr();
         if (!Traits::eq_int_type(c, Traits::eof()))
             *end++ = Traits::to_char_type(c);
-        *end = CharT();
+        const int length = int(std::find(buffer, end, CharT()) - buffer);
         ResetPutArea();
-        return ToText(buffer);
+        return decoder.Decode(buffer, length);
     }
 
-    // One place is kept for the character handed to overflow, one for the NUL.
+    // One place is kept for the character handed to overflow, one spare.
     void ResetPutArea() { this->setp(buffer, buffer + BufferSize - 2); }
-
-    static QString ToText(const char *text) { return QString::fromLatin1(text); }
 
     QConsoleWidget *const targetConsole;
     const QConsoleWidget::TextSource textSource;
     // A standard mutex, unlike the toolkit's, is seen by ThreadSanitizer.
     std::mutex bufferLock;
     CharT *const buffer;
+    bytetext::StreamDecoder decoder; // under bufferLock
+
 };
 
 using QConsoleStreamBuf = basic_QConsoleStreamBuf<char>;

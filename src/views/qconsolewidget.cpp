@@ -294,11 +294,12 @@ void QConsoleWidget::SubmitInputLine()
     const QString line = InputLine();
     AddToHistory(line);
 
+    // What is typed reaches the script as UTF-8, the form its output is shown in.
     try {
         if (IsScriptRunning())
-            attachedThread->AddConsoleInput(line + QLatin1Char('\n'));
+            attachedThread->AddConsoleInput((line + QLatin1Char('\n')).toUtf8());
         else if (attachedThread != nullptr)
-            attachedThread->ExecuteConsoleLine(line);
+            attachedThread->ExecuteConsoleLine(line.toUtf8());
     } catch (const std::exception &error) {
         std::cout << "ERROR: " << error.what() << std::endl;
     }

@@ -49,7 +49,7 @@ void TestRunnerFiles::sameFilesAsWindow()
     {
         QDir::setCurrent(windowDir.path());
         WindowMain window;
-        window.form().scintilla->setText(QString::fromLatin1(FileContents(script)));
+        QVERIFY(window.loadFile(script));
         // Queued to this thread behind every request of the script, so the files are
         // written when the loop ends; a spy would see the signal on the script thread.
         QEventLoop loop;

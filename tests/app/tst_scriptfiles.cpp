@@ -1,8 +1,12 @@
 #include "filecontents.h"
+#include "luathread.h"
 #include "menutexts.h"
 #include "myscintilla.h"
 #include "scripteddialogs.h"
 #include "scriptfile.h"
+#include "signalcounter.h"
+#include "timescale.h"
+#include "typetext.h"
 #include "windowmain.h"
 
 #include <QAction>
@@ -77,6 +81,10 @@ private slots:
 
     void loadAndSaveKeepBytes_data();
     void loadAndSaveKeepBytes();
+    void typedTextIsSavedWhole_data();
+    void typedTextIsSavedWhole();
+    void runTakesTheFilesBytes_data();
+    void runTakesTheFilesBytes();
     void pathWithSpacesAndNonAsciiLetters();
     void unreadableFileReportsPathAndReason_data();
     void unreadableFileReportsPathAndReason();
@@ -149,6 +157,17 @@ void TestScriptFiles::loadAndSaveKeepBytes_data()
     QTest::newRow("NUL first") << QByteArray("\0abc", 4) << "" << QByteArray();
     QTest::newRow("bytes 128 to 255") << allHighBytes() << QString::fromLatin1(allHighBytes()) << allHighBytes();
     QTest::newRow("empty") << QByteArray() << "" << QByteArray();
+    const QByteArray utf8 = QStringLiteral("s = 'Grüße € π 😀'\n").toUtf8();
+    QTest::newRow("UTF-8") << utf8 << QStringLiteral("s = 'Grüße € π 😀'\n") << utf8;
+    const QByteArray marked = "\xEF\xBB\xBF" + utf8;
+    QTest::newRow("UTF-8 with byte-order mark") << marked << QStringLiteral("s = 'Grüße € π 😀'\n") << marked;
+    // One bad byte near the end makes the whole file 8-bit text, byte for byte.
+    const QByteArray badNearEnd = utf8 + "-- \xFF\n";
+    QTest::newRow("UTF-8 but one byte") << badNearEnd << QString::fromLatin1(badNearEnd) << badNearEnd;
+    const QByteArray cutAtEnd = utf8 + "\xE2\x82";
+    QTest::newRow("UTF-8 cut inside the last character") << cutAtEnd << QString::fromLatin1(cutAtEnd) << cutAtEnd;
+    const QByteArray longLine = "x = '" + QByteArray(1 << 20, 'y') + "\xCF\x80'\n";
+    QTest::newRow("1 MB line") << longLine << QString::fromUtf8(longLine) << longLine;
 }
 
 void TestScriptFiles::loadAndSaveKeepBytes()
@@ -168,6 +187,76 @@ void TestScriptFiles::loadAndSaveKeepBytes()
     QVERIFY(user->messages.isEmpty());
 }
 
+// Typed characters end up in the file, whatever encoding it was read in: an 8-bit
+// file that can not hold one becomes UTF-8, and the status bar says so.
+void TestScriptFiles::typedTextIsSavedWhole_data()
+{
+    QTest::addColumn<QByteArray>("fileBytes"); // empty: a new script
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("savedBytes");
+    QTest::addColumn<bool>("switchedToUtf8");
+    QTest::newRow("new script") << QByteArray() << QStringLiteral("Grüße € π") << QStringLiteral("Grüße € π").toUtf8()
+                                << false;
+    QTest::newRow("8-bit file, 8-bit character") << QByteArray("-- caf\xE9\n") << QStringLiteral("ü")
+                                                 << QByteArray("-- caf\xE9\n\xFC") << false;
+    QTest::newRow("8-bit file, euro sign") << QByteArray("-- caf\xE9\n") << QStringLiteral("€")
+                                           << QStringLiteral("-- café\n€").toUtf8() << true;
+    QTest::newRow("UTF-8 file keeps its mark") << QByteArray("\xEF\xBB\xBF-- \xCF\x80\n") << QStringLiteral("é")
+                                               << QByteArray("\xEF\xBB\xBF-- \xCF\x80\n\xC3\xA9") << false;
+}
+
+void TestScriptFiles::typedTextIsSavedWhole()
+{
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, savedBytes);
+    QFETCH(bool, switchedToUtf8);
+    const QString file = path("typed.lua");
+    if (!fileBytes.isEmpty())
+        QVERIFY(window->loadFile(writeScript("typed.lua", fileBytes)));
+    editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    typeText(editor(), typed);
+
+    user->fileAnswers << file;
+    window->form().actionSave->trigger();
+    QCOMPARE(FileContents(file), savedBytes);
+    const QString status = window->form().statusBar->currentMessage();
+    QCOMPARE(status.contains(QStringLiteral("saved as UTF-8")), switchedToUtf8);
+    if (switchedToUtf8)
+        QVERIFY2(status.contains(file), qPrintable(status));
+
+    // Read back, the text is what was typed, and a second save changes no byte.
+    window->form().actionNew->trigger();
+    QVERIFY(window->loadFile(file));
+    QVERIFY(editor()->text().endsWith(typed));
+    window->saveFile(file);
+    QCOMPARE(FileContents(file), savedBytes);
+}
+
+// The interpreter gets the file's bytes: a string constant is as long in the script
+// as in the file.
+void TestScriptFiles::runTakesTheFilesBytes_data()
+{
+    QTest::addColumn<QByteArray>("fileBytes");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("8-bit") << QByteArray("print(#'\xE9')\n") << QStringLiteral("\n1\n");
+    QTest::newRow("UTF-8") << QByteArray("print(#'\xC3\xA9', '\xC3\xA9')\n") << QStringLiteral("\n2\té\n");
+    QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBFprint(#'\xCF\x80')\n")
+                                                << QStringLiteral("\n2\n");
+}
+
+void TestScriptFiles::runTakesTheFilesBytes()
+{
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(QString, printed);
+    QVERIFY(window->loadFile(writeScript("run.lua", fileBytes)));
+    const SignalCounter stopped(window->scriptThread(), &LuaThread::LuaStopped);
+    window->form().actionRun->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, TryTimeoutMs());
+    const QString console = window->form().console->toPlainText();
+    QVERIFY2(console.contains(printed), qPrintable(console));
+}
+
 void TestScriptFiles::pathWithSpacesAndNonAsciiLetters()
 {
     QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("Mes scripts à jour")));
@@ -175,7 +264,7 @@ void TestScriptFiles::pathWithSpacesAndNonAsciiLetters()
     editor()->setText(QStringLiteral("print('ä')\n"));
     user->fileAnswers << file;
     window->form().actionSave->trigger();
-    QCOMPARE(FileContents(file), QByteArray("print('\xe4')\n"));
+    QCOMPARE(FileContents(file), QByteArray("print('\xc3\xa4')\n"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Orvelle   ") + file);
 
     window->form().actionNew->trigger();

@@ -162,7 +162,7 @@ QString TestReferenceExamples::Run(const QString &code)
     QEventLoop loop;
     connect(thread, &LuaThread::LuaStopped, &loop, &QEventLoop::quit);
     QTimer::singleShot(ScaledMs(10000), &loop, [&loop] { loop.exit(1); });
-    thread->ExecuteCode(code);
+    thread->ExecuteCode(code.toUtf8());
     const bool stopped = loop.exec() == 0;
     if (!stopped)
         thread->RequestStop();

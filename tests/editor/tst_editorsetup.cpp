@@ -206,7 +206,7 @@ void TestEditorSetup::foldingIndentationAndEdge()
     QCOMPARE(setup.editor->tabWidth(), untouched.tabWidth());
     QCOMPARE(setup.editor->edgeMode(), QsciScintilla::EdgeLine);
     QCOMPARE(setup.editor->edgeColumn(), 80);
-    QVERIFY(!setup.editor->isUtf8());
+    QVERIFY(setup.editor->isUtf8());
 }
 
 void TestEditorSetup::marginsKeepFiveDigits()

@@ -58,7 +58,7 @@ public:
         thread.ClearBreakpoints();
         for (int line : breakpoints)
             thread.AddBreakpoint(line);
-        thread.ExecuteCode(code);
+        thread.ExecuteCode(code.toUtf8());
     }
 
     bool finish()
@@ -232,7 +232,7 @@ private slots:
         int halts = 0;
         connect(&thread, &LuaThread::LuaHalted, this, [&] { ++halts; });
         thread.AddBreakpoint(2);
-        thread.ExecuteCode(QStringLiteral("local t = os.clock()\nwhile os.clock() - t < 0.3 do end\n"));
+        thread.ExecuteCode("local t = os.clock()\nwhile os.clock() - t < 0.3 do end\n");
         QTRY_VERIFY_WITH_TIMEOUT(thread.isRunning(), ScaledMs(5000));
         QTest::qWait(50);
         thread.Halt();

@@ -165,7 +165,7 @@ void TestGuiBridge::everySignalReachesTheResultViews()
 void TestGuiBridge::consoleOperationsReachTheInputQueue()
 {
     LuaThread thread(nullptr, nullptr, nullptr, nullptr);
-    thread.AddConsoleInput(QStringLiteral("7 typed\nrest"));
+    thread.AddConsoleInput("7 typed\nrest");
     thread.EndConsoleInput();
     QVERIFY(thread.ConsoleHasInput());
     double number = 0;

@@ -159,7 +159,7 @@ void TestGuiRequestQueue::endlessScriptIsHeldAtTheBoundAndStops()
 {
     PointCounter counter;
     LuaThread thread(nullptr, &counter, nullptr, nullptr);
-    thread.ExecuteCode(QStringLiteral("while true do gfx.draw_pnt(1, 1) end"));
+    thread.ExecuteCode("while true do gfx.draw_pnt(1, 1) end");
     // The GUI thread handles no events meanwhile: unheld, the script would have made
     // millions of requests by now.
     QThread::msleep(500);

@@ -292,10 +292,10 @@ void TestInterpreter::fixtures()
 
     CapturedStreams streams;
     LuaThread thread(nullptr, nullptr, nullptr, nullptr);
-    thread.ExecuteCode(QString::fromLatin1(script));
+    thread.ExecuteCode(script);
     if (!directives.input.isEmpty()) {
         QThread::msleep(static_cast<unsigned long>(directives.inputAfterMs));
-        thread.AddConsoleInput(QString::fromLatin1(directives.input.constData(), directives.input.size()));
+        thread.AddConsoleInput(directives.input);
     }
     if (!directives.keepInputOpen)
         thread.EndConsoleInput();
@@ -619,7 +619,7 @@ void TestInterpreter::abortFlagIsSharedWithInterpreter()
 
     LuaThread thread(nullptr, nullptr, nullptr, nullptr);
     RequestAbort();
-    thread.ExecuteCode(QStringLiteral("print('ran')"));
+    thread.ExecuteCode("print('ran')");
     QVERIFY(thread.WaitForRunEnd(ScaledMs(5000)));
     QVERIFY(!thread.LastRunFailed());
 }

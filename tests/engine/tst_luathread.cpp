@@ -37,7 +37,7 @@ class TestLuaThread : public QObject
 private:
     std::string run(LuaThread &thread, const QString &code)
     {
-        thread.ExecuteCode(code);
+        thread.ExecuteCode(code.toUtf8());
         [[maybe_unused]] const bool finished = thread.WaitForRunEnd(ScaledMs(10000));
         Q_ASSERT(finished);
         return streams.takeOut();
@@ -46,7 +46,7 @@ private:
     void startBusyScript(LuaThread &thread)
     {
         const SignalCounter started(&thread, &LuaThread::LuaStarted);
-        thread.ExecuteCode(QString::fromLatin1(LongNativeCall));
+        thread.ExecuteCode(LongNativeCall);
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, TryTimeoutMs());
         QTest::qWait(100); // past the start of the chunk, so `running` is set
     }
@@ -120,7 +120,7 @@ private slots:
     {
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
         startBusyScript(thread);
-        QCOMPARE(refusal([&] { thread.ExecuteCode(QStringLiteral("x = 1")); }),
+        QCOMPARE(refusal([&] { thread.ExecuteCode("x = 1"); }),
                  QStringLiteral("LuaThread: can not execute code because lua is running"));
         QVERIFY(thread.WaitForRunEnd(ScaledMs(10000)));
         QCOMPARE(run(thread, QStringLiteral("print(x)")), std::string("nil\n"));
@@ -162,7 +162,7 @@ private slots:
     {
         QFETCH(QString, wait);
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
-        thread.ExecuteCode(QStringLiteral("local a = 1\n%1\nlocal b = 2\n").arg(wait));
+        thread.ExecuteCode(QStringLiteral("local a = 1\n%1\nlocal b = 2\n").arg(wait).toUtf8());
         QTest::qWait(200);
         thread.RequestStop();
         QVERIFY(thread.WaitForRunEnd(ScaledMs(5000)));
@@ -175,7 +175,7 @@ private slots:
     {
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
         for (int attempt = 0; attempt < 20; ++attempt) {
-            thread.ExecuteCode(QStringLiteral("while true do end"));
+            thread.ExecuteCode("while true do end");
             thread.RequestStop();
             QVERIFY2(thread.WaitForRunEnd(ScaledMs(5000)), qPrintable(QString::number(attempt)));
             QVERIFY(thread.LastRunFailed());
@@ -195,10 +195,10 @@ private slots:
             stopEmitted.release();
             QThread::msleep(300);
         }, Qt::DirectConnection);
-        thread.ExecuteCode(QStringLiteral("first = 1"));
+        thread.ExecuteCode("first = 1");
         QVERIFY(stopEmitted.tryAcquire(1, ScaledMs(5000)));
         QVERIFY(!thread.IsScriptActive());
-        QCOMPARE(refusal([&] { thread.ExecuteCode(QStringLiteral("print(first + 1)")); }), QString());
+        QCOMPARE(refusal([&] { thread.ExecuteCode("print(first + 1)"); }), QString());
         QVERIFY(stopEmitted.tryAcquire(1, ScaledMs(5000)));
         QVERIFY(thread.WaitForRunEnd(ScaledMs(5000)));
         QCOMPARE(streams.takeOut(), std::string("2\n"));
@@ -218,7 +218,7 @@ private slots:
         rlimit limited = saved;
         limited.rlim_cur = AddressSpaceInUse() + 256 * 1024 * 1024;
         QCOMPARE(setrlimit(RLIMIT_AS, &limited), 0);
-        thread.ExecuteCode(QStringLiteral("local t = {} for i = 1, 1e9 do t[i] = {i} end"));
+        thread.ExecuteCode("local t = {} for i = 1, 1e9 do t[i] = {i} end");
         const bool finished = thread.WaitForRunEnd(ScaledMs(60000));
         setrlimit(RLIMIT_AS, &saved);
         QVERIFY(finished);

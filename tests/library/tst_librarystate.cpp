@@ -44,7 +44,7 @@ private:
 QString RunOnThread(LuaThread &thread, const char *code)
 {
     ErrorCapture errors;
-    thread.ExecuteCode(QString::fromLatin1(code));
+    thread.ExecuteCode(code);
     if (!thread.WaitForRunEnd(ScaledMs(20000)))
         return QStringLiteral("run did not end");
     return errors.Text();
@@ -247,7 +247,7 @@ void TestLibraryState::delayEndsOnStop()
     ErrorCapture errors;
     QElapsedTimer timer;
     timer.start();
-    thread.ExecuteCode(code);
+    thread.ExecuteCode(code.toUtf8());
     QTest::qSleep(300);
     QVERIFY(thread.isRunning());
     RequestAbort();

@@ -54,7 +54,8 @@ int Sent(lua_State *L)
     auto *gui = static_cast<RecordingGui *>(GetHost(L));
     lua_createtable(L, gui->requests.size(), 0);
     for (int i = 0; i < gui->requests.size(); ++i) {
-        const QByteArray text = gui->requests.at(i).toLatin1();
+        // As UTF-8, so that a fixture sees which characters a request carried.
+        const QByteArray text = gui->requests.at(i).toUtf8();
         lua_pushlstring(L, text.constData(), static_cast<size_t>(text.size()));
         lua_rawseti(L, -2, i + 1);
     }

@@ -4,6 +4,7 @@
 #include "qconsolewidget.h"
 #include "signalcounter.h"
 #include "timescale.h"
+#include "typetext.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -150,7 +151,7 @@ private slots:
         QVERIFY(runLine(console, QStringLiteral("old = 1")));
 
         const SignalCounter started(&thread, &LuaThread::LuaStarted);
-        thread.ExecuteCode(QStringLiteral("local line = io.read('*l') print('got ' .. line)"));
+        thread.ExecuteCode("local line = io.read('*l') print('got ' .. line)");
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, TryTimeoutMs());
         QTest::keyClick(&console, Qt::Key_Up); // no recall while a script runs
         submit(console, QStringLiteral("42"));
@@ -375,7 +376,7 @@ private slots:
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
         console.SetLuaThread(&thread);
         SignalCounter stopped(&thread, &LuaThread::LuaStopped);
-        thread.ExecuteCode(code);
+        thread.ExecuteCode(code.toUtf8());
         QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, TryTimeoutMs());
         QVERIFY(thread.WaitForRunEnd(ScaledMs(5000)));
         const QString kept = (QStringLiteral("Lua>") + QString(20000, QLatin1Char('x'))).left(QConsoleWidget::LineDisplayLimit);
@@ -391,7 +392,7 @@ private slots:
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
         console.SetLuaThread(&thread);
         SignalCounter stopped(&thread, &LuaThread::LuaStopped);
-        thread.ExecuteCode(QStringLiteral("error(string.rep('e', 25000), 0)"));
+        thread.ExecuteCode("error(string.rep('e', 25000), 0)");
         QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, TryTimeoutMs());
         QVERIFY(thread.WaitForRunEnd(ScaledMs(5000)));
         const QString kept = (QStringLiteral("Lua>ERROR: ") + QString(25000, QLatin1Char('e')))
@@ -497,6 +498,69 @@ private slots:
         std::ostream stream(&buffer);
         stream.write("ab\0cd\n", 6);
         QCOMPARE(console.toPlainText(), QStringLiteral("ab"));
+    }
+
+    void streamBufferShowsUtf8AndKeepsBytes_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("writes");
+        QTest::addColumn<QString>("shown");
+        auto row = [](const char *name, QList<QByteArray> writes, const QString &shown) {
+            QTest::newRow(name) << writes << shown;
+        };
+        row("UTF-8", {"Gr\xC3\xBC\xC3\x9F""e \xE2\x82\xAC \xCF\x80\n"}, QStringLiteral("Grüße € π\n"));
+        row("8-bit byte", {"caf\xE9\n"}, QStringLiteral("café\n"));
+        row("character split across two writes", {"\xE2\x82", "\xAC\n"}, QStringLiteral("€\n"));
+        row("four bytes in three writes", {"\xF0\x9F", "\x98", "\x80\n"}, QString::fromUcs4(U"\U0001F600\n"));
+        row("cut character never completed", {"a\xE2\x82", "b\n"}, QStringLiteral("a\u00E2\u0082b\n"));
+        row("surrogate is no UTF-8", {"\xED\xB0\x80\n"}, QStringLiteral("\u00ED\u00B0\u0080\n"));
+        row("overlong form is no UTF-8", {"\xC0\xAF\n"}, QStringLiteral("\u00C0\u00AF\n"));
+        row("beyond U+10FFFF is no UTF-8", {"\xF4\x90\x80\x80\n"}, QStringLiteral("\u00F4\u0090\u0080\u0080\n"));
+        row("stray continuation byte", {"\x80\xCF\x80\n"}, QStringLiteral("\u0080π\n"));
+        // The buffer fills inside the euro sign: the two portions still show it whole.
+        row("buffer fills inside a character", {QByteArray(510, 'a') + "\xE2\x82\xAC\n"},
+            QString(510, QLatin1Char('a')) + QStringLiteral("€\n"));
+    }
+
+    void streamBufferShowsUtf8AndKeepsBytes()
+    {
+        QFETCH(QList<QByteArray>, writes);
+        QFETCH(QString, shown);
+        QConsoleWidget console;
+        QConsoleStreamBuf buffer(&console);
+        std::ostream stream(&buffer);
+        for (const QByteArray &write : writes) {
+            stream.write(write.constData(), write.size());
+            stream.flush();
+        }
+        QCOMPARE(console.toPlainText(), shown);
+    }
+
+    void heldBytesShowWhenFlushed()
+    {
+        QConsoleWidget console;
+        QConsoleStreamBuf buffer(&console);
+        std::ostream stream(&buffer);
+        stream << "x\xE2" << std::flush;
+        QCOMPARE(console.toPlainText(), QStringLiteral("x"));
+        buffer.FlushHeldBytes();
+        QCOMPARE(console.toPlainText(), QStringLiteral("x\u00E2"));
+        buffer.FlushHeldBytes();
+        QCOMPARE(console.toPlainText(), QStringLiteral("x\u00E2"));
+    }
+
+    // A line typed on the console reaches the interpreter as UTF-8, and what it prints
+    // comes back as typed.
+    void typedLineIsUtf8()
+    {
+        QConsoleWidget console;
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        console.SetLuaThread(&thread);
+        ConsoleStreams streams(&console);
+        const int prompts = console.toPlainText().count(QStringLiteral("Lua>"));
+        typeText(&console, QStringLiteral("print(#'π€', 'π€')"));
+        QTest::keyClick(&console, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText().count(QStringLiteral("Lua>")), prompts + 1, TryTimeoutMs());
+        QCOMPARE(lastLines(console, 2), QStringLiteral("5\tπ€\nLua>"));
     }
 
     // A writer on another thread must neither flood the event queue nor lose or

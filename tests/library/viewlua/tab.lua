@@ -9,7 +9,12 @@ tab.set_value(1.5, 2.5, "x")
 tab.set_value(1, 1, 3.5)
 tab.set_value(1, 1, "a\0b")
 tab.set_value(1, 1, "\233t\233")
-expect_list(sent(), {"TableSetValue 2 2 x", "TableSetValue 1 1 3.5", "TableSetValue 1 1 a", "TableSetValue 1 1 \233t\233"})
+tab.set_value(1, 1, "Gr\195\188\195\159e \226\130\172")
+tab.set_value(1, 1, "Gr\195\188\195\159e \226\130")
+-- UTF-8 text is its characters; any other string one character per byte (\233 is é).
+expect_list(sent(), {"TableSetValue 2 2 x", "TableSetValue 1 1 3.5", "TableSetValue 1 1 a",
+                     "TableSetValue 1 1 \195\169t\195\169", "TableSetValue 1 1 Gr\195\188\195\159e \226\130\172",
+                     "TableSetValue 1 1 Gr\195\131\194\188\195\131\194\159e \195\162\194\130"})
 
 -- row before column, both before the value; nothing sent on failure
 expect_error("row must be greater than 0", function() tab.set_value(0, 5, "x") end)
