@@ -17,6 +17,8 @@
 #include "myscintilla.h"
 #include "windowmain.h"
 
+#include "guibenchmark.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -38,6 +40,13 @@ QString LongScript(const QString &lastLine)
     return script + lastLine;
 }
 
+bool ShowActive(WindowMain &window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
 qint64 TimedKey(QsciScintilla *editor, char key)
 {
     QElapsedTimer timer;
@@ -49,9 +58,7 @@ qint64 TimedKey(QsciScintilla *editor, char key)
 void BM_CompletionKey(benchmark::State &state, const char *lastLine, char key)
 {
     WindowMain window;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    if (!QTest::qWaitForWindowActive(&window)) {
+    if (!ShowActive(window)) {
         state.SkipWithError("window not active");
         return;
     }
@@ -130,9 +137,7 @@ bool FailRun(WindowMain &window)
 void BM_Typing(benchmark::State &state)
 {
     WindowMain window;
-    window.show();
-    QApplication::setActiveWindow(&window);
-    if (!QTest::qWaitForWindowActive(&window)) {
+    if (!ShowActive(window)) {
         state.SkipWithError("window not active");
         return;
     }
@@ -168,7 +173,28 @@ void BM_Typing(benchmark::State &state)
     withFeatures->setModified(false);
 }
 
-BENCHMARK(BM_Typing)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+// What the editor's UTF-8 mode costs a key at the end of the long script, against the
+// 8-bit mode, in an editor set up like the window's without its features.
+void BM_KeyByEditorEncoding(benchmark::State &state, bool utf8)
+{
+    LuaLexer lexer;
+    QsciScintilla editor;
+    configureEditor(&editor, &lexer, chooseEditorFont(11));
+    editor.setUtf8(utf8);
+    editor.resize(800, 600);
+    editor.show();
+    editor.setText(LongScript(QString()));
+    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(&editor, &press);
+    }
+    editor.clear();
+}
+BENCHMARK_CAPTURE(BM_KeyByEditorEncoding, utf8, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KeyByEditorEncoding, eight_bit, false)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_Typing)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 BENCHMARK_CAPTURE(BM_CompletionKey, object_after_colon, "d", ':')
     ->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -179,11 +205,5 @@ BENCHMARK_CAPTURE(BM_CompletionKey, module_after_dot, "gfx", '.')
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    int toolkitArgc = 1;
-    QApplication application(toolkitArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

@@ -10,6 +10,8 @@
 #include "qconsolewidget.h"
 #include "windowmain.h"
 
+#include "guibenchmark.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -147,10 +149,5 @@ BENCHMARK(BM_ConsolePrintFlood)->Iterations(1)->Unit(benchmark::kSecond)->UseRea
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

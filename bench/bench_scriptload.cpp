@@ -9,6 +9,8 @@
 #include "lualexer.h"
 #include "scriptfile.h"
 
+#include "guibenchmark.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -127,11 +129,5 @@ BENCHMARK(BM_DecodeScript)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    int toolkitArgc = 1;
-    QApplication application(toolkitArgc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

@@ -18,6 +18,8 @@
 #include "myscintilla.h"
 #include "windowmain.h"
 
+#include "guibenchmark.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -280,13 +282,7 @@ BENCHMARK(BM_EndlessDrawLoopStopped)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    int toolkitArgc = 1;
-    QApplication application(toolkitArgc, argv);
     QTemporaryDir dir;
     outputDir = &dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunGuiBenchmarks(argc, argv);
 }

@@ -177,9 +177,15 @@ bool LuaCompletion::inCommentOrString(int position) const
 {
     if (position <= 0)
         return false;
-    // Styling runs behind typing; only the text up to the caret is needed, and the
-    // editor styles from where it stopped.
-    editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, position);
+    // Styling runs behind typing; only the text up to the caret is needed. It goes on
+    // from the line where it stopped, as the editor's own styling does: from the start
+    // it would style the whole script again at every key.
+    const long styledTo = editor->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+    if (styledTo < position) {
+        const long line = editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, styledTo);
+        const long lineStart = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+        editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, lineStart, position);
+    }
     switch (int(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, position - 1))) {
     case QsciLexerLua::Comment:
     case QsciLexerLua::LineComment:

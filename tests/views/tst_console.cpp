@@ -59,7 +59,7 @@ private:
     // line but executes nothing.
     static void submit(QConsoleWidget &console, const QString &line)
     {
-        QTest::keyClicks(&console, line);
+        typeText(&console, line);
         QTest::keyClick(&console, Qt::Key_Return);
     }
 
@@ -556,10 +556,7 @@ private slots:
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
         console.SetLuaThread(&thread);
         ConsoleStreams streams(&console);
-        const int prompts = console.toPlainText().count(QStringLiteral("Lua>"));
-        typeText(&console, QStringLiteral("print(#'π€', 'π€')"));
-        QTest::keyClick(&console, Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(console.toPlainText().count(QStringLiteral("Lua>")), prompts + 1, TryTimeoutMs());
+        QVERIFY(runLine(console, QStringLiteral("print(#'π€', 'π€')")));
         QCOMPARE(lastLines(console, 2), QStringLiteral("5\tπ€\nLua>"));
     }
 
