@@ -18,7 +18,13 @@ class QTreeWidgetItem;
 // An expanded table shows at most this many entries.
 constexpr int MaxExpandedTableEntries = 51;
 
-void fillCallStackTable(QTableWidget *table, const QList<CallStackEntry> &stack);
+// The user selects frames in the table; nothing in it can be edited.
+void setUpCallStackTable(QTableWidget *table);
+
+// Row i shows frame i; the main chunk's row says "main chunk". A halt at an error
+// marks the first row, the frame that raised it, with the message as its tool tip.
+void fillCallStackTable(QTableWidget *table, const QList<CallStackEntry> &stack,
+                        const QString &haltError = QString());
 
 struct VariablesRoots
 {

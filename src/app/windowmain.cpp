@@ -158,6 +158,8 @@ void WindowMain::setUpEditor()
                                    [this] { return libraryReference().completionCatalog(); });
     breakpointMarker = markers.breakpoint;
     currentLineMarker = markers.currentLine;
+    haltedLineMarker = markers.haltedLine;
+    frameLineMarker = markers.frameLine;
     connect(ui.scintilla, &MyScintilla::marginClicked, this, &WindowMain::slotMarginClicked);
     configureEditorHighlights(ui.scintilla);
     connect(ui.scintilla, &MyScintilla::modificationChanged, this, &WindowMain::modificationChanged);

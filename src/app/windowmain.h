@@ -1,5 +1,6 @@
 #pragma once
 
+#include "debugrecords.h"
 #include "qconsolestreambuf.h"
 #include "resultviews.h"
 #include "runstate.h"
@@ -126,6 +127,7 @@ private slots:
     void slotGuiStyle();
     void slotMarginClicked(int margin, int line, Qt::KeyboardModifiers state);
     void slotDebugInfoVariablesItemExpanded(QTreeWidgetItem *item);
+    void slotCallStackFrameSelected();
     void slotContextMenuRequest(QPoint pos);
     void slotZoomToFit();
     void slotDiagramSaveImage();
@@ -146,6 +148,8 @@ private:
     void showDebugMode(bool on);
     void clearCurrentLineMarker();
     void showHaltedScript();
+    void showFrameVariables();
+    void markSelectedFrameLine();
     void waitForScriptToEnd();
     void showError(const QString &text, const QString &details = QString());
     QString chooseScriptFile(const QString &caption, FileDialogRequest::Purpose purpose);
@@ -179,6 +183,12 @@ private:
     QTreeWidgetItem *variablesLocalItem = nullptr;
     int breakpointMarker = -1;
     int currentLineMarker = -1;
+    int haltedLineMarker = -1;
+    int frameLineMarker = -1;
+    // The frames of the last halt, and the one whose locals the Variables tree shows
+    // (0, the halted function, at every halt).
+    QList<CallStackEntry> callStack;
+    int selectedFrame = 0;
     QFont editorFont;
     std::unique_ptr<QsciLexerLua> luaLexer;
     LuaCompletion *completion = nullptr; // owned by the lexer

@@ -9,18 +9,13 @@
 #include "myscintilla.h"
 
 #include <QAction>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTreeWidget>
 
 #include <iostream>
 #include <stdexcept>
-
-namespace {
-
-const QColor DebugCaretLineColor(0xFF, 0xA0, 0xA0);
-
-} // namespace
 
 // A failed operation of the script thread is reported on the console and changes
 // nothing else; returns whether `operation` succeeded.
@@ -39,6 +34,9 @@ void WindowMain::setUpDebugger()
 {
     connect(ui.treeWidgetVariables, &QTreeWidget::itemExpanded, this,
             &WindowMain::slotDebugInfoVariablesItemExpanded);
+    setUpCallStackTable(ui.tableWidgetCallStack);
+    connect(ui.tableWidgetCallStack, &QTableWidget::itemSelectionChanged, this,
+            &WindowMain::slotCallStackFrameSelected);
 }
 
 // The panel sizes of the mode being left are remembered for the next switch to it.
@@ -47,7 +45,6 @@ void WindowMain::showDebugMode(bool on)
     ui.actionDebug->setText(on ? QStringLiteral("Debug On") : QStringLiteral("Debug Off"));
     (on ? debugInfoSizesDebugOff : debugInfoSizesDebugOn) = ui.splitterDebugInfo->sizes();
     ui.splitterDebugInfo->setSizes(on ? debugInfoSizesDebugOn : debugInfoSizesDebugOff);
-    ui.scintilla->setCaretLineBackgroundColor(on ? DebugCaretLineColor : editorCaretLineColor());
     ui.scintilla->setMarkerBackgroundColor(on ? QColor(Qt::red) : breakpointFillColor(), breakpointMarker);
 }
 
@@ -123,6 +120,8 @@ void WindowMain::on_actionReset_Lua_triggered()
 void WindowMain::clearCurrentLineMarker()
 {
     ui.scintilla->markerDeleteAll(currentLineMarker);
+    ui.scintilla->markerDeleteAll(haltedLineMarker);
+    ui.scintilla->markerDeleteAll(frameLineMarker);
 }
 
 void WindowMain::showHaltedScript()
@@ -131,17 +130,53 @@ void WindowMain::showHaltedScript()
     if (line > 0) {
         ui.scintilla->setCursorPosition(line - 1, 0);
         ui.scintilla->markerAdd(line - 1, currentLineMarker);
+        ui.scintilla->markerAdd(line - 1, haltedLineMarker);
     }
     ui.scintilla->ensureCursorVisible();
     ui.scintilla->update();
-    reportFailure([&] { fillCallStackTable(ui.tableWidgetCallStack, luaThread->GetCallStack()); });
+    selectedFrame = 0;
+    callStack.clear();
+    {
+        const QSignalBlocker quiet(ui.tableWidgetCallStack);
+        if (reportFailure([&] { callStack = luaThread->GetCallStack(); })) {
+            fillCallStackTable(ui.tableWidgetCallStack, callStack, luaThread->GetHaltError());
+            ui.tableWidgetCallStack->selectRow(0);
+        }
+    }
+    showFrameVariables();
+}
+
+void WindowMain::showFrameVariables()
+{
     reportFailure([&] {
-        const QList<VariableEntry> locals = luaThread->GetLocalVariables();
+        const QList<VariableEntry> locals = luaThread->GetLocalVariables(selectedFrame);
         const QList<VariableEntry> globals = luaThread->GetGlobalVariables();
         const VariablesRoots roots = fillVariablesTree(ui.treeWidgetVariables, locals, globals, hiddenGlobals);
         variablesGlobalItem = roots.global;
         variablesLocalItem = roots.local;
     });
+}
+
+// The halted line keeps its own marker; another frame's line gets the frame marker
+// and is scrolled into view, without moving the caret.
+void WindowMain::markSelectedFrameLine()
+{
+    ui.scintilla->markerDeleteAll(frameLineMarker);
+    const int line = callStack.value(selectedFrame).line;
+    if (selectedFrame > 0 && line > 0) {
+        ui.scintilla->markerAdd(line - 1, frameLineMarker);
+        ui.scintilla->ensureLineVisible(line - 1);
+    }
+}
+
+void WindowMain::slotCallStackFrameSelected()
+{
+    const QList<QTableWidgetItem *> selected = ui.tableWidgetCallStack->selectedItems();
+    if (selected.isEmpty() || selected.first()->row() == selectedFrame)
+        return;
+    selectedFrame = selected.first()->row();
+    markSelectedFrameLine();
+    showFrameVariables();
 }
 
 void WindowMain::slotDebugInfoVariablesItemExpanded(QTreeWidgetItem *item)
@@ -153,7 +188,7 @@ void WindowMain::slotDebugInfoVariablesItemExpanded(QTreeWidgetItem *item)
     if (!local && path.root != variablesGlobalItem)
         return;
     reportFailure([&] {
-        showTableEntries(item, local ? luaThread->ExpandLocalTable(path.keys, MaxExpandedTableEntries)
+        showTableEntries(item, local ? luaThread->ExpandLocalTable(path.keys, MaxExpandedTableEntries, selectedFrame)
                                      : luaThread->ExpandGlobalTable(path.keys, MaxExpandedTableEntries));
     });
 }

@@ -1,27 +1,32 @@
 #include "debugvalues.h"
 
+#include "boundedquery.h"
+
 #include <lua.h>
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
-// Runs `read` in protected mode on `state` and puts the stack back as it was.
-void RunProtected(lua_State *state, const std::function<void()> &read)
+// Runs `read` bounded in time (see RunBounded) on a worker of `state`; an error ends
+// only the reading, a cut is reported.
+void RunProtected(lua_State *state, const std::function<void(lua_State *)> &read)
 {
-    const int top = lua_gettop(state);
-    if (lua_checkstack(state, 8)) {
-        lua_cpcall(state, [](lua_State *inner) {
-            const auto *function = static_cast<const std::function<void()> *>(lua_touserdata(inner, 1));
-            lua_settop(inner, 0);
-            (*function)();
-            return 0;
-        }, const_cast<std::function<void()> *>(&read));
-    }
-    lua_settop(state, top);
+    if (RunBounded(state, QueryTimeLimitMilliseconds, read) == BoundedOutcome::Cut)
+        throw std::runtime_error(QueryTooLongMessage);
+}
+
+// The interpreter's own number-to-text format, as tostring shows numbers: a debugger
+// shows the value the script holds, not a rounding of it.
+QString NumberText(lua_Number number)
+{
+    char text[LUAI_MAXNUMBER2STR];
+    std::snprintf(text, sizeof text, LUA_NUMBER_FMT, static_cast<double>(number));
+    return QString::fromLatin1(text);
 }
 
 QString KeyText(lua_State *state, int index)
@@ -32,13 +37,9 @@ QString KeyText(lua_State *state, int index)
         const char *bytes = lua_tolstring(state, index, &length);
         return QString::fromLatin1(bytes, static_cast<int>(length));
     }
-    case LUA_TNUMBER: {
-        // The interpreter's own number-to-text format, without converting the key in
-        // place (that would break the traversal).
-        char text[LUAI_MAXNUMBER2STR];
-        std::snprintf(text, sizeof text, LUA_NUMBER_FMT, static_cast<double>(lua_tonumber(state, index)));
-        return QString::fromLatin1(text);
-    }
+    case LUA_TNUMBER:
+        // Formatted here rather than converted in place, which would break the traversal.
+        return NumberText(lua_tonumber(state, index));
     default:
         return QString();
     }
@@ -75,7 +76,7 @@ QString ValueText(lua_State *state, int index)
     case LUA_TBOOLEAN:
         return lua_toboolean(state, index) ? QStringLiteral("true") : QStringLiteral("false");
     case LUA_TNUMBER:
-        return QString::number(lua_tonumber(state, index), 'g', 6);
+        return NumberText(lua_tonumber(state, index));
     case LUA_TSTRING:
         return StringText(state, index);
     default:
@@ -148,10 +149,11 @@ QList<CallStackEntry> ReadCallStack(lua_State *state, int level)
     QList<CallStackEntry> stack;
     lua_Debug record;
     for (int i = level; lua_getstack(state, i, &record); ++i) {
-        lua_getinfo(state, "nl", &record);
+        lua_getinfo(state, "nlS", &record);
         CallStackEntry entry;
         entry.line = record.currentline;
         entry.level = i - level;
+        entry.mainChunk = std::strcmp(record.what, "main") == 0;
         if (record.name != nullptr)
             entry.function = QString::fromLatin1(record.name);
         stack.append(entry);
@@ -162,9 +164,9 @@ QList<CallStackEntry> ReadCallStack(lua_State *state, int level)
 QList<VariableEntry> ReadGlobals(lua_State *state)
 {
     QList<VariableEntry> entries;
-    RunProtected(state, [&] {
-        lua_pushvalue(state, LUA_GLOBALSINDEX);
-        AppendTableEntries(state, entries, false, std::numeric_limits<int>::max());
+    RunProtected(state, [&](lua_State *worker) {
+        lua_pushvalue(worker, LUA_GLOBALSINDEX);
+        AppendTableEntries(worker, entries, false, std::numeric_limits<int>::max());
     });
     return entries;
 }
@@ -177,7 +179,7 @@ QList<VariableEntry> ReadLocals(lua_State *state, int level)
     lua_Debug record;
     if (!lua_getstack(state, level, &record))
         return entries;
-    RunProtected(state, [&] {
+    RunProtected(state, [&](lua_State *) {
         for (int i = 1; const char *name = lua_getlocal(state, &record, i); ++i) {
             // Shadowed locals share a name, so a table is found again by its number.
             if (!IsInternalLocal(name))
@@ -193,9 +195,9 @@ QList<VariableEntry> ReadGlobalTable(lua_State *state, const QList<QVariant> &pa
     QList<VariableEntry> entries;
     if (path.isEmpty())
         return entries;
-    RunProtected(state, [&] {
-        lua_pushvalue(state, LUA_GLOBALSINDEX);
-        DescendAndList(state, path, 0, entries, maxEntries);
+    RunProtected(state, [&](lua_State *worker) {
+        lua_pushvalue(worker, LUA_GLOBALSINDEX);
+        DescendAndList(worker, path, 0, entries, maxEntries);
     });
     return entries;
 }
@@ -209,10 +211,13 @@ QList<VariableEntry> ReadLocalTable(lua_State *state, int level, const QList<QVa
     lua_Debug record;
     if (!lua_getstack(state, level, &record))
         return entries;
-    RunProtected(state, [&] {
+    RunProtected(state, [&](lua_State *worker) {
         const char *name = lua_getlocal(state, &record, path[0].toInt());
-        if (name != nullptr && !IsInternalLocal(name))
-            DescendAndList(state, path, 1, entries, maxEntries);
+        if (name == nullptr)
+            return;
+        lua_xmove(state, worker, 1);
+        if (!IsInternalLocal(name))
+            DescendAndList(worker, path, 1, entries, maxEntries);
     });
     return entries;
 }

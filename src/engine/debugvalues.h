@@ -9,8 +9,12 @@ struct lua_State;
 
 // Readers of a halted interpreter for the debugger. Each runs protected: an error
 // raised inside (a failing __index, say) ends only the reading, whose result is what
-// was read up to then; the interpreter's stack is left as it was found.
+// was read up to then; the interpreter's stack is left as it was found. A reading
+// that runs past QueryTimeLimitMilliseconds (boundedquery.h) is cut and throws
+// std::runtime_error with QueryTooLongMessage.
 // `level` is the level of the halted function in `state`.
+
+constexpr const char *QueryTooLongMessage = "query took too long";
 
 // Value texts of strings longer than this are cut and end in "...".
 constexpr int DebugValueTextLimit = 4096;

@@ -107,14 +107,21 @@ public:
     void StepOver();
 
     // Queries of the halted script, made on the GUI thread; each throws
-    // std::runtime_error("debugger not halted") unless the script is halted. An
-    // expansion returns at most maxEntries entries.
+    // std::runtime_error("debugger not halted") unless the script is halted, and
+    // std::runtime_error("query took too long") when script code it runs (a
+    // metamethod) is cut after QueryTimeLimitMilliseconds. An expansion returns at
+    // most maxEntries entries. `frame` is a row of GetCallStack: 0 the halted
+    // function, 1 its caller, and so on; a frame that does not exist has no locals.
     static constexpr int AllEntries = std::numeric_limits<int>::max();
     QList<CallStackEntry> GetCallStack();
     QList<VariableEntry> GetGlobalVariables();
-    QList<VariableEntry> GetLocalVariables();
+    QList<VariableEntry> GetLocalVariables(int frame = 0);
     QList<VariableEntry> ExpandGlobalTable(const QList<QVariant> &path, int maxEntries = AllEntries);
-    QList<VariableEntry> ExpandLocalTable(const QList<QVariant> &path, int maxEntries = AllEntries);
+    QList<VariableEntry> ExpandLocalTable(const QList<QVariant> &path, int maxEntries = AllEntries,
+                                          int frame = 0);
+    // The message of the error the script is halted at (break on error), empty when
+    // it is halted at a line or not halted.
+    QString GetHaltError() const;
 
     // The one way in to the halted interpreter: runs read(state, level) on the calling
     // GUI thread against the state that halted and the level of the halted function
@@ -161,6 +168,8 @@ private:
     // command is pending, and for the lines of the breakpoints (by line modulo).
     const lua_LineGate lineGate{haltControl.CommandWord(), breakpoints.GateBits()};
     ConsoleInputQueue consoleInput;
+    mutable std::mutex haltErrorLock;
+    QString haltError;
     std::atomic<bool> lastRunFailed{false};
     // Guards what a run leaves for the GUI thread to read after it: its exit and error.
     mutable std::mutex lastRunExitLock;

@@ -11,6 +11,8 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <iostream>
+#include <mutex>
 #include <stdexcept>
 
 void LuaThread::ClearBreakpoints()
@@ -99,6 +101,18 @@ void LuaThread::DebugHook(lua_State *state, lua_Debug *record)
     thread->haltControl.HoldHalted(state, 0, record->currentline, true);
 }
 
+namespace {
+
+// The error value as the end of the run reports it: up to a NUL, "unknown" when it
+// is no text.
+QString ErrorMessageText(lua_State *state)
+{
+    const char *text = lua_isstring(state, 1) ? lua_tostring(state, 1) : nullptr;
+    return text != nullptr ? QString::fromLatin1(text) : QStringLiteral("unknown");
+}
+
+} // namespace
+
 // The message handler of a debug-mode run: called at the point of an error that no
 // pcall catches, before the stack unwinds. It halts at the innermost level that has
 // a line, then lets the error go on; a Stop while halted turns it into the abort.
@@ -117,7 +131,18 @@ int LuaThread::BreakOnError(lua_State *state)
     if (line <= 0)
         return 1;
     --level;
+    // Said at once: the user sees why the script halted before deciding what to do.
+    const QString message = ErrorMessageText(state);
+    std::cerr << "halted at error: " << message.toLatin1().constData() << std::endl;
+    {
+        std::lock_guard<std::mutex> lock(thread->haltErrorLock);
+        thread->haltError = message;
+    }
     thread->haltControl.HoldHalted(state, level, line, false);
+    {
+        std::lock_guard<std::mutex> lock(thread->haltErrorLock);
+        thread->haltError.clear();
+    }
     if (IsAbortRequested()) {
         luaL_where(state, level);
         lua_pushliteral(state, "SCRIPT EXECUTION ABORTED!");
@@ -138,9 +163,18 @@ QList<VariableEntry> LuaThread::GetGlobalVariables()
     return QueryHalted([](lua_State *state, int) { return ReadGlobals(state); });
 }
 
-QList<VariableEntry> LuaThread::GetLocalVariables()
+namespace {
+
+int FrameLevel(int haltedLevel, int frame)
 {
-    return QueryHalted([](lua_State *state, int level) { return ReadLocals(state, level); });
+    return frame < 0 ? -1 : haltedLevel + frame;
+}
+
+} // namespace
+
+QList<VariableEntry> LuaThread::GetLocalVariables(int frame)
+{
+    return QueryHalted([&](lua_State *state, int level) { return ReadLocals(state, FrameLevel(level, frame)); });
 }
 
 QList<VariableEntry> LuaThread::ExpandGlobalTable(const QList<QVariant> &path, int maxEntries)
@@ -148,9 +182,15 @@ QList<VariableEntry> LuaThread::ExpandGlobalTable(const QList<QVariant> &path, i
     return QueryHalted([&](lua_State *state, int) { return ReadGlobalTable(state, path, maxEntries); });
 }
 
-QList<VariableEntry> LuaThread::ExpandLocalTable(const QList<QVariant> &path, int maxEntries)
+QList<VariableEntry> LuaThread::ExpandLocalTable(const QList<QVariant> &path, int maxEntries, int frame)
 {
     return QueryHalted([&](lua_State *state, int level) {
-        return ReadLocalTable(state, level, path, maxEntries);
+        return ReadLocalTable(state, FrameLevel(level, frame), path, maxEntries);
     });
+}
+
+QString LuaThread::GetHaltError() const
+{
+    std::lock_guard<std::mutex> lock(haltErrorLock);
+    return haltError;
 }

@@ -6,7 +6,9 @@
 #include "windowmain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QSplitter>
 #include <QTableWidget>
@@ -20,10 +22,28 @@ namespace {
 // The editor defines the breakpoint marker first, then the current-line marker.
 constexpr int BreakpointMarker = 0;
 constexpr int CurrentLineMarker = 1;
+constexpr int HaltedLineMarker = 2;
+constexpr int FrameLineMarker = 3;
 
 bool hasMarker(const WindowMainForm &ui, int line, int marker)
 {
     return (ui.scintilla->markersAtLine(line) & (1u << marker)) != 0;
+}
+
+QColor caretLineColour(const WindowMainForm &ui)
+{
+    const long bgr = ui.scintilla->SendScintilla(QsciScintillaBase::SCI_GETCARETLINEBACK);
+    return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
+}
+
+QList<int> linesWithMarker(const WindowMainForm &ui, int marker)
+{
+    QList<int> lines;
+    for (int line = 0; line < ui.scintilla->lines(); ++line) {
+        if (hasMarker(ui, line, marker))
+            lines << line;
+    }
+    return lines;
 }
 
 QTreeWidgetItem *childNamed(QTreeWidgetItem *parent, const QString &name)
@@ -42,6 +62,15 @@ QTreeWidgetItem *topLevelNamed(QTreeWidget *tree, const QString &name)
             return tree->topLevelItem(i);
     }
     return nullptr;
+}
+
+QStringList childNames(QTreeWidgetItem *parent)
+{
+    QStringList names;
+    for (int i = 0; i < parent->childCount(); ++i)
+        names << parent->child(i)->text(0);
+    names.sort();
+    return names;
 }
 
 QStringList childTexts(QTreeWidgetItem *parent)
@@ -221,7 +250,7 @@ private slots:
         QCOMPARE(stack->rowCount(), 2);
         QCOMPARE(stack->item(0, 0)->text(), QStringLiteral("f"));
         QCOMPARE(stack->item(0, 1)->text(), QStringLiteral("6"));
-        QCOMPARE(stack->item(1, 0)->text(), QString());
+        QCOMPARE(stack->item(1, 0)->text(), QStringLiteral("main chunk"));
         QCOMPARE(stack->item(1, 1)->text(), QStringLiteral("8"));
         QCOMPARE(stack->horizontalHeaderItem(0)->text(), QStringLiteral("function"));
 
@@ -255,6 +284,117 @@ private slots:
         QVERIFY(!tree->isEnabled());
         QCOMPARE(stack->rowCount(), 2); // kept until the next halt
         QTRY_VERIFY_WITH_TIMEOUT(ui.console->toPlainText().contains(QStringLiteral("\n2\n")), TryTimeoutMs());
+    }
+
+    // The caret line keeps its own colour in debug mode; only the halted line has the
+    // halt's colour, and only while the script is halted there.
+    void haltedLineIsMarkedApartFromTheCaretLine()
+    {
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        runToBreakpoint(window, QString::fromLatin1(HaltScript), 6);
+        QCOMPARE(linesWithMarker(ui, HaltedLineMarker), QList<int>{5});
+        QCOMPARE(caretLineColour(ui), editorCaretLineColor());
+        QVERIFY(caretLineColour(ui) != haltedLineColor());
+        ui.actionStepOver->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(linesWithMarker(ui, HaltedLineMarker), QList<int>{8}, TryTimeoutMs());
+        finishRun(window);
+        QCOMPARE(linesWithMarker(ui, HaltedLineMarker), QList<int>());
+        QCOMPARE(linesWithMarker(ui, CurrentLineMarker), QList<int>());
+        QCOMPARE(caretLineColour(ui), editorCaretLineColor());
+    }
+
+    // A selected frame shows its own locals and its line, apart from the halted line;
+    // the table itself can not be edited.
+    void selectingAFrameShowsItsLocalsAndLine()
+    {
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        runToBreakpoint(window, QString::fromLatin1(HaltScript), 6);
+        QTableWidget *stack = ui.tableWidgetCallStack;
+        QTreeWidget *tree = ui.treeWidgetVariables;
+        QCOMPARE(stack->rowCount(), 2);
+        QCOMPARE(stack->currentRow(), 0);
+        QCOMPARE(childNames(topLevelNamed(tree, QStringLiteral("local"))), QStringList({"m", "n"}));
+
+        stack->selectRow(1);
+        QCOMPARE(childNames(topLevelNamed(tree, QStringLiteral("local"))), QStringList({"f"}));
+        QCOMPARE(linesWithMarker(ui, FrameLineMarker), QList<int>{7});
+        QCOMPARE(linesWithMarker(ui, HaltedLineMarker), QList<int>{5});
+        QVERIFY(childNamed(topLevelNamed(tree, QStringLiteral("global")), QStringLiteral("t")) != nullptr);
+
+        stack->selectRow(0);
+        QCOMPARE(childNames(topLevelNamed(tree, QStringLiteral("local"))), QStringList({"m", "n"}));
+        QCOMPARE(linesWithMarker(ui, FrameLineMarker), QList<int>());
+
+        // A double click on a name opens no editor, nor does any other way in.
+        ui.tabWidgetDebugInfo->setCurrentWidget(ui.tab_2);
+        QTRY_VERIFY(stack->isVisible());
+        stack->selectRow(1);
+        const QRect cell = stack->visualItemRect(stack->item(1, 0));
+        QTest::mouseDClick(stack->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        stack->edit(stack->model()->index(0, 0));
+        QVERIFY(stack->viewport()->findChildren<QLineEdit *>().isEmpty());
+        QCOMPARE(stack->item(1, 0)->text(), QStringLiteral("main chunk"));
+
+        // The next halt starts from the halted function again, and the run's end
+        // leaves no frame marked.
+        ui.actionStepOver->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(linesWithMarker(ui, HaltedLineMarker), QList<int>{8}, TryTimeoutMs());
+        QCOMPARE(stack->currentRow(), 0);
+        QCOMPARE(linesWithMarker(ui, FrameLineMarker), QList<int>());
+        finishRun(window);
+        QCOMPARE(linesWithMarker(ui, FrameLineMarker), QList<int>());
+    }
+
+    // F11 steps in, Shift+F11 out, F10 over, wherever the keyboard is.
+    void stepKeysDriveTheHaltedScript()
+    {
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        runToBreakpoint(window, QString::fromLatin1(HaltScript), 8);
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        ui.scintilla->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui.scintilla));
+        QTest::keyClick(ui.scintilla, Qt::Key_F11);
+        QTRY_COMPARE_WITH_TIMEOUT(linesWithMarker(ui, HaltedLineMarker), QList<int>{4}, TryTimeoutMs());
+        QTest::keyClick(ui.scintilla, Qt::Key_F11, Qt::ShiftModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(linesWithMarker(ui, HaltedLineMarker), QList<int>{8}, TryTimeoutMs());
+        QTest::keyClick(ui.scintilla, Qt::Key_F10);
+        QTRY_VERIFY_WITH_TIMEOUT(ui.actionRun->isEnabled(), TryTimeoutMs());
+        QVERIFY(window.scriptThread()->WaitForRunEnd(ScaledMs(5000)));
+        QCOMPARE(ui.scintilla->text(), QString::fromLatin1(HaltScript));
+    }
+
+    // Break on error says why at once and marks the frame that raised the error;
+    // Continue ends the run with the usual message.
+    void haltAtAnErrorSaysWhy()
+    {
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        window.show();
+        ui.scintilla->setText(QStringLiteral("local function f(v)\n"
+                                             "  local w = v * 2\n"
+                                             "  return w + nil\n"
+                                             "end\n"
+                                             "print(f(4))\n"));
+        ui.actionDebug->trigger();
+        ui.actionRun->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(ui.actionContinue->isEnabled(), ScaledMs(5000));
+        const QString message =
+            QStringLiteral("[\"return w + nil\"] LINE 3: attempt to perform arithmetic on a nil value");
+        QTRY_VERIFY_WITH_TIMEOUT(ui.console->toPlainText().contains(QStringLiteral("halted at error: ") + message),
+                                 TryTimeoutMs());
+        QVERIFY(!ui.console->toPlainText().contains(QStringLiteral("ERROR: ")));
+        QTableWidget *stack = ui.tableWidgetCallStack;
+        QCOMPARE(stack->rowCount(), 2);
+        QCOMPARE(stack->item(0, 0)->toolTip(), QStringLiteral("halted at error: ") + message);
+        QVERIFY(stack->item(0, 0)->background() != stack->item(1, 0)->background());
+        QCOMPARE(stack->item(1, 0)->toolTip(), QString());
+        finishRun(window);
+        QTRY_VERIFY_WITH_TIMEOUT(ui.console->toPlainText().contains(QStringLiteral("ERROR: ") + message),
+                                 TryTimeoutMs());
     }
 
     // Both locals show the name they were declared with, and each opens its own table.

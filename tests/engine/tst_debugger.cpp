@@ -333,8 +333,8 @@ private slots:
         QCOMPARE(session.haltedLines(), QList<int>({7, 7}));
         // The loop's control variables are internal temporaries and are left out.
         QCOMPARE(Describe(locals.mid(0, 7)),
-                 QStringLiteral("n=nil:nil b=true:boolean f=0.1:number third=0.333333:number "
-                                "big=1.23457e+06:number s=abc:string z=a:string"));
+                 QStringLiteral("n=nil:nil b=true:boolean f=0.1:number third=0.33333333333333:number "
+                                "big=1234567:number s=abc:string z=a:string"));
         const VariableEntry *longText = Find(locals, QStringLiteral("long"));
         QVERIFY(longText != nullptr);
         QCOMPARE(longText->value, QString(DebugValueTextLimit, QLatin1Char('x')) + QStringLiteral("..."));
@@ -353,6 +353,96 @@ private slots:
         for (const VariableEntry &entry : locals)
             QVERIFY2(!entry.name.startsWith(QLatin1Char('(')), qPrintable(entry.name));
         QCOMPARE(Describe({*Find(locals, QStringLiteral("last"))}), QStringLiteral("last=2:number"));
+    }
+
+    // A number shows as the script itself would print it, never rounded to fewer digits.
+    void numberValueTextsAreTheInterpretersOwn_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("loop counter") << "25415700" << "25415700";
+        QTest::newRow("seven digits") << "1234567" << "1234567";
+        QTest::newRow("a third") << "1/3" << "0.33333333333333";
+        QTest::newRow("two to the 53rd") << "2^53" << "9.007199254741e+15";
+        QTest::newRow("small") << "-1.5e-300" << "-1.5e-300";
+        QTest::newRow("negative fraction") << "-2.75" << "-2.75";
+    }
+
+    void numberValueTextsAreTheInterpretersOwn()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        QList<VariableEntry> locals;
+        QList<VariableEntry> globals;
+        QList<VariableEntry> inTable;
+        session.onHalt = [&] {
+            locals = thread.GetLocalVariables();
+            globals = thread.GetGlobalVariables();
+            inTable = thread.ExpandGlobalTable({QStringLiteral("t")});
+        };
+        session.start(QStringLiteral("local v = %1\nlocal s = tostring(v)\ng = v\nt = {v}\nlocal stop = 1\n")
+                          .arg(expression),
+                      {5});
+        QVERIFY(session.finish());
+        QCOMPARE(session.haltedLines(), QList<int>{5});
+        QCOMPARE(Find(locals, QStringLiteral("s"))->value, expected);
+        QCOMPARE(Find(locals, QStringLiteral("v"))->value, expected);
+        QCOMPARE(Find(globals, QStringLiteral("g"))->value, expected);
+        QCOMPARE(Describe(inTable), QStringLiteral("1=%1:number").arg(expected));
+    }
+
+    // A query runs the script's metamethods on the calling thread; one that never
+    // returns is cut after its time, the halted script goes on as if nothing had
+    // happened, and Stop still ends it.
+    void queriesAreCutAfterTheirTime_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("endless loop") << "function() while true do end end" << false;
+        QTest::newRow("endless loop that catches its errors")
+            << "function() while true do pcall(function() while true do end end) end end" << false;
+        QTest::newRow("endless loop in a coroutine")
+            << "function() local co = coroutine.wrap(function() while true do end end) co() end" << false;
+        QTest::newRow("waits on console input") << "function() return io.read('*l') end" << false;
+        QTest::newRow("sleeps") << "function() sys.delay(3600) end" << false;
+        QTest::newRow("endless loop, then Stop") << "function() while true do end end" << true;
+    }
+
+    void queriesAreCutAfterTheirTime()
+    {
+        QFETCH(QString, index);
+        QFETCH(bool, stop);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        session.answerHalts = false;
+        session.start(QStringLiteral("slow = setmetatable({}, {__index = %1})\n"
+                                     "local n = 6\n"
+                                     "n = n + 1\n"
+                                     "print(n)\n")
+                          .arg(index),
+                      {3});
+        QTRY_COMPARE_WITH_TIMEOUT(session.halts.size(), 1, ScaledMs(5000));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(Refusal([&] { thread.ExpandGlobalTable({QStringLiteral("slow"), QStringLiteral("x")}); }),
+                 QStringLiteral("query took too long"));
+        QVERIFY2(clock.elapsed() < ScaledMs(1500), qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(Describe(thread.GetLocalVariables()), QStringLiteral("n=6:number"));
+        QCOMPARE(thread.GetHaltedLine(), 3);
+        if (stop) {
+            thread.RequestStop();
+            QVERIFY(session.finish());
+            QCOMPARE(QString::fromStdString(streams.takeErr()),
+                     QStringLiteral("ERROR: [\"print(n)\"] LINE 4: SCRIPT EXECUTION ABORTED!\n"));
+            QCOMPARE(QString::fromStdString(streams.takeOut()), QString());
+            return;
+        }
+        thread.Continue();
+        QVERIFY(session.finish());
+        QCOMPARE(QString::fromStdString(streams.takeOut()), QStringLiteral("7\n"));
+        QCOMPARE(QString::fromStdString(streams.takeErr()), QString());
     }
 
     void globalsAndKeyPaths()
@@ -571,13 +661,16 @@ private slots:
                                                "print(f(4))\n");         // 5
         const QString failingErr =
             QStringLiteral("ERROR: [\"return w + nil\"] LINE 3: attempt to perform arithmetic on a nil value\n");
+        const QString haltedErr = QStringLiteral("halted at error: ") + failingErr.mid(7);
         QTest::newRow("run-time error halts at the failing line")
-            << failing << true << QList<int>{3} << QStringLiteral("v=4:number w=8:number") << failingErr;
+            << failing << true << QList<int>{3} << QStringLiteral("v=4:number w=8:number") << haltedErr + failingErr;
         QTest::newRow("without debug mode nothing halts")
             << failing << false << QList<int>{} << QString() << failingErr;
         QTest::newRow("error() halts at its caller's line")
             << QStringLiteral("local k = 1\nerror('stop here')\n") << true << QList<int>{2}
-            << QStringLiteral("k=1:number") << QStringLiteral("ERROR: [\"error('stop here')\"] LINE 2: stop here\n");
+            << QStringLiteral("k=1:number")
+            << QStringLiteral("halted at error: [\"error('stop here')\"] LINE 2: stop here\n"
+                              "ERROR: [\"error('stop here')\"] LINE 2: stop here\n");
         QTest::newRow("an error caught by pcall does not halt")
             << QStringLiteral("local ok = pcall(error, 'x')\nlocal ok2 = pcall(function() return nil + 1 end)\nprint(ok, ok2)\n")
             << true << QList<int>{} << QString() << QString();
@@ -585,10 +678,16 @@ private slots:
         // still read what they can.
         QTest::newRow("stack overflow halts in the recursing function")
             << QStringLiteral("local function down(n)\n  return 1 + down(n + 1)\nend\ndown(1)\n") << true
-            << QList<int>{2} << QStringLiteral("n=") << QStringLiteral("ERROR: [\"return 1 + down(n + 1)\"] LINE 2: stack overflow\n");
+            << QList<int>{2} << QStringLiteral("n=")
+            << QStringLiteral("halted at error: [\"return 1 + down(n + 1)\"] LINE 2: stack overflow\n"
+                              "ERROR: [\"return 1 + down(n + 1)\"] LINE 2: stack overflow\n");
         QTest::newRow("an error from a wrapped coroutine halts in its caller")
             << QStringLiteral("local w = coroutine.wrap(function() error('inside', 0) end)\nlocal here = 1\nw()\n")
-            << true << QList<int>{3} << QStringLiteral("w=") << QStringLiteral("ERROR: [\"w()\"] LINE 3: inside\n");
+            << true << QList<int>{3} << QStringLiteral("w=")
+            << QStringLiteral("halted at error: [\"w()\"] LINE 3: inside\nERROR: [\"w()\"] LINE 3: inside\n");
+        QTest::newRow("an error value that is no text")
+            << QStringLiteral("local k = 1\nerror({})\n") << true << QList<int>{2} << QStringLiteral("k=1:number")
+            << QStringLiteral("halted at error: unknown\nERROR: unknown\n");
     }
 
     void breakOnError()
@@ -602,12 +701,20 @@ private slots:
         DebugSession session(thread);
         thread.SetDebugMode(debugMode);
         QString locals;
-        session.onHalt = [&] { locals = Describe(thread.GetLocalVariables()); };
+        QStringList haltErrors;
+        session.onHalt = [&] {
+            locals = Describe(thread.GetLocalVariables());
+            haltErrors << thread.GetHaltError();
+        };
         session.start(code, {}, {&LuaThread::StepIn});
         QVERIFY(session.finish());
         QCOMPARE(session.haltedLines(), expectedLines);
         QVERIFY2(locals.startsWith(expectedLocals), qPrintable(locals));
         QCOMPARE(QString::fromStdString(streams.takeErr()), expectedErr);
+        // The halt knows the message it was made for, and only while it lasts.
+        const QString message = expectedErr.section(QStringLiteral("ERROR: "), -1).chopped(1);
+        QCOMPARE(haltErrors, expectedLines.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(thread.GetHaltError(), QString());
     }
 
     void stopWhileHaltedAtAnErrorEndsWithTheAbort()
@@ -621,7 +728,50 @@ private slots:
         thread.RequestStop();
         QVERIFY(session.finish());
         QCOMPARE(QString::fromStdString(streams.takeErr()),
-                 QStringLiteral("ERROR: [\"local b = a + nil\"] LINE 2: SCRIPT EXECUTION ABORTED!\n"));
+                 QStringLiteral("halted at error: [\"local b = a + nil\"] LINE 2: attempt to perform arithmetic on a nil value\n"
+                                "ERROR: [\"local b = a + nil\"] LINE 2: SCRIPT EXECUTION ABORTED!\n"));
+    }
+
+    // Each frame of the call stack shows its own locals, and its tables expand from
+    // that frame; the bottom frame is the main chunk.
+    void framesShowTheirOwnLocals()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        QStringList frames;
+        QList<bool> mainChunks;
+        QString expandedInCaller;
+        QString expandedInHalted;
+        session.onHalt = [&] {
+            for (int frame : {0, 1, 2, 3, -1}) {
+                QStringList names;
+                for (const VariableEntry &entry : thread.GetLocalVariables(frame))
+                    names << entry.name + QLatin1Char('=') + (entry.type == QLatin1String("number") ? entry.value : entry.type);
+                frames << names.join(QLatin1Char(' '));
+            }
+            for (const CallStackEntry &entry : thread.GetCallStack())
+                mainChunks << entry.mainChunk;
+            const VariableEntry *s = Find(thread.GetLocalVariables(1), QStringLiteral("s"));
+            expandedInCaller = Describe(thread.ExpandLocalTable({s ? s->key : QVariant()}, LuaThread::AllEntries, 1));
+            expandedInHalted = Describe(thread.ExpandLocalTable({s ? s->key : QVariant()}));
+        };
+        session.start(QStringLiteral("local function inner(p)\n"       // 1
+                                     "  local q = p * 2\n"             // 2
+                                     "  return q\n"                    // 3
+                                     "end\n"                           // 4
+                                     "local function outer(r)\n"       // 5
+                                     "  local s = {k = r}\n"           // 6
+                                     "  return inner(s.k) + 0\n"       // 7
+                                     "end\n"                           // 8
+                                     "local top = 5\n"                 // 9
+                                     "print(outer(top))\n"),           // 10
+                      {3});
+        QVERIFY(session.finish());
+        QCOMPARE(session.haltedLines(), QList<int>{3});
+        QCOMPARE(frames, QStringList({"p=5 q=10", "r=5 s=table", "inner=function outer=function top=5", "", ""}));
+        QCOMPARE(mainChunks, QList<bool>({false, false, true}));
+        QCOMPARE(expandedInCaller, QStringLiteral("k=5:number"));
+        QCOMPARE(expandedInHalted, QString()); // local 2 of inner is q, a number
     }
 
     void resetEndsDebugMode()

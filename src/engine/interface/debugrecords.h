@@ -11,6 +11,7 @@ struct CallStackEntry
     int line = -1; // -1 when the interpreter has none (native functions)
     int level = 0;
     QString function; // empty when the interpreter finds no name (the main chunk)
+    bool mainChunk = false; // the level runs the script's chunk itself
 };
 
 // One variable or table entry.
