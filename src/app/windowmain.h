@@ -1,5 +1,6 @@
 #pragma once
 
+#include "breakpointconditions.h"
 #include "debugrecords.h"
 #include "qconsolestreambuf.h"
 #include "resultviews.h"
@@ -13,6 +14,7 @@
 #include <QFont>
 #include <QList>
 #include <QMainWindow>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 
@@ -128,6 +130,7 @@ private slots:
     void slotMarginClicked(int margin, int line, Qt::KeyboardModifiers state);
     void slotDebugInfoVariablesItemExpanded(QTreeWidgetItem *item);
     void slotCallStackFrameSelected();
+    void slotMarginRightClicked(int margin, int line, Qt::KeyboardModifiers state);
     void slotContextMenuRequest(QPoint pos);
     void slotZoomToFit();
     void slotDiagramSaveImage();
@@ -150,6 +153,9 @@ private:
     void showHaltedScript();
     void showFrameVariables();
     void markSelectedFrameLine();
+    void applyBreakpointSettings(int line, const BreakpointSettings &settings);
+    void forgetBreakpointSettings(int line);
+    QString breakpointSettingsTip(int line) const;
     void waitForScriptToEnd();
     void showError(const QString &text, const QString &details = QString());
     QString chooseScriptFile(const QString &caption, FileDialogRequest::Purpose purpose);
@@ -185,6 +191,10 @@ private:
     int currentLineMarker = -1;
     int haltedLineMarker = -1;
     int frameLineMarker = -1;
+    int breakpointSettingsMarker = -1;
+    // The settings of breakpoints that have any, by the handle of their settings
+    // marker, which moves with its line as the text is edited.
+    QMap<int, BreakpointSettings> breakpointSettings;
     // The frames of the last halt, and the one whose locals the Variables tree shows
     // (0, the halted function, at every halt).
     QList<CallStackEntry> callStack;

@@ -3,18 +3,22 @@
 
 #include "windowmain.h"
 
+#include "breakpointdialog.h"
 #include "debuginfoview.h"
 #include "editorsetup.h"
 #include "luathread.h"
 #include "myscintilla.h"
 
 #include <QAction>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTreeWidget>
 
 #include <iostream>
+#include <utility>
 #include <stdexcept>
 
 // A failed operation of the script thread is reported on the console and changes
@@ -30,8 +34,55 @@ bool WindowMain::reportFailure(const std::function<void()> &operation)
     }
 }
 
+namespace {
+
+// Shows the tool tip of the line under the mouse, where `tipOf` has one.
+class LineTips : public QObject
+{
+public:
+    LineTips(MyScintilla *editor, std::function<QString(int line)> tipOf)
+        : QObject(editor), editor(editor), tipOf(std::move(tipOf))
+    {
+        editor->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QObject::eventFilter(watched, event);
+        const auto *help = static_cast<QHelpEvent *>(event);
+        // Only the margins: the text has tips of its own.
+        if (help->pos().x() >= marginsWidth())
+            return QObject::eventFilter(watched, event);
+        const long position = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT,
+                                                    static_cast<unsigned long>(help->pos().x()), long(help->pos().y()));
+        const int line = static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
+        const QString tip = tipOf(line);
+        if (tip.isEmpty())
+            return QObject::eventFilter(watched, event);
+        QToolTip::showText(help->globalPos(), tip, editor->viewport());
+        return true;
+    }
+
+private:
+    int marginsWidth() const
+    {
+        int width = 0;
+        for (int margin = 0; margin < editor->margins(); ++margin)
+            width += editor->marginWidth(margin);
+        return width;
+    }
+
+    MyScintilla *const editor;
+    const std::function<QString(int)> tipOf;
+};
+
+} // namespace
+
 void WindowMain::setUpDebugger()
 {
+    new LineTips(ui.scintilla, [this](int line) { return breakpointSettingsTip(line); });
     connect(ui.treeWidgetVariables, &QTreeWidget::itemExpanded, this,
             &WindowMain::slotDebugInfoVariablesItemExpanded);
     setUpCallStackTable(ui.tableWidgetCallStack);
@@ -67,10 +118,63 @@ void WindowMain::slotMarginClicked(int margin, int line, Qt::KeyboardModifiers)
         return;
     if (ui.scintilla->markersAtLine(line) & (1u << breakpointMarker)) {
         ui.scintilla->markerDelete(line, breakpointMarker);
+        forgetBreakpointSettings(line);
         reportFailure([&] { luaThread->RemoveBreakpoint(line + 1); });
     } else if (reportFailure([&] { luaThread->AddBreakpoint(line + 1); })) {
         ui.scintilla->markerAdd(line, breakpointMarker);
     }
+}
+
+// A right click opens the line's "Breakpoint" dialog; confirming it sets a breakpoint
+// there with the settings given.
+void WindowMain::slotMarginRightClicked(int margin, int line, Qt::KeyboardModifiers)
+{
+    if (margin != MarkerMargin)
+        return;
+    BreakpointSettings current;
+    for (auto it = breakpointSettings.cbegin(); it != breakpointSettings.cend(); ++it) {
+        if (ui.scintilla->markerLine(it.key()) == line)
+            current = it.value();
+    }
+    auto *dialog = new BreakpointDialog(line + 1, current, &BreakpointConditions::Check, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, line] { applyBreakpointSettings(line, dialog->settings()); });
+    dialog->open();
+}
+
+void WindowMain::applyBreakpointSettings(int line, const BreakpointSettings &settings)
+{
+    if (!(ui.scintilla->markersAtLine(line) & (1u << breakpointMarker))) {
+        if (!reportFailure([&] { luaThread->AddBreakpoint(line + 1); }))
+            return;
+        ui.scintilla->markerAdd(line, breakpointMarker);
+    }
+    forgetBreakpointSettings(line);
+    if (!reportFailure([&] { luaThread->SetBreakpointSettings(line + 1, settings); }) || settings.IsPlain())
+        return;
+    breakpointSettings.insert(ui.scintilla->markerAdd(line, breakpointSettingsMarker), settings);
+}
+
+void WindowMain::forgetBreakpointSettings(int line)
+{
+    for (auto it = breakpointSettings.begin(); it != breakpointSettings.end();) {
+        const int at = ui.scintilla->markerLine(it.key());
+        if (at == line || at < 0) {
+            ui.scintilla->markerDeleteHandle(it.key());
+            it = breakpointSettings.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+QString WindowMain::breakpointSettingsTip(int line) const
+{
+    for (auto it = breakpointSettings.cbegin(); it != breakpointSettings.cend(); ++it) {
+        if (ui.scintilla->markerLine(it.key()) == line)
+            return it.value().Describe();
+    }
+    return QString();
 }
 
 void WindowMain::on_actionHalt_triggered()
@@ -102,6 +206,8 @@ void WindowMain::on_actionClear_all_breakpoints_triggered()
 {
     reportFailure([&] { luaThread->ClearBreakpoints(); });
     ui.scintilla->markerDeleteAll(breakpointMarker);
+    ui.scintilla->markerDeleteAll(breakpointSettingsMarker);
+    breakpointSettings.clear();
     ui.scintilla->update();
 }
 

@@ -80,12 +80,15 @@ void HaltControl::WakeHalted()
 
 bool HaltControl::ShouldHaltAt(lua_State *state, int line) const
 {
-    if (debugCommand == CmdBreak) {
-        const int bound = stepDepth;
-        if (bound == -1 || bound >= lua_getdepth(state))
-            return true;
-    }
-    return breakpoints->Contains(line);
+    return IsRequestedHere(state) || breakpoints->Contains(line);
+}
+
+bool HaltControl::IsRequestedHere(lua_State *state) const
+{
+    if (debugCommand != CmdBreak)
+        return false;
+    const int bound = stepDepth;
+    return bound == -1 || bound >= lua_getdepth(state);
 }
 
 int HaltControl::HoldHalted(lua_State *state, int level, int line, bool stepsAllowed)

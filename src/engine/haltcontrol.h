@@ -61,6 +61,9 @@ public:
 
     // Script thread: whether the script halts at `line`, run by `state`.
     bool ShouldHaltAt(lua_State *state, int line) const;
+    // Script thread: whether a Halt or a step halts the script here, whatever the
+    // breakpoints say.
+    bool IsRequestedHere(lua_State *state) const;
     // Script thread: holds the script at `line` (of the function at `level` in `state`)
     // until a command or a stop releases it, and returns the command it acted on
     // (CmdNone after a stop). Steps are not allowed where the script can not go on

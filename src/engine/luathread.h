@@ -1,5 +1,6 @@
 #pragma once
 
+#include "breakpointconditions.h"
 #include "breakpointlist.h"
 #include "consoleinputqueue.h"
 #include "debugrecords.h"
@@ -97,6 +98,13 @@ public:
     bool IsDebugModeOn() override;
     int GetHaltedLine() override;
 
+    // Settings of the breakpoint on `line` (a condition, a hit count, a log message);
+    // they take effect only where the breakpoint list has the line. Throws
+    // std::runtime_error with the first syntax error, arming nothing then; plain
+    // settings remove the line's. RemoveBreakpoint and ClearBreakpoints drop them too.
+    void SetBreakpointSettings(int line, const BreakpointSettings &settings);
+    BreakpointSettings GetBreakpointSettings(int line) const;
+
     // Debugger commands, carried out by HaltControl. Throw std::runtime_error in the
     // wrong state ("not running", "debugger is halted").
     void SetDebugMode(bool on);
@@ -162,6 +170,7 @@ private:
     bool scriptIsConsoleLine = false;
     lua_State *luaState = nullptr;
     BreakpointList breakpoints;
+    BreakpointConditions breakpointConditions;
     HaltControl haltControl{&breakpoints, [this] { emit LuaHalted(); },
                             [this] { emit LuaContinued(); }};
     // Lets the interpreter skip the hook for lines that can not halt: open while a

@@ -18,11 +18,23 @@
 void LuaThread::ClearBreakpoints()
 {
     breakpoints.Clear();
+    breakpointConditions.Clear();
 }
 
 void LuaThread::RemoveBreakpoint(int line)
 {
     breakpoints.Remove(line);
+    breakpointConditions.Remove(line);
+}
+
+void LuaThread::SetBreakpointSettings(int line, const BreakpointSettings &settings)
+{
+    breakpointConditions.Set(line, settings);
+}
+
+BreakpointSettings LuaThread::GetBreakpointSettings(int line) const
+{
+    return breakpointConditions.Get(line);
 }
 
 void LuaThread::AddBreakpoint(int line)
@@ -97,6 +109,10 @@ void LuaThread::DebugHook(lua_State *state, lua_Debug *record)
     if (QThread::currentThread() != thread || lua_gethook(thread->luaState) == nullptr)
         return;
     if (!thread->haltControl.ShouldHaltAt(state, record->currentline))
+        return;
+    // A breakpoint's settings narrow its own halt, never that of a step or Halt.
+    if (!thread->haltControl.IsRequestedHere(state) &&
+        !thread->breakpointConditions.ShouldHalt(state, record, record->currentline))
         return;
     thread->haltControl.HoldHalted(state, 0, record->currentline, true);
 }

@@ -1,3 +1,4 @@
+#include "breakpointdialog.h"
 #include "editorsetup.h"
 #include "luathread.h"
 #include "timescale.h"
@@ -8,7 +9,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QTemporaryDir>
 #include <QSplitter>
 #include <QTableWidget>
@@ -24,6 +28,7 @@ constexpr int BreakpointMarker = 0;
 constexpr int CurrentLineMarker = 1;
 constexpr int HaltedLineMarker = 2;
 constexpr int FrameLineMarker = 3;
+constexpr int BreakpointSettingsMarker = 4;
 
 bool hasMarker(const WindowMainForm &ui, int line, int marker)
 {
@@ -395,6 +400,87 @@ private slots:
         finishRun(window);
         QTRY_VERIFY_WITH_TIMEOUT(ui.console->toPlainText().contains(QStringLiteral("ERROR: ") + message),
                                  TryTimeoutMs());
+    }
+
+    // Through the dialog: a condition that is no expression is refused in the dialog,
+    // a valid one and a log point are armed, survive an edit above them, show their
+    // settings as the margin's tip, and narrow the halt in the run.
+    void breakpointDialogArmsConditionsAndLogPoints()
+    {
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        window.show();
+        ui.scintilla->setText(QStringLiteral("local total = 0\n"      // 1
+                                             "for i = 1, 5 do\n"      // 2
+                                             "  total = total + i\n"  // 3
+                                             "end\n"                  // 4
+                                             "print('total', total)\n")); // 5
+        LuaThread *thread = window.scriptThread();
+        const auto openDialog = [&](int line) {
+            emit ui.scintilla->marginRightClicked(MarkerMargin, line, Qt::NoModifier);
+            auto *dialog = window.findChild<BreakpointDialog *>();
+            return dialog;
+        };
+        BreakpointDialog *dialog = openDialog(2);
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Breakpoint"));
+        QTRY_VERIFY(dialog->isVisible());
+        auto *condition = dialog->findChild<QLineEdit *>(QStringLiteral("conditionEdit"));
+        QCOMPARE(dialog->focusWidget(), static_cast<QWidget *>(condition));
+        QTest::keyClicks(condition, QStringLiteral("while true do end"));
+        QTest::keyClick(condition, Qt::Key_Return);
+        QVERIFY(dialog->isVisible());
+        auto *error = dialog->findChild<QLabel *>(QStringLiteral("errorLabel"));
+        QVERIFY2(error->isVisibleTo(dialog) && error->text().startsWith(QStringLiteral("condition: ")),
+                 qPrintable(error->text()));
+        QVERIFY(!thread->IsBreakpoint(3));
+        QVERIFY(!hasMarker(ui, 2, BreakpointMarker));
+        condition->clear();
+        QTest::keyClicks(condition, QStringLiteral("i == 4"));
+        QTest::keyClick(condition, Qt::Key_Return);
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(thread->IsBreakpoint(3));
+        QVERIFY(hasMarker(ui, 2, BreakpointMarker));
+        QVERIFY(hasMarker(ui, 2, BreakpointSettingsMarker));
+        QCOMPARE(thread->GetBreakpointSettings(3).condition, QStringLiteral("i == 4"));
+        QTRY_COMPARE(window.findChildren<BreakpointDialog *>().size(), 0);
+
+        dialog = openDialog(4);
+        QVERIFY(dialog != nullptr);
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("logMessageEdit")),
+                         QStringLiteral("sum is {total}, {nothing"));
+        QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("logMessageEdit")), Qt::Key_Return);
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("errorLabel"))->text(),
+                 QStringLiteral("log message: unclosed '{'"));
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("logMessageEdit")), Qt::Key_Backspace);
+        QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("logMessageEdit")), Qt::Key_Return);
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(hasMarker(ui, 4, BreakpointSettingsMarker));
+        QTRY_COMPARE(window.findChildren<BreakpointDialog *>().size(), 0);
+
+        // The markers move with their lines; the settings go with them.
+        ui.scintilla->insertAt(QStringLiteral("-- moved down\n"), 0, 0);
+        QCOMPARE(linesWithMarker(ui, BreakpointSettingsMarker), QList<int>({3, 5}));
+
+        // The margin's tip names the settings.
+        QWidget *viewport = ui.scintilla->viewport();
+        const long position = ui.scintilla->positionFromLineIndex(3, 0);
+        const QPoint inMargin(ui.scintilla->marginWidth(0) + ui.scintilla->marginWidth(1) / 2,
+                              int(ui.scintilla->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0ul, position)) + 3);
+        QHelpEvent help(QEvent::ToolTip, inMargin, viewport->mapToGlobal(inMargin));
+        QApplication::sendEvent(viewport, &help);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("condition: i == 4"));
+
+        ui.actionDebug->trigger();
+        ui.actionRun->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(ui.actionContinue->isEnabled(), ScaledMs(5000));
+        QCOMPARE(thread->GetHaltedLine(), 4);
+        QCOMPARE(childTexts(topLevelNamed(ui.treeWidgetVariables, QStringLiteral("local"))),
+                 QStringList({"i=4", "total=6"}));
+        finishRun(window);
+        QTRY_VERIFY2_WITH_TIMEOUT(ui.console->toPlainText().contains(QStringLiteral("sum is 15\ntotal\t15\n")),
+                                  qPrintable(ui.console->toPlainText()), TryTimeoutMs());
     }
 
     // Both locals show the name they were declared with, and each opens its own table.

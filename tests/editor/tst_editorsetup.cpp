@@ -94,6 +94,7 @@ void TestEditorSetup::markerNumbersAreTheFirstFree()
     QCOMPARE(fresh.markers.currentLine, 1);
     QCOMPARE(fresh.markers.haltedLine, 2);
     QCOMPARE(fresh.markers.frameLine, 3);
+    QCOMPARE(fresh.markers.breakpointSettings, 4);
 }
 
 void TestEditorSetup::markerSymbols()
@@ -103,6 +104,8 @@ void TestEditorSetup::markerSymbols()
              long(QsciScintilla::Circle));
     QCOMPARE(setup.send(QsciScintillaBase::SCI_MARKERSYMBOLDEFINED, setup.markers.currentLine),
              long(QsciScintilla::RightArrow));
+    QCOMPARE(setup.send(QsciScintillaBase::SCI_MARKERSYMBOLDEFINED, setup.markers.breakpointSettings),
+             long(QsciScintilla::Rectangle));
     for (int background : {setup.markers.haltedLine, setup.markers.frameLine})
         QCOMPARE(setup.send(QsciScintillaBase::SCI_MARKERSYMBOLDEFINED, background),
                  long(QsciScintilla::Background));

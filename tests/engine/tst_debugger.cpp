@@ -58,6 +58,8 @@ public:
         thread.ClearBreakpoints();
         for (int line : breakpoints)
             thread.AddBreakpoint(line);
+        if (beforeRun)
+            beforeRun();
         thread.ExecuteCode(code);
     }
 
@@ -76,6 +78,7 @@ public:
 
     QList<HaltRecord> halts;
     std::function<void()> onHalt;
+    std::function<void()> beforeRun;
     bool answerHalts = true;
     int continued = 0;
     int stopped = 0;
@@ -751,7 +754,8 @@ private slots:
             }
             for (const CallStackEntry &entry : thread.GetCallStack())
                 mainChunks << entry.mainChunk;
-            const VariableEntry *s = Find(thread.GetLocalVariables(1), QStringLiteral("s"));
+            const QList<VariableEntry> callerLocals = thread.GetLocalVariables(1);
+            const VariableEntry *s = Find(callerLocals, QStringLiteral("s"));
             expandedInCaller = Describe(thread.ExpandLocalTable({s ? s->key : QVariant()}, LuaThread::AllEntries, 1));
             expandedInHalted = Describe(thread.ExpandLocalTable({s ? s->key : QVariant()}));
         };
@@ -772,6 +776,147 @@ private slots:
         QCOMPARE(mainChunks, QList<bool>({false, false, true}));
         QCOMPARE(expandedInCaller, QStringLiteral("k=5:number"));
         QCOMPARE(expandedInHalted, QString()); // local 2 of inner is q, a number
+    }
+
+    void breakpointSettingsNarrowTheHalt_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QList<int>>("breakpoints");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<int>("hitMode");
+        QTest::addColumn<int>("hitCount");
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<QList<DebugSession::Command>>("commands");
+        QTest::addColumn<QString>("watch");
+        QTest::addColumn<QStringList>("watched");
+        QTest::addColumn<QString>("expectedOut");
+        QTest::addColumn<QString>("errPart");
+        const QString loop = QStringLiteral("local function make()\n"       // 1
+                                            "  local up = 3\n"              // 2
+                                            "  return function(n)\n"        // 3
+                                            "    local sq = n * n\n"        // 4
+                                            "    return sq + up\n"          // 5
+                                            "  end\n"                       // 6
+                                            "end\n"                         // 7
+                                            "limit = 4 n = 99 up = 0\n"     // 8
+                                            "local f = make()\n"            // 9
+                                            "local total = 0\n"             // 10
+                                            "for i = 1, 6 do\n"             // 11
+                                            "  total = total + f(i)\n"      // 12
+                                            "end\n"                         // 13
+                                            "print(total)\n");              // 14
+        const QString done = QStringLiteral("109\n");
+        using C = QList<DebugSession::Command>;
+        const int every = BreakpointSettings::EveryHit;
+        const int nth = BreakpointSettings::NthHitOnly;
+        const int everyNth = BreakpointSettings::EveryNthHit;
+        QTest::newRow("condition on a local") << loop << QList<int>{12} << "i == 4" << every << 1 << "" << C{}
+                                              << "i" << QStringList{"4"} << done << "";
+        QTest::newRow("condition on a global") << loop << QList<int>{12} << "i > limit" << every << 1 << "" << C{}
+                                               << "i" << QStringList{"5", "6"} << done << "";
+        QTest::newRow("condition on an upvalue") << loop << QList<int>{5} << "up == 3 and sq > 20" << every << 1
+                                                 << "" << C{} << "n" << QStringList{"5", "6"} << done << "";
+        QTest::newRow("a local hides a global of its name")
+            << loop << QList<int>{5} << "n == 2" << every << 1 << "" << C{} << "n" << QStringList{"2"} << done << "";
+        QTest::newRow("halt on the n-th hit") << loop << QList<int>{12} << "" << nth << 3 << "" << C{} << "i"
+                                              << QStringList{"3"} << done << "";
+        QTest::newRow("every n-th hit") << loop << QList<int>{12} << "" << everyNth << 2 << "" << C{} << "i"
+                                        << QStringList{"2", "4", "6"} << done << "";
+        QTest::newRow("hits count where the condition holds")
+            << loop << QList<int>{12} << "i > 2" << nth << 2 << "" << C{} << "i" << QStringList{"4"} << done << "";
+        QTest::newRow("log point prints and goes on")
+            << loop << QList<int>{12} << "" << every << 1 << "i={i} total={total}" << C{} << "i" << QStringList{}
+            << "i=1 total=0\ni=2 total=4\ni=3 total=11\ni=4 total=23\ni=5 total=42\ni=6 total=70\n109\n" << "";
+        QTest::newRow("log point with a condition")
+            << loop << QList<int>{12} << "i % 3 == 0" << every << 1 << "{i}: {f(i) / 2}" << C{} << "i"
+            << QStringList{} << "3: 6\n6: 19.5\n109\n" << "";
+        QTest::newRow("a failing condition halts and says so")
+            << loop << QList<int>{12} << "nothing.field > 1" << every << 1 << "" << C{} << "i"
+            << QStringList{"1", "2", "3", "4", "5", "6"} << done
+            << "breakpoint condition failed: [\"return nothing.field > 1\"] LINE 1: attempt to index global 'nothing' (a nil value)\n";
+        QTest::newRow("a step halts on a false condition")
+            << loop << QList<int>{10, 12} << "false" << every << 1 << ""
+            << C{&LuaThread::StepOver, &LuaThread::StepOver} << "total" << QStringList{"nil", "0", "0"} << done << "";
+        QTest::newRow("condition inside a coroutine")
+            << QStringLiteral("local co = coroutine.wrap(function(a)\n"   // 1
+                              "  for k = 1, 3 do\n"                       // 2
+                              "    local v = a * k\n"                     // 3
+                              "    coroutine.yield(v)\n"                  // 4
+                              "  end\n"                                   // 5
+                              "end)\n"                                    // 6
+                              "for j = 1, 3 do co(10) end\n"              // 7
+                              "print('end')\n")                           // 8
+            << QList<int>{4} << "v == 20 and a == 10" << every << 1 << "" << C{} << "k" << QStringList{"2"}
+            << "end\n" << "";
+    }
+
+    void breakpointSettingsNarrowTheHalt()
+    {
+        QFETCH(QString, code);
+        QFETCH(QList<int>, breakpoints);
+        QFETCH(QString, condition);
+        QFETCH(int, hitMode);
+        QFETCH(int, hitCount);
+        QFETCH(QString, log);
+        QFETCH(QList<DebugSession::Command>, commands);
+        QFETCH(QString, watch);
+        QFETCH(QStringList, watched);
+        QFETCH(QString, expectedOut);
+        QFETCH(QString, errPart);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        QStringList seen;
+        session.onHalt = [&] {
+            const QList<VariableEntry> locals = thread.GetLocalVariables();
+            const VariableEntry *entry = Find(locals, watch);
+            seen << (entry ? entry->value : QStringLiteral("nil"));
+        };
+        BreakpointSettings settings;
+        settings.condition = condition;
+        settings.hitMode = BreakpointSettings::HitMode(hitMode);
+        settings.hitCount = hitCount;
+        settings.logMessage = log;
+        session.beforeRun = [&] { thread.SetBreakpointSettings(breakpoints.last(), settings); };
+        session.start(code, breakpoints, commands);
+        QVERIFY(session.finish());
+        QCOMPARE(seen, watched);
+        QCOMPARE(QString::fromStdString(streams.takeOut()), expectedOut);
+        QCOMPARE(QString::fromStdString(streams.takeErr()), errPart.repeated(watched.size() && !errPart.isEmpty() ? watched.size() : 0));
+    }
+
+    // A setting that can not be armed is refused with its first error and leaves the
+    // breakpoint plain.
+    void badBreakpointSettingsAreRefused_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<QString>("errorStart");
+        QTest::newRow("a statement as condition") << "while true do end" << "" << "condition: ";
+        QTest::newRow("half an expression") << "a ==" << "" << "condition: ";
+        QTest::newRow("unclosed brace in the log") << "" << "value {x" << "log message: unclosed '{'";
+        QTest::newRow("bad expression in the log") << "" << "value {x +}" << "log message: ";
+    }
+
+    void badBreakpointSettingsAreRefused()
+    {
+        QFETCH(QString, condition);
+        QFETCH(QString, log);
+        QFETCH(QString, errorStart);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        BreakpointSettings settings;
+        settings.condition = condition;
+        settings.logMessage = log;
+        const QString refusal = Refusal([&] { thread.SetBreakpointSettings(3, settings); });
+        QVERIFY2(refusal.startsWith(errorStart) && refusal.size() > errorStart.size() - 1, qPrintable(refusal));
+        QCOMPARE(BreakpointConditions::Check(settings), refusal);
+        QVERIFY(thread.GetBreakpointSettings(3).IsPlain());
+        // Removing a breakpoint drops its settings.
+        settings = BreakpointSettings();
+        settings.condition = QStringLiteral("x > 1");
+        thread.SetBreakpointSettings(3, settings);
+        QCOMPARE(thread.GetBreakpointSettings(3), settings);
+        thread.RemoveBreakpoint(3);
+        QVERIFY(thread.GetBreakpointSettings(3).IsPlain());
     }
 
     void resetEndsDebugMode()

@@ -1,0 +1,412 @@
+#include "breakpointconditions.h"
+
+#include <QStringList>
+
+#include <lauxlib.h>
+#include <lua.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <stdexcept>
+
+namespace {
+
+struct LogPart
+{
+    QByteArray text; // literal text, or the source of an expression
+    bool expression = false;
+};
+
+// Splits "a {x} b" into its literal texts and expressions; a brace inside an
+// expression (a table constructor) nests.
+bool ParseLogMessage(const QString &message, std::vector<LogPart> &parts)
+{
+    const QByteArray bytes = message.toLatin1();
+    LogPart literal;
+    for (int i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '{') {
+            literal.text += bytes[i];
+            continue;
+        }
+        int depth = 1;
+        int end = i + 1;
+        for (; end < bytes.size() && depth > 0; ++end) {
+            if (bytes[end] == '{')
+                ++depth;
+            else if (bytes[end] == '}')
+                --depth;
+        }
+        if (depth > 0)
+            return false;
+        if (!literal.text.isEmpty())
+            parts.push_back(literal);
+        literal = LogPart();
+        parts.push_back({bytes.mid(i + 1, end - i - 2), true});
+        i = end - 1;
+    }
+    if (!literal.text.isEmpty())
+        parts.push_back(literal);
+    return true;
+}
+
+QByteArray ExpressionChunk(const QByteArray &expression)
+{
+    return QByteArrayLiteral("return ") + expression;
+}
+
+// Loads an expression as a function on top of the stack, or returns the error text.
+QString LoadExpression(lua_State *state, const QByteArray &expression)
+{
+    const QByteArray chunk = ExpressionChunk(expression);
+    if (luaL_loadbuffer(state, chunk.constData(), static_cast<size_t>(chunk.size()), chunk.constData()) == 0)
+        return QString();
+    const QString error = QString::fromLatin1(lua_tostring(state, -1));
+    lua_pop(state, 1);
+    return error.isEmpty() ? QStringLiteral("can not compile") : error;
+}
+
+// The frame whose names the expressions see; set on the script thread for the time
+// of one evaluation.
+struct Frame
+{
+    lua_State *state = nullptr;
+    lua_Debug *record = nullptr;
+};
+thread_local Frame currentFrame;
+
+class FrameScope
+{
+public:
+    FrameScope(lua_State *state, lua_Debug *record)
+        : saved(currentFrame)
+    {
+        currentFrame = {state, record};
+    }
+    ~FrameScope() { currentFrame = saved; }
+    FrameScope(const FrameScope &) = delete;
+    FrameScope &operator=(const FrameScope &) = delete;
+
+private:
+    const Frame saved;
+};
+
+// Pushes the function of the current frame.
+void PushFrameFunction(lua_State *state)
+{
+    lua_getinfo(currentFrame.state, "f", currentFrame.record);
+    lua_xmove(currentFrame.state, state, 1);
+}
+
+// __index of the expressions' environment: a local of the frame (the innermost of
+// that name), an upvalue of its function, or a global of its function's environment.
+int ResolveName(lua_State *state)
+{
+    if (currentFrame.state == nullptr)
+        return 0;
+    if (lua_type(state, 2) == LUA_TSTRING) {
+        const char *name = lua_tostring(state, 2);
+        int found = 0;
+        for (int i = 1; const char *local = lua_getlocal(currentFrame.state, currentFrame.record, i); ++i) {
+            lua_pop(currentFrame.state, 1);
+            if (std::strcmp(local, name) == 0)
+                found = i;
+        }
+        if (found > 0) {
+            lua_getlocal(currentFrame.state, currentFrame.record, found);
+            lua_xmove(currentFrame.state, state, 1);
+            return 1;
+        }
+        PushFrameFunction(state);
+        const int function = lua_gettop(state);
+        for (int i = 1; const char *upvalue = lua_getupvalue(state, function, i); ++i) {
+            if (std::strcmp(upvalue, name) == 0)
+                return 1;
+            lua_pop(state, 1);
+        }
+        lua_settop(state, 2);
+    }
+    PushFrameFunction(state);
+    lua_getfenv(state, -1);
+    lua_pushvalue(state, 2);
+    lua_gettable(state, -2);
+    return 1;
+}
+
+// __newindex: an assignment in an expression goes to the frame function's globals.
+int AssignName(lua_State *state)
+{
+    if (currentFrame.state == nullptr)
+        return 0;
+    PushFrameFunction(state);
+    lua_getfenv(state, -1);
+    lua_pushvalue(state, 2);
+    lua_pushvalue(state, 3);
+    lua_settable(state, -3);
+    return 0;
+}
+
+// Pushes the environment every expression runs in, made once per interpreter.
+void PushEnvironment(lua_State *state)
+{
+    static const char key = 0;
+    lua_pushlightuserdata(state, const_cast<char *>(&key));
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    if (lua_istable(state, -1))
+        return;
+    lua_pop(state, 1);
+    lua_newtable(state);
+    lua_newtable(state);
+    lua_pushcfunction(state, &ResolveName);
+    lua_setfield(state, -2, "__index");
+    lua_pushcfunction(state, &AssignName);
+    lua_setfield(state, -2, "__newindex");
+    lua_setmetatable(state, -2);
+    lua_pushlightuserdata(state, const_cast<char *>(&key));
+    lua_pushvalue(state, -2);
+    lua_rawset(state, LUA_REGISTRYINDEX);
+}
+
+// The value on top of the stack as the debugger's value texts show it.
+QByteArray ValueText(lua_State *state)
+{
+    switch (lua_type(state, -1)) {
+    case LUA_TNIL:
+        return QByteArrayLiteral("nil");
+    case LUA_TBOOLEAN:
+        return lua_toboolean(state, -1) ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    case LUA_TNUMBER:
+    case LUA_TSTRING: {
+        lua_pushvalue(state, -1);
+        size_t length = 0;
+        const char *text = lua_tolstring(state, -1, &length);
+        QByteArray bytes(text, static_cast<int>(length));
+        lua_pop(state, 1);
+        return bytes;
+    }
+    default: {
+        char address[64];
+        std::snprintf(address, sizeof address, "0x%llx",
+                      static_cast<unsigned long long>(reinterpret_cast<quintptr>(lua_topointer(state, -1))));
+        return QByteArray(address);
+    }
+    }
+}
+
+} // namespace
+
+struct BreakpointConditions::Armed
+{
+    unsigned version = 0;
+    BreakpointSettings settings;
+    QByteArray condition;
+    std::vector<LogPart> logParts;
+};
+
+struct BreakpointConditions::Compiled
+{
+    unsigned version = 0;
+    int condition = LUA_NOREF;
+    std::vector<int> logExpressions; // one per expression part, in order
+    long long hits = 0;
+};
+
+bool BreakpointSettings::IsPlain() const
+{
+    return condition.trimmed().isEmpty() && hitMode == EveryHit && logMessage.isEmpty();
+}
+
+QString BreakpointSettings::Describe() const
+{
+    QStringList parts;
+    if (!condition.trimmed().isEmpty())
+        parts << QStringLiteral("condition: ") + condition;
+    if (hitMode == NthHitOnly)
+        parts << QStringLiteral("halt on hit %1").arg(hitCount);
+    else if (hitMode == EveryNthHit)
+        parts << QStringLiteral("every %1. hit").arg(hitCount);
+    if (!logMessage.isEmpty())
+        parts << QStringLiteral("log: ") + logMessage;
+    return parts.join(QLatin1Char('\n'));
+}
+
+bool BreakpointSettings::operator==(const BreakpointSettings &other) const
+{
+    return condition == other.condition && hitMode == other.hitMode && hitCount == other.hitCount &&
+           logMessage == other.logMessage;
+}
+
+BreakpointConditions::BreakpointConditions() = default;
+BreakpointConditions::~BreakpointConditions() = default;
+
+QString BreakpointConditions::Check(const BreakpointSettings &settings)
+{
+    if (settings.hitMode != BreakpointSettings::EveryHit && settings.hitCount < 1)
+        return QStringLiteral("hit count: must be at least 1");
+    std::vector<LogPart> parts;
+    if (!ParseLogMessage(settings.logMessage, parts))
+        return QStringLiteral("log message: unclosed '{'");
+    // A state of its own: the script's may be running on its thread.
+    std::unique_ptr<lua_State, void (*)(lua_State *)> checker(luaL_newstate(), &lua_close);
+    if (!checker)
+        return QStringLiteral("not enough memory");
+    if (!settings.condition.trimmed().isEmpty()) {
+        const QString error = LoadExpression(checker.get(), settings.condition.toLatin1());
+        if (!error.isEmpty())
+            return QStringLiteral("condition: ") + error;
+    }
+    for (const LogPart &part : parts) {
+        if (!part.expression)
+            continue;
+        const QString error = LoadExpression(checker.get(), part.text);
+        if (!error.isEmpty())
+            return QStringLiteral("log message: ") + error;
+    }
+    return QString();
+}
+
+void BreakpointConditions::Set(int line, const BreakpointSettings &settings)
+{
+    if (settings.IsPlain()) {
+        Remove(line);
+        return;
+    }
+    const QString error = Check(settings);
+    if (!error.isEmpty())
+        throw std::runtime_error(error.toStdString());
+    auto entry = std::make_shared<Armed>();
+    entry->settings = settings;
+    if (!settings.condition.trimmed().isEmpty())
+        entry->condition = settings.condition.toLatin1();
+    ParseLogMessage(settings.logMessage, entry->logParts);
+    std::lock_guard<std::mutex> guard(lock);
+    entry->version = nextVersion++;
+    armed[line] = std::move(entry);
+}
+
+void BreakpointConditions::Remove(int line)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    armed.erase(line);
+}
+
+void BreakpointConditions::Clear()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    armed.clear();
+}
+
+BreakpointSettings BreakpointConditions::Get(int line) const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    const auto found = armed.find(line);
+    return found == armed.end() ? BreakpointSettings() : found->second->settings;
+}
+
+void BreakpointConditions::BeginRun()
+{
+    for (auto &entry : compiled)
+        entry.second.hits = 0;
+}
+
+void BreakpointConditions::ForgetCompiled()
+{
+    compiled.clear();
+}
+
+void BreakpointConditions::Release(lua_State *state, Compiled &entry)
+{
+    luaL_unref(state, LUA_REGISTRYINDEX, entry.condition);
+    for (int reference : entry.logExpressions)
+        luaL_unref(state, LUA_REGISTRYINDEX, reference);
+    entry = Compiled();
+}
+
+bool BreakpointConditions::Compile(lua_State *state, const Armed &settings, Compiled &entry, QString &error)
+{
+    entry.version = settings.version;
+    const auto load = [&](const QByteArray &source, int &reference) {
+        error = LoadExpression(state, source);
+        if (!error.isEmpty())
+            return false;
+        PushEnvironment(state);
+        lua_setfenv(state, -2);
+        reference = luaL_ref(state, LUA_REGISTRYINDEX);
+        return true;
+    };
+    if (!settings.condition.isEmpty() && !load(settings.condition, entry.condition))
+        return false;
+    for (const LogPart &part : settings.logParts) {
+        if (!part.expression)
+            continue;
+        entry.logExpressions.push_back(LUA_NOREF);
+        if (!load(part.text, entry.logExpressions.back()))
+            return false;
+    }
+    return true;
+}
+
+bool BreakpointConditions::ShouldHalt(lua_State *state, lua_Debug *record, int line)
+{
+    std::shared_ptr<const Armed> settings;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        const auto found = armed.find(line);
+        if (found == armed.end())
+            return true;
+        settings = found->second;
+    }
+    if (!lua_checkstack(state, 8))
+        return true;
+    Compiled &entry = compiled[line];
+    if (entry.version != settings->version) {
+        Release(state, entry);
+        QString error;
+        if (!Compile(state, *settings, entry, error)) {
+            Release(state, entry);
+            std::cerr << "breakpoint condition failed: " << error.toLatin1().constData() << std::endl;
+            return true;
+        }
+    }
+    const FrameScope frame(state, record);
+    const auto evaluate = [&](int reference) {
+        lua_rawgeti(state, LUA_REGISTRYINDEX, reference);
+        return lua_pcall(state, 0, 1, 0) == 0;
+    };
+    if (entry.condition != LUA_NOREF) {
+        if (!evaluate(entry.condition)) {
+            const char *message = lua_tostring(state, -1);
+            std::cerr << "breakpoint condition failed: " << (message ? message : "unknown") << std::endl;
+            lua_pop(state, 1);
+            return true;
+        }
+        const bool holds = lua_toboolean(state, -1) != 0;
+        lua_pop(state, 1);
+        if (!holds)
+            return false;
+    }
+    ++entry.hits;
+    const long long every = settings->settings.hitCount;
+    if (settings->settings.hitMode == BreakpointSettings::NthHitOnly && entry.hits != every)
+        return false;
+    if (settings->settings.hitMode == BreakpointSettings::EveryNthHit && entry.hits % every != 0)
+        return false;
+    if (settings->logParts.empty())
+        return true;
+    QByteArray text;
+    size_t next = 0;
+    for (const LogPart &part : settings->logParts) {
+        if (!part.expression) {
+            text += part.text;
+            continue;
+        }
+        const bool ok = evaluate(entry.logExpressions[next++]);
+        const QByteArray value = ValueText(state);
+        text += ok ? value : QByteArrayLiteral("{") + value + QByteArrayLiteral("}");
+        lua_pop(state, 1);
+    }
+    text += '\n';
+    std::cout.write(text.constData(), text.size());
+    std::cout.flush();
+    return false;
+}
