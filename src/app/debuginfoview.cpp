@@ -99,3 +99,27 @@ void showTableEntries(QTreeWidgetItem *item, const QList<VariableEntry> &entries
     for (int i = 0; i < entries.size() && i < MaxExpandedTableEntries; ++i)
         item->addChild(makeEntryItem(entries[i]));
 }
+
+void fillWatchTree(QTreeWidget *tree, const QStringList &expressions, const QList<VariableEntry> &values)
+{
+    tree->clear();
+    for (int i = 0; i < expressions.size(); ++i) {
+        QTreeWidgetItem *item = i < values.size() ? makeEntryItem(values[i])
+                                                  : new QTreeWidgetItem(QStringList{expressions[i]});
+        item->setText(0, expressions[i]);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        tree->addTopLevelItem(item);
+    }
+}
+
+std::optional<WatchPath> unexpandedWatchPath(const QTreeWidgetItem *item)
+{
+    if (item->childCount() != 1 || !isPlaceholder(item->child(0)))
+        return std::nullopt;
+    const TablePath below = tablePathOf(item);
+    WatchPath path;
+    path.watch = below.root->treeWidget()->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(below.root));
+    path.keys = below.keys;
+    path.keys.prepend(below.root->data(0, Qt::UserRole));
+    return path;
+}

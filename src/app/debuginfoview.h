@@ -5,7 +5,10 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 class QTableWidget;
 class QTreeWidget;
@@ -51,3 +54,17 @@ TablePath tablePathOf(const QTreeWidgetItem *item);
 // Replaces the children of `item` by its table's entries (at most
 // MaxExpandedTableEntries).
 void showTableEntries(QTreeWidgetItem *item, const QList<VariableEntry> &entries);
+
+// The Watch tree: one top-level item per expression, editable in its first column,
+// with the value and type of `values` beside it (none while `values` is empty, when
+// the script is not halted). Tables expand like those of the Variables tree.
+void fillWatchTree(QTreeWidget *tree, const QStringList &expressions, const QList<VariableEntry> &values);
+
+// For an item of the Watch tree that has not been expanded yet: the index of its
+// watch and the keys of the path from that watch's value down to the item.
+struct WatchPath
+{
+    int watch = -1;
+    QList<QVariant> keys;
+};
+std::optional<WatchPath> unexpandedWatchPath(const QTreeWidgetItem *item);

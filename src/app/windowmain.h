@@ -131,6 +131,10 @@ private slots:
     void slotDebugInfoVariablesItemExpanded(QTreeWidgetItem *item);
     void slotCallStackFrameSelected();
     void slotMarginRightClicked(int margin, int line, Qt::KeyboardModifiers state);
+    void slotAddWatch();
+    void slotRemoveWatch();
+    void slotWatchEdited(QTreeWidgetItem *item, int column);
+    void slotWatchItemExpanded(QTreeWidgetItem *item);
     void slotContextMenuRequest(QPoint pos);
     void slotZoomToFit();
     void slotDiagramSaveImage();
@@ -152,6 +156,7 @@ private:
     void clearCurrentLineMarker();
     void showHaltedScript();
     void showFrameVariables();
+    void showWatches();
     void markSelectedFrameLine();
     void applyBreakpointSettings(int line, const BreakpointSettings &settings);
     void forgetBreakpointSettings(int line);
@@ -199,6 +204,8 @@ private:
     // (0, the halted function, at every halt).
     QList<CallStackEntry> callStack;
     int selectedFrame = 0;
+    // The expressions of the Watch page, kept in the settings.
+    QStringList watches;
     QFont editorFont;
     std::unique_ptr<QsciLexerLua> luaLexer;
     LuaCompletion *completion = nullptr; // owned by the lexer

@@ -86,6 +86,26 @@ void WindowMain::setUpDebugger()
     connect(ui.treeWidgetVariables, &QTreeWidget::itemExpanded, this,
             &WindowMain::slotDebugInfoVariablesItemExpanded);
     setUpCallStackTable(ui.tableWidgetCallStack);
+
+    QTreeWidget *watch = ui.treeWidgetWatch;
+    watch->setColumnCount(3);
+    watch->setHeaderLabels({QStringLiteral("expression"), QStringLiteral("value"), QStringLiteral("type")});
+    // Only the expression is edited, by a double click or by adding a watch.
+    watch->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    watch->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *addWatch = new QAction(QStringLiteral("Add watch"), watch);
+    addWatch->setObjectName(QStringLiteral("actionAddWatch"));
+    auto *removeWatch = new QAction(QStringLiteral("Remove watch"), watch);
+    removeWatch->setObjectName(QStringLiteral("actionRemoveWatch"));
+    watch->addActions({addWatch, removeWatch});
+    connect(addWatch, &QAction::triggered, this, &WindowMain::slotAddWatch);
+    connect(removeWatch, &QAction::triggered, this, &WindowMain::slotRemoveWatch);
+    connect(watch, &QTreeWidget::itemChanged, this, &WindowMain::slotWatchEdited);
+    connect(watch, &QTreeWidget::itemExpanded, this, &WindowMain::slotWatchItemExpanded);
+    connect(watch, &QTreeWidget::itemDoubleClicked, this, [watch](QTreeWidgetItem *item) {
+        if (item->parent() == nullptr)
+            watch->editItem(item, 0);
+    });
     connect(ui.tableWidgetCallStack, &QTableWidget::itemSelectionChanged, this,
             &WindowMain::slotCallStackFrameSelected);
 }
@@ -250,6 +270,66 @@ void WindowMain::showHaltedScript()
         }
     }
     showFrameVariables();
+    showWatches();
+}
+
+// Evaluated in the selected frame while the script is halted; otherwise the
+// expressions stand alone.
+void WindowMain::showWatches()
+{
+    QList<VariableEntry> values;
+    if (!watches.isEmpty() && luaThread->GetHaltedLine() != -1)
+        reportFailure([&] { values = luaThread->EvaluateWatches(watches, selectedFrame); });
+    const QSignalBlocker quiet(ui.treeWidgetWatch);
+    fillWatchTree(ui.treeWidgetWatch, watches, values);
+}
+
+void WindowMain::slotAddWatch()
+{
+    watches.append(QString());
+    showWatches();
+    QTreeWidgetItem *item = ui.treeWidgetWatch->topLevelItem(watches.size() - 1);
+    ui.tabWidgetDebugInfo->setCurrentWidget(ui.tabWatch);
+    ui.treeWidgetWatch->setCurrentItem(item);
+    ui.treeWidgetWatch->editItem(item, 0);
+}
+
+void WindowMain::slotRemoveWatch()
+{
+    QTreeWidgetItem *item = ui.treeWidgetWatch->currentItem();
+    while (item != nullptr && item->parent() != nullptr)
+        item = item->parent();
+    const int index = item ? ui.treeWidgetWatch->indexOfTopLevelItem(item) : -1;
+    if (index < 0 || index >= watches.size())
+        return;
+    watches.removeAt(index);
+    showWatches();
+}
+
+// An expression edited to nothing removes its watch.
+void WindowMain::slotWatchEdited(QTreeWidgetItem *item, int column)
+{
+    const int index = ui.treeWidgetWatch->indexOfTopLevelItem(item);
+    if (column != 0 || index < 0 || index >= watches.size())
+        return;
+    const QString expression = item->text(0).trimmed();
+    if (expression.isEmpty())
+        watches.removeAt(index);
+    else
+        watches[index] = expression;
+    // Not at once: the tree is still inside the edit that changed the item.
+    QMetaObject::invokeMethod(this, [this] { showWatches(); }, Qt::QueuedConnection);
+}
+
+void WindowMain::slotWatchItemExpanded(QTreeWidgetItem *item)
+{
+    const std::optional<WatchPath> path = unexpandedWatchPath(item);
+    if (!path || path->watch < 0 || path->watch >= watches.size())
+        return;
+    reportFailure([&] {
+        showTableEntries(item, luaThread->ExpandWatchTable(watches[path->watch], path->keys,
+                                                           MaxExpandedTableEntries, selectedFrame));
+    });
 }
 
 void WindowMain::showFrameVariables()
@@ -283,6 +363,7 @@ void WindowMain::slotCallStackFrameSelected()
     selectedFrame = selected.first()->row();
     markSelectedFrameLine();
     showFrameVariables();
+    showWatches();
 }
 
 void WindowMain::slotDebugInfoVariablesItemExpanded(QTreeWidgetItem *item)

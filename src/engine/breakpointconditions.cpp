@@ -1,5 +1,7 @@
 #include "breakpointconditions.h"
 
+#include "frameexpression.h"
+
 #include <QStringList>
 
 #include <lauxlib.h>
@@ -48,149 +50,6 @@ bool ParseLogMessage(const QString &message, std::vector<LogPart> &parts)
     if (!literal.text.isEmpty())
         parts.push_back(literal);
     return true;
-}
-
-QByteArray ExpressionChunk(const QByteArray &expression)
-{
-    return QByteArrayLiteral("return ") + expression;
-}
-
-// Loads an expression as a function on top of the stack, or returns the error text.
-QString LoadExpression(lua_State *state, const QByteArray &expression)
-{
-    const QByteArray chunk = ExpressionChunk(expression);
-    if (luaL_loadbuffer(state, chunk.constData(), static_cast<size_t>(chunk.size()), chunk.constData()) == 0)
-        return QString();
-    const QString error = QString::fromLatin1(lua_tostring(state, -1));
-    lua_pop(state, 1);
-    return error.isEmpty() ? QStringLiteral("can not compile") : error;
-}
-
-// The frame whose names the expressions see; set on the script thread for the time
-// of one evaluation.
-struct Frame
-{
-    lua_State *state = nullptr;
-    lua_Debug *record = nullptr;
-};
-thread_local Frame currentFrame;
-
-class FrameScope
-{
-public:
-    FrameScope(lua_State *state, lua_Debug *record)
-        : saved(currentFrame)
-    {
-        currentFrame = {state, record};
-    }
-    ~FrameScope() { currentFrame = saved; }
-    FrameScope(const FrameScope &) = delete;
-    FrameScope &operator=(const FrameScope &) = delete;
-
-private:
-    const Frame saved;
-};
-
-// Pushes the function of the current frame.
-void PushFrameFunction(lua_State *state)
-{
-    lua_getinfo(currentFrame.state, "f", currentFrame.record);
-    lua_xmove(currentFrame.state, state, 1);
-}
-
-// __index of the expressions' environment: a local of the frame (the innermost of
-// that name), an upvalue of its function, or a global of its function's environment.
-int ResolveName(lua_State *state)
-{
-    if (currentFrame.state == nullptr)
-        return 0;
-    if (lua_type(state, 2) == LUA_TSTRING) {
-        const char *name = lua_tostring(state, 2);
-        int found = 0;
-        for (int i = 1; const char *local = lua_getlocal(currentFrame.state, currentFrame.record, i); ++i) {
-            lua_pop(currentFrame.state, 1);
-            if (std::strcmp(local, name) == 0)
-                found = i;
-        }
-        if (found > 0) {
-            lua_getlocal(currentFrame.state, currentFrame.record, found);
-            lua_xmove(currentFrame.state, state, 1);
-            return 1;
-        }
-        PushFrameFunction(state);
-        const int function = lua_gettop(state);
-        for (int i = 1; const char *upvalue = lua_getupvalue(state, function, i); ++i) {
-            if (std::strcmp(upvalue, name) == 0)
-                return 1;
-            lua_pop(state, 1);
-        }
-        lua_settop(state, 2);
-    }
-    PushFrameFunction(state);
-    lua_getfenv(state, -1);
-    lua_pushvalue(state, 2);
-    lua_gettable(state, -2);
-    return 1;
-}
-
-// __newindex: an assignment in an expression goes to the frame function's globals.
-int AssignName(lua_State *state)
-{
-    if (currentFrame.state == nullptr)
-        return 0;
-    PushFrameFunction(state);
-    lua_getfenv(state, -1);
-    lua_pushvalue(state, 2);
-    lua_pushvalue(state, 3);
-    lua_settable(state, -3);
-    return 0;
-}
-
-// Pushes the environment every expression runs in, made once per interpreter.
-void PushEnvironment(lua_State *state)
-{
-    static const char key = 0;
-    lua_pushlightuserdata(state, const_cast<char *>(&key));
-    lua_rawget(state, LUA_REGISTRYINDEX);
-    if (lua_istable(state, -1))
-        return;
-    lua_pop(state, 1);
-    lua_newtable(state);
-    lua_newtable(state);
-    lua_pushcfunction(state, &ResolveName);
-    lua_setfield(state, -2, "__index");
-    lua_pushcfunction(state, &AssignName);
-    lua_setfield(state, -2, "__newindex");
-    lua_setmetatable(state, -2);
-    lua_pushlightuserdata(state, const_cast<char *>(&key));
-    lua_pushvalue(state, -2);
-    lua_rawset(state, LUA_REGISTRYINDEX);
-}
-
-// The value on top of the stack as the debugger's value texts show it.
-QByteArray ValueText(lua_State *state)
-{
-    switch (lua_type(state, -1)) {
-    case LUA_TNIL:
-        return QByteArrayLiteral("nil");
-    case LUA_TBOOLEAN:
-        return lua_toboolean(state, -1) ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
-    case LUA_TNUMBER:
-    case LUA_TSTRING: {
-        lua_pushvalue(state, -1);
-        size_t length = 0;
-        const char *text = lua_tolstring(state, -1, &length);
-        QByteArray bytes(text, static_cast<int>(length));
-        lua_pop(state, 1);
-        return bytes;
-    }
-    default: {
-        char address[64];
-        std::snprintf(address, sizeof address, "0x%llx",
-                      static_cast<unsigned long long>(reinterpret_cast<quintptr>(lua_topointer(state, -1))));
-        return QByteArray(address);
-    }
-    }
 }
 
 } // namespace
@@ -251,14 +110,14 @@ QString BreakpointConditions::Check(const BreakpointSettings &settings)
     if (!checker)
         return QStringLiteral("not enough memory");
     if (!settings.condition.trimmed().isEmpty()) {
-        const QString error = LoadExpression(checker.get(), settings.condition.toLatin1());
+        const QString error = CheckFrameExpression(checker.get(), settings.condition.toLatin1());
         if (!error.isEmpty())
             return QStringLiteral("condition: ") + error;
     }
     for (const LogPart &part : parts) {
         if (!part.expression)
             continue;
-        const QString error = LoadExpression(checker.get(), part.text);
+        const QString error = CheckFrameExpression(checker.get(), part.text);
         if (!error.isEmpty())
             return QStringLiteral("log message: ") + error;
     }
@@ -326,11 +185,9 @@ bool BreakpointConditions::Compile(lua_State *state, const Armed &settings, Comp
 {
     entry.version = settings.version;
     const auto load = [&](const QByteArray &source, int &reference) {
-        error = LoadExpression(state, source);
+        error = LoadFrameExpression(state, source);
         if (!error.isEmpty())
             return false;
-        PushEnvironment(state);
-        lua_setfenv(state, -2);
         reference = luaL_ref(state, LUA_REGISTRYINDEX);
         return true;
     };
@@ -401,7 +258,7 @@ bool BreakpointConditions::ShouldHalt(lua_State *state, lua_Debug *record, int l
             continue;
         }
         const bool ok = evaluate(entry.logExpressions[next++]);
-        const QByteArray value = ValueText(state);
+        const QByteArray value = FrameValueText(state);
         text += ok ? value : QByteArrayLiteral("{") + value + QByteArrayLiteral("}");
         lua_pop(state, 1);
     }

@@ -1,6 +1,8 @@
 #include "debugvalues.h"
 
+#include "abortflag.h"
 #include "boundedquery.h"
+#include "frameexpression.h"
 
 #include <lua.h>
 
@@ -217,6 +219,78 @@ QList<VariableEntry> ReadLocalTable(lua_State *state, int level, const QList<QVa
             return;
         lua_xmove(state, worker, 1);
         if (!IsInternalLocal(name))
+            DescendAndList(worker, path, 1, entries, maxEntries);
+    });
+    return entries;
+}
+
+namespace {
+
+// Evaluates `expression` in the frame and leaves its value on top of `worker`, or
+// returns the error text (pushing nothing).
+QString PushWatchValue(lua_State *worker, lua_State *state, lua_Debug *record, const QString &expression)
+{
+    const FrameScope frame(state, record);
+    QString error = LoadFrameExpression(worker, expression.toLatin1());
+    if (!error.isEmpty())
+        return error;
+    if (lua_pcall(worker, 0, 1, 0) == 0)
+        return QString();
+    // A wait that gave up for the bound raises the stop's message.
+    if (IsQueryDeadlinePassed())
+        error = QString::fromLatin1(QueryTooLongMessage);
+    else if (const char *message = lua_tostring(worker, -1))
+        error = QString::fromLatin1(message);
+    else
+        error = QStringLiteral("unknown error");
+    lua_pop(worker, 1);
+    return error;
+}
+
+VariableEntry WatchError(const QString &expression, const QString &error)
+{
+    VariableEntry entry;
+    entry.name = expression;
+    entry.value = error;
+    return entry;
+}
+
+} // namespace
+
+QList<VariableEntry> ReadWatches(lua_State *state, int level, const QStringList &expressions)
+{
+    QList<VariableEntry> entries;
+    lua_Debug record;
+    const bool frame = level >= 0 && lua_getstack(state, level, &record);
+    for (int i = 0; i < expressions.size(); ++i) {
+        const QString &expression = expressions[i];
+        if (!frame) {
+            entries.append(WatchError(expression, QStringLiteral("no such frame")));
+            continue;
+        }
+        VariableEntry entry = WatchError(expression, QString());
+        const BoundedOutcome outcome = RunBounded(state, QueryTimeLimitMilliseconds, [&](lua_State *worker) {
+            const QString error = PushWatchValue(worker, state, &record, expression);
+            entry = error.isEmpty() ? MakeEntry(worker, expression, -1, i) : WatchError(expression, error);
+        });
+        if (outcome == BoundedOutcome::Cut)
+            entry = WatchError(expression, QString::fromLatin1(QueryTooLongMessage));
+        else if (outcome == BoundedOutcome::Failed && entry.value.isEmpty() && entry.type.isEmpty())
+            entry = WatchError(expression, QStringLiteral("can not evaluate"));
+        entries.append(entry);
+    }
+    return entries;
+}
+
+QList<VariableEntry> ReadWatchTable(lua_State *state, int level, const QString &expression,
+                                    const QList<QVariant> &path, int maxEntries)
+{
+    QList<VariableEntry> entries;
+    lua_Debug record;
+    if (level < 0 || !lua_getstack(state, level, &record))
+        return entries;
+    RunProtected(state, [&](lua_State *worker) {
+        if (PushWatchValue(worker, state, &record, expression).isEmpty())
             DescendAndList(worker, path, 1, entries, maxEntries);
     });
     return entries;

@@ -3,6 +3,7 @@
 #include "debugrecords.h"
 
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 
 struct lua_State;
@@ -25,3 +26,12 @@ QList<VariableEntry> ReadLocals(lua_State *state, int level);
 QList<VariableEntry> ReadGlobalTable(lua_State *state, const QList<QVariant> &path, int maxEntries);
 QList<VariableEntry> ReadLocalTable(lua_State *state, int level, const QList<QVariant> &path,
                                     int maxEntries);
+
+// Each expression evaluated in the frame at `level` (see frameexpression.h), bounded
+// like every reading: an entry named by the expression whose key, for a table, is
+// the expression's index in the list. An expression that fails or is cut gives an
+// entry with no type and the error text as its value.
+QList<VariableEntry> ReadWatches(lua_State *state, int level, const QStringList &expressions);
+// The entries of the table reached from the value of `expression` by path[1..].
+QList<VariableEntry> ReadWatchTable(lua_State *state, int level, const QString &expression,
+                                    const QList<QVariant> &path, int maxEntries);

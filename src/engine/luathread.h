@@ -127,6 +127,11 @@ public:
     QList<VariableEntry> ExpandGlobalTable(const QList<QVariant> &path, int maxEntries = AllEntries);
     QList<VariableEntry> ExpandLocalTable(const QList<QVariant> &path, int maxEntries = AllEntries,
                                           int frame = 0);
+    // Watch expressions evaluated in the frame (see ReadWatches), and the expansion of
+    // a table one of them gave: path[0] is the watch's key, the rest as for locals.
+    QList<VariableEntry> EvaluateWatches(const QStringList &expressions, int frame = 0);
+    QList<VariableEntry> ExpandWatchTable(const QString &expression, const QList<QVariant> &path,
+                                          int maxEntries = AllEntries, int frame = 0);
     // The message of the error the script is halted at (break on error), empty when
     // it is halted at a line or not halted.
     QString GetHaltError() const;

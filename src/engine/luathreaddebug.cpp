@@ -205,6 +205,21 @@ QList<VariableEntry> LuaThread::ExpandLocalTable(const QList<QVariant> &path, in
     });
 }
 
+QList<VariableEntry> LuaThread::EvaluateWatches(const QStringList &expressions, int frame)
+{
+    return QueryHalted([&](lua_State *state, int level) {
+        return ReadWatches(state, FrameLevel(level, frame), expressions);
+    });
+}
+
+QList<VariableEntry> LuaThread::ExpandWatchTable(const QString &expression, const QList<QVariant> &path,
+                                                 int maxEntries, int frame)
+{
+    return QueryHalted([&](lua_State *state, int level) {
+        return ReadWatchTable(state, FrameLevel(level, frame), expression, path, maxEntries);
+    });
+}
+
 QString LuaThread::GetHaltError() const
 {
     std::lock_guard<std::mutex> lock(haltErrorLock);

@@ -483,6 +483,48 @@ private slots:
                                   qPrintable(ui.console->toPlainText()), TryTimeoutMs());
     }
 
+    // Watches added on the page are evaluated at every halt in the selected frame,
+    // tables among them expand, a failing one shows its error, and removing one
+    // leaves the others.
+    void watchPageFollowsTheSteps()
+    {
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        runToBreakpoint(window,
+                        QStringLiteral("local n = 0\n"       // 1
+                                       "local t = {5, 6}\n"  // 2
+                                       "n = n + 1\n"         // 3
+                                       "n = n + 10\n"        // 4
+                                       "n = n + 100\n"       // 5
+                                       "print(n)\n"),        // 6
+                        3);
+        QTreeWidget *watch = ui.treeWidgetWatch;
+        QAction *add = window.findChild<QAction *>(QStringLiteral("actionAddWatch"));
+        for (const char *expression : {"n * 2", "t", "nothing.x"}) {
+            add->trigger();
+            watch->topLevelItem(watch->topLevelItemCount() - 1)->setText(0, QLatin1String(expression));
+        }
+        QTRY_COMPARE(watch->topLevelItem(2)->text(0), QStringLiteral("nothing.x"));
+        QTRY_COMPARE(watch->topLevelItem(0)->text(1), QStringLiteral("0"));
+        QCOMPARE(watch->topLevelItem(0)->text(2), QStringLiteral("number"));
+        QTRY_VERIFY(watch->topLevelItem(2)->text(1).contains(QStringLiteral("attempt to index global 'nothing'")));
+        QTreeWidgetItem *t = watch->topLevelItem(1);
+        QCOMPARE(t->text(2), QStringLiteral("table"));
+        t->setExpanded(true);
+        QCOMPARE(childTexts(t), QStringList({"1=5", "2=6"}));
+
+        for (const char *expected : {"2", "22", "222"}) {
+            ui.actionStepOver->trigger();
+            QTRY_COMPARE_WITH_TIMEOUT(watch->topLevelItem(0)->text(1), QLatin1String(expected), TryTimeoutMs());
+        }
+        watch->setCurrentItem(watch->topLevelItem(1));
+        window.findChild<QAction *>(QStringLiteral("actionRemoveWatch"))->trigger();
+        QCOMPARE(watch->topLevelItemCount(), 2);
+        QCOMPARE(watch->topLevelItem(1)->text(0), QStringLiteral("nothing.x"));
+        QCOMPARE(watch->topLevelItem(0)->text(1), QStringLiteral("222"));
+        finishRun(window);
+    }
+
     // Both locals show the name they were declared with, and each opens its own table.
     void shadowedLocalsOpenTheirOwnTables()
     {

@@ -919,6 +919,53 @@ private slots:
         QVERIFY(thread.GetBreakpointSettings(3).IsPlain());
     }
 
+    // Watches see the frame as its code does, each on its own: a failure, a cut or a
+    // huge value shows in its entry and leaves the others alone.
+    void watchesEvaluateInTheirFrame()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        QList<VariableEntry> inFunction;
+        QList<VariableEntry> inCaller;
+        QString expandedUp;
+        QString expandedList;
+        const QStringList watches{"b", "a + b", "up.list[2]", "g", "up", "nothing.x", "while",
+                                  "#string.rep('x', 1e8)", "string.rep('y', 1e7)",
+                                  "(function() while true do end end)()"};
+        session.onHalt = [&] {
+            inFunction = thread.EvaluateWatches(watches);
+            inCaller = thread.EvaluateWatches({"a", "up ~= nil", "b"}, 1);
+            const QVariant upKey = inFunction.value(4).key;
+            expandedUp = Describe(thread.ExpandWatchTable(QStringLiteral("up"), {upKey}));
+            expandedList = Describe(thread.ExpandWatchTable(QStringLiteral("up"), {upKey, QStringLiteral("list")}));
+        };
+        session.start(QStringLiteral("g = 'global'\n"                    // 1
+                                     "local up = {list = {1, 2, 3}}\n"   // 2
+                                     "local function f(a)\n"             // 3
+                                     "  local b = a * 2\n"               // 4
+                                     "  return b + #up.list\n"           // 5
+                                     "end\n"                             // 6
+                                     "print(f(20))\n"),                  // 7
+                      {5});
+        QVERIFY(session.finish());
+        QCOMPARE(session.haltedLines(), QList<int>{5});
+        QCOMPARE(inFunction.size(), watches.size());
+        QCOMPARE(Describe(inFunction.mid(0, 4)),
+                 QStringLiteral("b=40:number a + b=60:number up.list[2]=2:number g=global:string"));
+        QCOMPARE(inFunction[4].type, QStringLiteral("table"));
+        QCOMPARE(inFunction[4].key, QVariant(4));
+        QVERIFY2(inFunction[5].type.isEmpty() && inFunction[5].value.contains(QStringLiteral("attempt to index global 'nothing'")),
+                 qPrintable(inFunction[5].value));
+        QVERIFY2(inFunction[6].type.isEmpty() && !inFunction[6].value.isEmpty(), qPrintable(inFunction[6].value));
+        QCOMPARE(Describe({inFunction[7]}), QStringLiteral("#string.rep('x', 1e8)=100000000:number"));
+        QCOMPARE(inFunction[8].value, QString(DebugValueTextLimit, QLatin1Char('y')) + QStringLiteral("..."));
+        QCOMPARE(Describe({inFunction[9]}), QStringLiteral("(function() while true do end end)()=query took too long:"));
+        QCOMPARE(Describe(inCaller), QStringLiteral("a=nil:nil up ~= nil=true:boolean b=nil:nil"));
+        QVERIFY2(expandedUp.startsWith(QStringLiteral("list=0x")), qPrintable(expandedUp));
+        QCOMPARE(expandedList, QStringLiteral("1=1:number 2=2:number 3=3:number"));
+        QCOMPARE(QString::fromStdString(streams.takeOut()), QStringLiteral("43\n"));
+    }
+
     void resetEndsDebugMode()
     {
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);

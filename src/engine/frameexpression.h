@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct lua_Debug;
+struct lua_State;
+
+// Lua expressions that see a frame of the script as its code does: the frame's
+// locals (the innermost of a name), then its function's upvalues, then that
+// function's globals. Breakpoint conditions, log messages and watches use them.
+
+// The error of `expression` as Lua reads it, or an empty text; compiles in `state`
+// and leaves its stack as it was. Needs no frame.
+QString CheckFrameExpression(lua_State *state, const QByteArray &expression);
+
+// Pushes `expression` compiled as a function of no arguments that returns its value,
+// or returns the error text and pushes nothing. The names in it resolve in the frame
+// of the FrameScope that is current when it runs.
+QString LoadFrameExpression(lua_State *state, const QByteArray &expression);
+
+// Makes the frame at `record` of `state` the one whose names expressions see, on the
+// calling thread, for the scope's life.
+class FrameScope
+{
+public:
+    FrameScope(lua_State *state, lua_Debug *record);
+    ~FrameScope();
+    FrameScope(const FrameScope &) = delete;
+    FrameScope &operator=(const FrameScope &) = delete;
+
+private:
+    lua_State *const savedState;
+    lua_Debug *const savedRecord;
+};
+
+// The value on top of the stack as the debugger's value texts show it (numbers as
+// the interpreter prints them, strings as they are, other objects by address).
+QByteArray FrameValueText(lua_State *state);
