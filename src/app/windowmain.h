@@ -161,6 +161,7 @@ private:
     void applyBreakpointSettings(int line, const BreakpointSettings &settings);
     void forgetBreakpointSettings(int line);
     QString breakpointSettingsTip(int line) const;
+    QString valueTip(int line, int index);
     void waitForScriptToEnd();
     void showError(const QString &text, const QString &details = QString());
     QString chooseScriptFile(const QString &caption, FileDialogRequest::Purpose purpose);

@@ -5,13 +5,13 @@
 
 #include "breakpointdialog.h"
 #include "debuginfoview.h"
+#include "editortips.h"
 #include "editorsetup.h"
 #include "luathread.h"
 #include "myscintilla.h"
 
 #include <QAction>
-#include <QHelpEvent>
-#include <QToolTip>
+#include <Qsci/qscilexerlua.h>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
@@ -34,55 +34,11 @@ bool WindowMain::reportFailure(const std::function<void()> &operation)
     }
 }
 
-namespace {
-
-// Shows the tool tip of the line under the mouse, where `tipOf` has one.
-class LineTips : public QObject
-{
-public:
-    LineTips(MyScintilla *editor, std::function<QString(int line)> tipOf)
-        : QObject(editor), editor(editor), tipOf(std::move(tipOf))
-    {
-        editor->viewport()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::ToolTip)
-            return QObject::eventFilter(watched, event);
-        const auto *help = static_cast<QHelpEvent *>(event);
-        // Only the margins: the text has tips of its own.
-        if (help->pos().x() >= marginsWidth())
-            return QObject::eventFilter(watched, event);
-        const long position = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT,
-                                                    static_cast<unsigned long>(help->pos().x()), long(help->pos().y()));
-        const int line = static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
-        const QString tip = tipOf(line);
-        if (tip.isEmpty())
-            return QObject::eventFilter(watched, event);
-        QToolTip::showText(help->globalPos(), tip, editor->viewport());
-        return true;
-    }
-
-private:
-    int marginsWidth() const
-    {
-        int width = 0;
-        for (int margin = 0; margin < editor->margins(); ++margin)
-            width += editor->marginWidth(margin);
-        return width;
-    }
-
-    MyScintilla *const editor;
-    const std::function<QString(int)> tipOf;
-};
-
-} // namespace
 
 void WindowMain::setUpDebugger()
 {
-    new LineTips(ui.scintilla, [this](int line) { return breakpointSettingsTip(line); });
+    new EditorTips(ui.scintilla, [this](int line) { return breakpointSettingsTip(line); },
+                   [this](int line, int index) { return valueTip(line, index); });
     connect(ui.treeWidgetVariables, &QTreeWidget::itemExpanded, this,
             &WindowMain::slotDebugInfoVariablesItemExpanded);
     setUpCallStackTable(ui.tableWidgetCallStack);
@@ -186,6 +142,38 @@ void WindowMain::forgetBreakpointSettings(int line)
             ++it;
         }
     }
+}
+
+// While halted, the value of the name or dotted path under the mouse as the selected
+// frame sees it; nothing in comments and strings, or for a name that holds nil.
+QString WindowMain::valueTip(int line, int index)
+{
+    if (luaThread->GetHaltedLine() == -1)
+        return QString();
+    const long position = ui.scintilla->positionFromLineIndex(line, index);
+    switch (ui.scintilla->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(position))) {
+    case QsciLexerLua::Comment:
+    case QsciLexerLua::LineComment:
+    case QsciLexerLua::String:
+    case QsciLexerLua::Character:
+    case QsciLexerLua::LiteralString:
+    case QsciLexerLua::UnclosedString:
+        return QString();
+    default:
+        break;
+    }
+    const QString path = dottedPathAt(ui.scintilla->text(line), index);
+    if (path.isEmpty())
+        return QString();
+    QList<VariableEntry> values;
+    try {
+        values = luaThread->EvaluateWatches({path}, selectedFrame);
+    } catch (const std::exception &) {
+        // Gone on meanwhile: no tip.
+    }
+    if (values.isEmpty() || values.first().type.isEmpty() || values.first().type == QLatin1String("nil"))
+        return QString();
+    return path + QStringLiteral(" = ") + values.first().value;
 }
 
 QString WindowMain::breakpointSettingsTip(int line) const

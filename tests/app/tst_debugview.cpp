@@ -1,5 +1,6 @@
 #include "breakpointdialog.h"
 #include "editorsetup.h"
+#include "editortips.h"
 #include "luathread.h"
 #include "timescale.h"
 #include "myscintilla.h"
@@ -67,6 +68,14 @@ QTreeWidgetItem *topLevelNamed(QTreeWidget *tree, const QString &name)
             return tree->topLevelItem(i);
     }
     return nullptr;
+}
+
+// The point of the viewport over character `index` of `line`.
+QPoint pointOf(const WindowMainForm &ui, int line, int index)
+{
+    const long position = ui.scintilla->positionFromLineIndex(line, index);
+    return QPoint(int(ui.scintilla->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0ul, position)) + 1,
+                  int(ui.scintilla->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0ul, position)) + 2);
 }
 
 QStringList childNames(QTreeWidgetItem *parent)
@@ -523,6 +532,77 @@ private slots:
         QCOMPARE(watch->topLevelItem(1)->text(0), QStringLiteral("nothing.x"));
         QCOMPARE(watch->topLevelItem(0)->text(1), QStringLiteral("222"));
         finishRun(window);
+    }
+
+    void dottedPathUnderTheMouse_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a name") << "x = count + 1" << 5 << "count";
+        QTest::newRow("its last letter") << "x = count + 1" << 8 << "count";
+        QTest::newRow("after the name") << "x = count + 1" << 9 << "";
+        QTest::newRow("a path up to the name") << "print(a.b.c)" << 8 << "a.b";
+        QTest::newRow("the end of a path") << "print(a.b.c)" << 10 << "a.b.c";
+        QTest::newRow("a keyword") << "  return label" << 3 << "";
+        QTest::newRow("a name after a keyword") << "  return label" << 10 << "label";
+        QTest::newRow("a keyword in a path") << "x = a.end" << 7 << "";
+        QTest::newRow("after a concatenation") << "s = a..b" << 7 << "b";
+        QTest::newRow("a field of a call") << "v = f().x" << 8 << "";
+        QTest::newRow("a field of an index") << "v = t[1].x" << 9 << "";
+        QTest::newRow("a number") << "v = 1.5" << 6 << "";
+        QTest::newRow("a dot") << "v = a.b" << 5 << "";
+        QTest::newRow("underscores and digits") << "_x1 = 0" << 1 << "_x1";
+    }
+
+    void dottedPathUnderTheMouse()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, index);
+        QFETCH(QString, expected);
+        QCOMPARE(dottedPathAt(line, index), expected);
+    }
+
+    // While halted, a name under the mouse shows its value as the selected frame
+    // sees it; keywords, strings, unknown names and a running or ended script show
+    // nothing.
+    void valueTipsShowTheFramesValues()
+    {
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        runToBreakpoint(window,
+                        QStringLiteral("cfg = {size = {w = 7}}\n"          // 1
+                                       "local function f(count)\n"         // 2
+                                       "  local label = 'n' .. count\n"    // 3
+                                       "  return label, unknown, cfg.size.w\n" // 4
+                                       "end\n"                             // 5
+                                       "print(f(3))\n"),                   // 6
+                        4);
+        auto *tips = window.findChild<EditorTips *>();
+        QVERIFY(tips != nullptr);
+        const auto tipAt = [&](int line, int index) { return tips->tipAt(pointOf(ui, line, index)); };
+        QCOMPARE(tipAt(3, 10), QStringLiteral("label = n3"));
+        QCOMPARE(tipAt(1, 18), QStringLiteral("count = 3"));
+        QCOMPARE(tipAt(3, 34), QStringLiteral("cfg.size.w = 7"));
+        QVERIFY2(tipAt(3, 30).startsWith(QStringLiteral("cfg.size = 0x")), qPrintable(tipAt(3, 30)));
+        QVERIFY2(tipAt(3, 26).startsWith(QStringLiteral("cfg = 0x")), qPrintable(tipAt(3, 26)));
+        QCOMPARE(tipAt(2, 23), QStringLiteral("count = 3"));
+        QCOMPARE(tipAt(3, 3), QString());   // return
+        QCOMPARE(tipAt(3, 18), QString());  // unknown
+        QCOMPARE(tipAt(2, 17), QString());  // inside 'n'
+
+        // The real event shows the same text.
+        const QPoint point = pointOf(ui, 3, 10);
+        QHelpEvent help(QEvent::ToolTip, point, ui.scintilla->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(ui.scintilla->viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("label = n3"));
+
+        // The main chunk's frame has f, not label.
+        ui.tableWidgetCallStack->selectRow(1);
+        QCOMPARE(tipAt(3, 10), QString());
+        QVERIFY(tipAt(5, 6).startsWith(QStringLiteral("f = 0x")));
+        finishRun(window);
+        QCOMPARE(tipAt(5, 6), QString());
     }
 
     // Both locals show the name they were declared with, and each opens its own table.
