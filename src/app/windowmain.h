@@ -31,6 +31,7 @@ class LuaCompletion;
 class LuaThread;
 class QActionGroup;
 class QsciLexerLua;
+class QTreeWidget;
 class QTreeWidgetItem;
 class RecoveryFile;
 class ScriptErrorMarker;
@@ -135,6 +136,8 @@ private slots:
     void slotRemoveWatch();
     void slotWatchEdited(QTreeWidgetItem *item, int column);
     void slotWatchItemExpanded(QTreeWidgetItem *item);
+    void slotPlotTable();
+    void slotShowTableInTable();
     void slotContextMenuRequest(QPoint pos);
     void slotZoomToFit();
     void slotDiagramSaveImage();
@@ -157,6 +160,8 @@ private:
     void showHaltedScript();
     void showFrameVariables();
     void showWatches();
+    void addTableActions(QTreeWidget *tree, const char *plotName, const char *tableName);
+    bool readChosenTable(QTreeWidget *tree, TableArray &array, QString &name);
     void markSelectedFrameLine();
     void applyBreakpointSettings(int line, const BreakpointSettings &settings);
     void forgetBreakpointSettings(int line);

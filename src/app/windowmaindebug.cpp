@@ -5,7 +5,10 @@
 
 #include "breakpointdialog.h"
 #include "debuginfoview.h"
+#include "diagramview.h"
 #include "editortips.h"
+#include "resulttable.h"
+#include "tableplot.h"
 #include "editorsetup.h"
 #include "luathread.h"
 #include "myscintilla.h"
@@ -13,6 +16,7 @@
 #include <QAction>
 #include <Qsci/qscilexerlua.h>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -58,6 +62,9 @@ void WindowMain::setUpDebugger()
     connect(removeWatch, &QAction::triggered, this, &WindowMain::slotRemoveWatch);
     connect(watch, &QTreeWidget::itemChanged, this, &WindowMain::slotWatchEdited);
     connect(watch, &QTreeWidget::itemExpanded, this, &WindowMain::slotWatchItemExpanded);
+    addTableActions(watch, "actionPlotWatch", "actionShowWatchInTable");
+    ui.treeWidgetVariables->setContextMenuPolicy(Qt::ActionsContextMenu);
+    addTableActions(ui.treeWidgetVariables, "actionPlotVariable", "actionShowVariableInTable");
     connect(watch, &QTreeWidget::itemDoubleClicked, this, [watch](QTreeWidgetItem *item) {
         if (item->parent() == nullptr)
             watch->editItem(item, 0);
@@ -318,6 +325,103 @@ void WindowMain::slotWatchItemExpanded(QTreeWidgetItem *item)
         showTableEntries(item, luaThread->ExpandWatchTable(watches[path->watch], path->keys,
                                                            MaxExpandedTableEntries, selectedFrame));
     });
+}
+
+void WindowMain::addTableActions(QTreeWidget *tree, const char *plotName, const char *tableName)
+{
+    auto *plot = new QAction(QStringLiteral("Plot in diagram"), tree);
+    plot->setObjectName(QLatin1String(plotName));
+    auto *table = new QAction(QStringLiteral("Show in table"), tree);
+    table->setObjectName(QLatin1String(tableName));
+    tree->addActions({plot, table});
+    connect(plot, &QAction::triggered, this, &WindowMain::slotPlotTable);
+    connect(table, &QAction::triggered, this, &WindowMain::slotShowTableInTable);
+}
+
+// The array part of the table chosen in `tree` (the current item), and a name for it
+// made of the names down to it; false, with the reason in the status line, when
+// there is none.
+bool WindowMain::readChosenTable(QTreeWidget *tree, TableArray &array, QString &name)
+{
+    QTreeWidgetItem *item = tree->currentItem();
+    if (item == nullptr || item->text(2) != QLatin1String("table")) {
+        statusBar()->showMessage(QStringLiteral("choose a table"));
+        return false;
+    }
+    const TablePath path = tablePathOf(item);
+    QStringList names;
+    for (const QTreeWidgetItem *at = item; at != nullptr && (at != path.root || tree == ui.treeWidgetWatch);
+         at = at->parent())
+        names.prepend(at->text(0));
+    name = names.join(QLatin1Char('.'));
+    const bool read = reportFailure([&] {
+        if (tree == ui.treeWidgetWatch) {
+            const int watch = tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(path.root));
+            QList<QVariant> keys = path.keys;
+            keys.prepend(QVariant());
+            array = luaThread->GetTableArray(TableRoot::Watch, keys, watches.value(watch), selectedFrame);
+        } else {
+            const TableRoot root = path.root == variablesLocalItem ? TableRoot::Local : TableRoot::Global;
+            array = luaThread->GetTableArray(root, path.keys, QString(), selectedFrame);
+        }
+    });
+    if (read && array.problem.isEmpty())
+        return true;
+    if (read)
+        statusBar()->showMessage(name + QStringLiteral(": ") + array.problem);
+    return false;
+}
+
+// A new diagram named after the table, with one curve, on its page.
+void WindowMain::slotPlotTable()
+{
+    auto *tree = qobject_cast<QTreeWidget *>(sender() ? sender()->parent() : nullptr);
+    TableArray array;
+    QString name;
+    if (tree == nullptr || !readChosenTable(tree, array, name))
+        return;
+    const PlotData data = plotDataOf(array);
+    if (!data.problem.isEmpty()) {
+        statusBar()->showMessage(name + QStringLiteral(": ") + data.problem);
+        return;
+    }
+    DiagramView &diagrams = views.diagrams();
+    QString diagram = name;
+    for (int copy = 2; diagrams.plot(diagram) != nullptr; ++copy)
+        diagram = QStringLiteral("%1 (%2)").arg(name).arg(copy);
+    diagrams.newDiagram(diagram);
+    diagrams.newCurve(diagram, name, 1);
+    diagrams.setData(diagram, name, data.x, data.y);
+    ui.tabWidget->setCurrentWidget(ui.tabDiagram);
+    ui.tabWidgetDiagrams->setCurrentWidget(diagrams.plot(diagram));
+    statusBar()->clearMessage();
+}
+
+// The Table page filled row by row.
+void WindowMain::slotShowTableInTable()
+{
+    auto *tree = qobject_cast<QTreeWidget *>(sender() ? sender()->parent() : nullptr);
+    TableArray array;
+    QString name;
+    if (tree == nullptr || !readChosenTable(tree, array, name))
+        return;
+    const TableCells cells = tableCellsOf(array);
+    if (!cells.problem.isEmpty()) {
+        statusBar()->showMessage(name + QStringLiteral(": ") + cells.problem);
+        return;
+    }
+    if (qMax<qint64>(cells.rows.size(), 1) * qMax<qint64>(cells.columns, 1) > ResultTable::MaxCells) {
+        statusBar()->showMessage(name + QStringLiteral(": too many cells for the table"));
+        return;
+    }
+    ResultTable &table = views.table();
+    table.clear();
+    table.setSize(cells.rows.size(), cells.columns);
+    // The table counts rows from 1, as scripts do.
+    for (int row = 0; row < cells.rows.size(); ++row)
+        table.setValuesInRow(row + 1, cells.rows[row]);
+    ui.tabWidget->setCurrentWidget(ui.tabTable);
+    statusBar()->clearMessage();
 }
 
 void WindowMain::showFrameVariables()

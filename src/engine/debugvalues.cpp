@@ -4,6 +4,7 @@
 #include "boundedquery.h"
 #include "frameexpression.h"
 
+#include <lauxlib.h>
 #include <lua.h>
 
 #include <cstdio>
@@ -115,14 +116,13 @@ QByteArray Latin1(const QVariant &text)
     return text.toString().toLatin1();
 }
 
-// From the value on top of the stack, follows path[first..] by ordinary indexing and
-// lists the table reached.
-void DescendAndList(lua_State *state, const QList<QVariant> &path, int first, QList<VariableEntry> &entries,
-                    int maxEntries)
+// From the value on top of the stack, follows path[first..] by ordinary indexing;
+// whether it reached a table, which is then on top of the stack.
+bool Descend(lua_State *state, const QList<QVariant> &path, int first)
 {
     for (int i = first; i < path.size(); ++i) {
         if (!lua_istable(state, -1))
-            return;
+            return false;
         const QVariant &key = path[i];
         if (key.userType() == QMetaType::QString) {
             const QByteArray bytes = Latin1(key);
@@ -130,12 +130,72 @@ void DescendAndList(lua_State *state, const QList<QVariant> &path, int first, QL
         } else if (key.userType() == QMetaType::Double) {
             lua_pushnumber(state, key.toDouble());
         } else {
-            return;
+            return false;
         }
         lua_gettable(state, -2);
         lua_remove(state, -2);
     }
-    if (lua_istable(state, -1))
+    return lua_istable(state, -1);
+}
+
+// A cell of an array: a number or a string; false for anything else.
+bool ArrayCell(lua_State *state, QVariantList &row)
+{
+    const int type = lua_type(state, -1);
+    if (type == LUA_TNUMBER)
+        row.append(static_cast<double>(lua_tonumber(state, -1)));
+    else if (type == LUA_TSTRING)
+        row.append(StringText(state, -1));
+    else
+        return false;
+    return true;
+}
+
+// The array part of the table on top of the stack, raw.
+void ReadArray(lua_State *state, TableArray &array)
+{
+    const int count = static_cast<int>(lua_objlen(state, -1));
+    if (count == 0) {
+        array.problem = QStringLiteral("the table has no array part");
+        return;
+    }
+    for (int i = 1; i <= count; ++i) {
+        lua_rawgeti(state, -1, i);
+        QVariantList row;
+        const bool nested = lua_istable(state, -1);
+        if (i == 1)
+            array.nested = nested;
+        if (nested != array.nested) {
+            array.problem = QStringLiteral("element %1 is %2 where element 1 is %3")
+                                .arg(i)
+                                .arg(nested ? QStringLiteral("a table") : QStringLiteral("no table"))
+                                .arg(array.nested ? QStringLiteral("a table") : QStringLiteral("no table"));
+        } else if (nested) {
+            const int length = static_cast<int>(lua_objlen(state, -1));
+            for (int j = 1; j <= length && array.problem.isEmpty(); ++j) {
+                lua_rawgeti(state, -1, j);
+                if (!ArrayCell(state, row))
+                    array.problem = QStringLiteral("element %1.%2 is a %3").arg(i).arg(j).arg(luaL_typename(state, -1));
+                lua_pop(state, 1);
+            }
+        } else if (!ArrayCell(state, row)) {
+            array.problem = QStringLiteral("element %1 is a %2").arg(i).arg(luaL_typename(state, -1));
+        }
+        lua_pop(state, 1);
+        if (!array.problem.isEmpty()) {
+            array.rows.clear();
+            return;
+        }
+        array.rows.append(row);
+    }
+}
+
+// From the value on top of the stack, follows path[first..] by ordinary indexing and
+// lists the table reached.
+void DescendAndList(lua_State *state, const QList<QVariant> &path, int first, QList<VariableEntry> &entries,
+                    int maxEntries)
+{
+    if (Descend(state, path, first))
         AppendTableEntries(state, entries, true, maxEntries);
 }
 
@@ -294,4 +354,36 @@ QList<VariableEntry> ReadWatchTable(lua_State *state, int level, const QString &
             DescendAndList(worker, path, 1, entries, maxEntries);
     });
     return entries;
+}
+
+TableArray ReadTableArray(lua_State *state, int level, TableRoot root, const QString &watchExpression,
+                          const QList<QVariant> &path)
+{
+    TableArray array;
+    lua_Debug record;
+    const bool needsFrame = root != TableRoot::Global;
+    if (path.isEmpty() || (needsFrame && (level < 0 || !lua_getstack(state, level, &record)))) {
+        array.problem = QStringLiteral("the table is gone");
+        return array;
+    }
+    RunProtected(state, [&](lua_State *worker) {
+        if (root == TableRoot::Global) {
+            lua_pushvalue(worker, LUA_GLOBALSINDEX);
+            if (!Descend(worker, path, 0))
+                return;
+        } else if (root == TableRoot::Local) {
+            if (path[0].userType() != QMetaType::Int ||
+                lua_getlocal(state, &record, path[0].toInt()) == nullptr)
+                return;
+            lua_xmove(state, worker, 1);
+            if (!Descend(worker, path, 1))
+                return;
+        } else if (!PushWatchValue(worker, state, &record, watchExpression).isEmpty() || !Descend(worker, path, 1)) {
+            return;
+        }
+        ReadArray(worker, array);
+    });
+    if (array.rows.isEmpty() && array.problem.isEmpty())
+        array.problem = QStringLiteral("the table is gone");
+    return array;
 }

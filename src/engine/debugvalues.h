@@ -35,3 +35,10 @@ QList<VariableEntry> ReadWatches(lua_State *state, int level, const QStringList 
 // The entries of the table reached from the value of `expression` by path[1..].
 QList<VariableEntry> ReadWatchTable(lua_State *state, int level, const QString &expression,
                                     const QList<QVariant> &path, int maxEntries);
+
+// Where a table of ReadTableArray is reached from: a path of globals, of a local of
+// the frame (its first key the local's number), or of a watch expression evaluated
+// in the frame (its first key ignored).
+enum class TableRoot { Global, Local, Watch };
+TableArray ReadTableArray(lua_State *state, int level, TableRoot root, const QString &watchExpression,
+                          const QList<QVariant> &path);

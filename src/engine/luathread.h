@@ -3,6 +3,7 @@
 #include "breakpointconditions.h"
 #include "breakpointlist.h"
 #include "consoleinputqueue.h"
+#include "debugvalues.h"
 #include "debugrecords.h"
 #include "guirequestqueue.h"
 #include "haltcontrol.h"
@@ -132,6 +133,9 @@ public:
     QList<VariableEntry> EvaluateWatches(const QStringList &expressions, int frame = 0);
     QList<VariableEntry> ExpandWatchTable(const QString &expression, const QList<QVariant> &path,
                                           int maxEntries = AllEntries, int frame = 0);
+    // The array part of a table, found as ReadTableArray finds it in the frame.
+    TableArray GetTableArray(TableRoot root, const QList<QVariant> &path,
+                             const QString &watchExpression = QString(), int frame = 0);
     // The message of the error the script is halted at (break on error), empty when
     // it is halted at a line or not halted.
     QString GetHaltError() const;

@@ -220,6 +220,14 @@ QList<VariableEntry> LuaThread::ExpandWatchTable(const QString &expression, cons
     });
 }
 
+TableArray LuaThread::GetTableArray(TableRoot root, const QList<QVariant> &path, const QString &watchExpression,
+                                    int frame)
+{
+    return QueryHalted([&](lua_State *state, int level) {
+        return ReadTableArray(state, FrameLevel(level, frame), root, watchExpression, path);
+    });
+}
+
 QString LuaThread::GetHaltError() const
 {
     std::lock_guard<std::mutex> lock(haltErrorLock);

@@ -1,5 +1,6 @@
 #include "breakpointdialog.h"
 #include "editorsetup.h"
+#include "diagramview.h"
 #include "editortips.h"
 #include "luathread.h"
 #include "timescale.h"
@@ -13,6 +14,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QToolTip>
 #include <QTemporaryDir>
 #include <QSplitter>
@@ -603,6 +605,82 @@ private slots:
         QVERIFY(tipAt(5, 6).startsWith(QStringLiteral("f = 0x")));
         finishRun(window);
         QCOMPARE(tipAt(5, 6), QString());
+    }
+
+    // A table of the Variables tree or the Watch page becomes a new diagram or fills
+    // the Table page, and the page shows; one that does not fit says why.
+    void tablesArePlottedAndTabulated()
+    {
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        runToBreakpoint(window,
+                        QStringLiteral("ys = {3, 1, 4, 1, 5}\n"
+                                       "pairs_ = {{0, 1}, {1, 2}, {2, 4}}\n"
+                                       "local xy = {{1, 2, 3}, {10, 20, 30}}\n"
+                                       "grid = {{1, 'a', 2.5}, {3, 'b'}}\n"
+                                       "mixed = {1, 'x', {}}\n"
+                                       "local stop = 1\n"),
+                        6);
+        QTreeWidget *tree = ui.treeWidgetVariables;
+        QTreeWidgetItem *globals = topLevelNamed(tree, QStringLiteral("global"));
+        QTreeWidgetItem *locals = topLevelNamed(tree, QStringLiteral("local"));
+        QAction *plot = window.findChild<QAction *>(QStringLiteral("actionPlotVariable"));
+        QAction *table = window.findChild<QAction *>(QStringLiteral("actionShowVariableInTable"));
+        QCOMPARE(plot->text(), QStringLiteral("Plot in diagram"));
+        QCOMPARE(table->text(), QStringLiteral("Show in table"));
+        const auto curvePoints = [&](const QString &diagram) {
+            QStringList texts;
+            QCPGraph *graph = window.diagramView()->curve(diagram, diagram.section(QLatin1Char(' '), 0, 0));
+            if (graph == nullptr)
+                return QStringLiteral("no curve");
+            for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it)
+                texts << QStringLiteral("%1:%2").arg(it->key).arg(it->value);
+            return texts.join(QLatin1Char(' '));
+        };
+        const auto choose = [&](QTreeWidgetItem *item, QAction *action) {
+            tree->setCurrentItem(item);
+            action->trigger();
+        };
+
+        ui.tabWidget->setCurrentWidget(ui.tabSourceCode);
+        choose(childNamed(globals, QStringLiteral("ys")), plot);
+        QCOMPARE(curvePoints(QStringLiteral("ys")), QStringLiteral("1:3 2:1 3:4 4:1 5:5"));
+        QCOMPARE(ui.tabWidget->currentWidget(), ui.tabDiagram);
+        choose(childNamed(globals, QStringLiteral("pairs_")), plot);
+        QCOMPARE(curvePoints(QStringLiteral("pairs_")), QStringLiteral("0:1 1:2 2:4"));
+        choose(childNamed(locals, QStringLiteral("xy")), plot);
+        QCOMPARE(curvePoints(QStringLiteral("xy")), QStringLiteral("1:10 2:20 3:30"));
+        QTreeWidgetItem *pairs = childNamed(globals, QStringLiteral("pairs_"));
+        pairs->setExpanded(true);
+        choose(childNamed(pairs, QStringLiteral("3")), plot);
+        QCOMPARE(curvePoints(QStringLiteral("pairs_.3")), QStringLiteral("1:2 2:4"));
+
+        ui.tabWidget->setCurrentWidget(ui.tabSourceCode);
+        choose(childNamed(globals, QStringLiteral("grid")), table);
+        QCOMPARE(ui.tabWidget->currentWidget(), ui.tabTable);
+        QCOMPARE(ui.tableWidget->rowCount(), 2);
+        QCOMPARE(ui.tableWidget->columnCount(), 3);
+        QStringList cells;
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 3; ++column)
+                cells << (ui.tableWidget->item(row, column) ? ui.tableWidget->item(row, column)->text() : QString());
+        QCOMPARE(cells, QStringList({"1", "a", "2.5", "3", "b", ""}));
+
+        choose(childNamed(globals, QStringLiteral("mixed")), plot);
+        QCOMPARE(ui.statusBar->currentMessage(),
+                 QStringLiteral("mixed: element 3 is a table where element 1 is no table"));
+        choose(childNamed(globals, QStringLiteral("ys")), table);
+        QCOMPARE(ui.statusBar->currentMessage(), QStringLiteral("ys: a table needs an array of arrays"));
+        QCOMPARE(ui.tableWidget->rowCount(), 2);
+
+        // From the Watch page, under a name of its own.
+        window.findChild<QAction *>(QStringLiteral("actionAddWatch"))->trigger();
+        ui.treeWidgetWatch->topLevelItem(0)->setText(0, QStringLiteral("ys"));
+        QTRY_COMPARE(ui.treeWidgetWatch->topLevelItem(0)->text(2), QStringLiteral("table"));
+        ui.treeWidgetWatch->setCurrentItem(ui.treeWidgetWatch->topLevelItem(0));
+        window.findChild<QAction *>(QStringLiteral("actionPlotWatch"))->trigger();
+        QCOMPARE(curvePoints(QStringLiteral("ys (2)")), QStringLiteral("1:3 2:1 3:4 4:1 5:5"));
+        finishRun(window);
     }
 
     // Both locals show the name they were declared with, and each opens its own table.
