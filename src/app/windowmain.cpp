@@ -252,6 +252,7 @@ void WindowMain::syncBreakpoints()
     luaThread->ClearBreakpoints();
     if (breakpointMarker < 0)
         return;
+    moveBreakpointsToCode();
     const unsigned mask = 1u << breakpointMarker;
     for (int line = 0; line < ui.scintilla->lines(); ++line) {
         if (ui.scintilla->markersAtLine(line) & mask)

@@ -167,6 +167,8 @@ private:
     void forgetBreakpointSettings(int line);
     QString breakpointSettingsTip(int line) const;
     QString valueTip(int line, int index);
+    int codeLineAtOrAfter(int line) const;
+    void moveBreakpointsToCode();
     void waitForScriptToEnd();
     void showError(const QString &text, const QString &details = QString());
     QString chooseScriptFile(const QString &caption, FileDialogRequest::Purpose purpose);

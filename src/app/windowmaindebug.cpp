@@ -4,6 +4,7 @@
 #include "windowmain.h"
 
 #include "breakpointdialog.h"
+#include "codelines.h"
 #include "debuginfoview.h"
 #include "diagramview.h"
 #include "editortips.h"
@@ -103,9 +104,79 @@ void WindowMain::slotMarginClicked(int margin, int line, Qt::KeyboardModifiers)
         ui.scintilla->markerDelete(line, breakpointMarker);
         forgetBreakpointSettings(line);
         reportFailure([&] { luaThread->RemoveBreakpoint(line + 1); });
-    } else if (reportFailure([&] { luaThread->AddBreakpoint(line + 1); })) {
-        ui.scintilla->markerAdd(line, breakpointMarker);
+        return;
     }
+    // Only a line that holds code can halt: the breakpoint goes to the next one.
+    const int target = codeLineAtOrAfter(line);
+    if (target < 0) {
+        statusBar()->showMessage(QStringLiteral("no code at or after line %1: no breakpoint set").arg(line + 1));
+        return;
+    }
+    if (target != line)
+        statusBar()->showMessage(
+            QStringLiteral("breakpoint set on line %1, the next that holds code").arg(target + 1));
+    if (ui.scintilla->markersAtLine(target) & (1u << breakpointMarker))
+        return;
+    if (reportFailure([&] { luaThread->AddBreakpoint(target + 1); }))
+        ui.scintilla->markerAdd(target, breakpointMarker);
+}
+
+namespace {
+
+// Editor lines; the line itself while the script does not compile (its breakpoints
+// move when it is run), -1 when no code follows.
+int codeLineAtOrAfter(const CodeLines &code, int line)
+{
+    if (!code.error.isEmpty())
+        return line;
+    const int next = NextCodeLine(code.lines, line + 1);
+    return next < 0 ? -1 : next - 1;
+}
+
+} // namespace
+
+int WindowMain::codeLineAtOrAfter(int line) const
+{
+    return ::codeLineAtOrAfter(FindCodeLines(ui.scintilla->text().toLatin1()), line);
+}
+
+// Breakpoints that editing left on lines without code go to the next line with code,
+// their settings with them; the status line says where.
+void WindowMain::moveBreakpointsToCode()
+{
+    const unsigned mask = 1u << breakpointMarker;
+    QList<int> marked;
+    for (int line = ui.scintilla->markerFindNext(0, mask); line >= 0;
+         line = ui.scintilla->markerFindNext(line + 1, mask))
+        marked << line;
+    if (marked.isEmpty())
+        return;
+    const CodeLines code = FindCodeLines(ui.scintilla->text().toLatin1());
+    QStringList moves;
+    for (int line : marked) {
+        const int target = ::codeLineAtOrAfter(code, line);
+        if (target == line)
+            continue;
+        BreakpointSettings settings;
+        for (auto it = breakpointSettings.cbegin(); it != breakpointSettings.cend(); ++it) {
+            if (ui.scintilla->markerLine(it.key()) == line)
+                settings = it.value();
+        }
+        forgetBreakpointSettings(line);
+        ui.scintilla->markerDelete(line, breakpointMarker);
+        if (target < 0) {
+            moves << QStringLiteral("line %1 removed, no code follows").arg(line + 1);
+            continue;
+        }
+        moves << QStringLiteral("line %1 to %2").arg(line + 1).arg(target + 1);
+        if (ui.scintilla->markersAtLine(target) & mask)
+            continue;
+        ui.scintilla->markerAdd(target, breakpointMarker);
+        if (!settings.IsPlain())
+            breakpointSettings.insert(ui.scintilla->markerAdd(target, breakpointSettingsMarker), settings);
+    }
+    if (!moves.isEmpty())
+        statusBar()->showMessage(QStringLiteral("breakpoints moved to code: ") + moves.join(QStringLiteral("; ")));
 }
 
 // A right click opens the line's "Breakpoint" dialog; confirming it sets a breakpoint
@@ -125,8 +196,13 @@ void WindowMain::slotMarginRightClicked(int margin, int line, Qt::KeyboardModifi
     dialog->open();
 }
 
-void WindowMain::applyBreakpointSettings(int line, const BreakpointSettings &settings)
+void WindowMain::applyBreakpointSettings(int clickedLine, const BreakpointSettings &settings)
 {
+    const int line = codeLineAtOrAfter(clickedLine);
+    if (line < 0) {
+        statusBar()->showMessage(QStringLiteral("no code at or after line %1: no breakpoint set").arg(clickedLine + 1));
+        return;
+    }
     if (!(ui.scintilla->markersAtLine(line) & (1u << breakpointMarker))) {
         if (!reportFailure([&] { luaThread->AddBreakpoint(line + 1); }))
             return;

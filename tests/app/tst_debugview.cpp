@@ -683,6 +683,56 @@ private slots:
         finishRun(window);
     }
 
+    // A click on a line without code sets the breakpoint on the next line with code
+    // and says so; a breakpoint that editing left on such a line moves when the run
+    // starts, its settings with it.
+    void breakpointsGoWhereTheCodeIs()
+    {
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        window.show();
+        ui.scintilla->setText(QStringLiteral("-- setup\n"     // 0
+                                             "local a = 1\n"  // 1
+                                             "\n"             // 2
+                                             "-- note\n"      // 3
+                                             "a = a + 1\n"    // 4
+                                             "print(a)\n"));  // 5
+        LuaThread *thread = window.scriptThread();
+        emit ui.scintilla->marginClicked(MarkerMargin, 0, Qt::NoModifier);
+        QCOMPARE(linesWithMarker(ui, BreakpointMarker), QList<int>{1});
+        QVERIFY(thread->IsBreakpoint(2));
+        QVERIFY(!thread->IsBreakpoint(1));
+        QVERIFY2(ui.statusBar->currentMessage().contains(QStringLiteral("line 2")),
+                 qPrintable(ui.statusBar->currentMessage()));
+        emit ui.scintilla->marginClicked(MarkerMargin, 2, Qt::NoModifier);
+        QCOMPARE(linesWithMarker(ui, BreakpointMarker), QList<int>({1, 4}));
+        // A click on the breakpoint's own line still removes it.
+        emit ui.scintilla->marginClicked(MarkerMargin, 4, Qt::NoModifier);
+        QCOMPARE(linesWithMarker(ui, BreakpointMarker), QList<int>{1});
+
+        // Set with a condition, then the line is commented out.
+        emit ui.scintilla->marginRightClicked(MarkerMargin, 4, Qt::NoModifier);
+        auto *dialog = window.findChild<BreakpointDialog *>();
+        QVERIFY(dialog != nullptr);
+        dialog->findChild<QLineEdit *>(QStringLiteral("conditionEdit"))->setText(QStringLiteral("a == 2"));
+        dialog->accept();
+        QCOMPARE(linesWithMarker(ui, BreakpointSettingsMarker), QList<int>{4});
+        ui.scintilla->insertAt(QStringLiteral("-- "), 4, 0);
+        ui.actionDebug->trigger();
+        QCOMPARE(linesWithMarker(ui, BreakpointMarker), QList<int>({1, 5}));
+        QCOMPARE(linesWithMarker(ui, BreakpointSettingsMarker), QList<int>{5});
+        QCOMPARE(thread->GetBreakpointSettings(6).condition, QStringLiteral("a == 2"));
+        QVERIFY(!thread->IsBreakpoint(5));
+        QCOMPARE(ui.statusBar->currentMessage(), QStringLiteral("breakpoints moved to code: line 5 to 6"));
+
+        // The condition is false now that the increment is a comment: one halt.
+        ui.actionRun->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(ui.actionContinue->isEnabled(), ScaledMs(5000));
+        QCOMPARE(thread->GetHaltedLine(), 2);
+        finishRun(window);
+        QTRY_VERIFY_WITH_TIMEOUT(ui.console->toPlainText().contains(QStringLiteral("\n1\n")), TryTimeoutMs());
+    }
+
     // Both locals show the name they were declared with, and each opens its own table.
     void shadowedLocalsOpenTheirOwnTables()
     {

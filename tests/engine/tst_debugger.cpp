@@ -1,4 +1,5 @@
 #include "capturedstreams.h"
+#include "codelines.h"
 #include "debugvalues.h"
 #include "luathread.h"
 #include "refusal.h"
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -964,6 +966,46 @@ private slots:
         QVERIFY2(expandedUp.startsWith(QStringLiteral("list=0x")), qPrintable(expandedUp));
         QCOMPARE(expandedList, QStringLiteral("1=1:number 2=2:number 3=3:number"));
         QCOMPARE(QString::fromStdString(streams.takeOut()), QStringLiteral("43\n"));
+    }
+
+    // The lines found to hold code are exactly those a breakpoint halts at, so a
+    // breakpoint moved to the next of them always can halt.
+    void codeLinesAreTheLinesThatHalt()
+    {
+        const QString script = QStringLiteral("-- header\n"            // 1
+                                              "local a = 1\n"          // 2
+                                              "\n"                     // 3
+                                              "local function f(x)\n"  // 4
+                                              "  -- inside\n"          // 5
+                                              "  return x +\n"         // 6
+                                              "    a\n"                // 7
+                                              "end\n"                  // 8
+                                              "local t = {\n"          // 9
+                                              "  1,\n"                 // 10
+                                              "  2 }\n"                // 11
+                                              "--[[ a long\n"          // 12
+                                              "comment ]] print(f(2), #t)\n"); // 13
+        const CodeLines found = FindCodeLines(script.toLatin1());
+        QCOMPARE(found.error, QString());
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        QList<int> everyLine;
+        for (int line = 1; line <= 14; ++line)
+            everyLine << line;
+        session.start(script, everyLine);
+        QVERIFY(session.finish());
+        QList<int> halted = session.haltedLines();
+        std::sort(halted.begin(), halted.end());
+        halted.erase(std::unique(halted.begin(), halted.end()), halted.end());
+        QCOMPARE(found.lines, halted);
+        for (int line : {1, 3, 5, 12})
+            QVERIFY2(!found.lines.contains(line), qPrintable(QString::number(line)));
+        QCOMPARE(NextCodeLine(found.lines, 1), 2);
+        QCOMPARE(NextCodeLine(found.lines, 5), 7); // the split expression is compiled at its last line
+        QCOMPARE(NextCodeLine(found.lines, 12), 13);
+        QCOMPARE(NextCodeLine(found.lines, found.lines.last() + 1), -1);
+        const CodeLines broken = FindCodeLines("local = 1");
+        QVERIFY2(!broken.error.isEmpty() && broken.lines.isEmpty(), qPrintable(broken.error));
     }
 
     void resetEndsDebugMode()
