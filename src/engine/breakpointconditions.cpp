@@ -68,6 +68,10 @@ struct BreakpointConditions::Compiled
     int condition = LUA_NOREF;
     std::vector<int> logExpressions; // one per expression part, in order
     long long hits = 0;
+    // The frame's locals the expressions take as arguments: their numbers and names
+    // (interned by the interpreter, so equal names are equal pointers).
+    std::vector<int> localIndexes;
+    std::vector<const char *> localNames;
 };
 
 bool BreakpointSettings::IsPlain() const
@@ -185,7 +189,10 @@ bool BreakpointConditions::Compile(lua_State *state, const Armed &settings, Comp
 {
     entry.version = settings.version;
     const auto load = [&](const QByteArray &source, int &reference) {
-        error = LoadFrameExpression(state, source);
+        QList<QByteArray> parameters;
+        for (const char *name : entry.localNames)
+            parameters << QByteArray(name);
+        error = LoadFrameExpression(state, source, parameters);
         if (!error.isEmpty())
             return false;
         reference = luaL_ref(state, LUA_REGISTRYINDEX);
@@ -213,11 +220,32 @@ bool BreakpointConditions::ShouldHalt(lua_State *state, lua_Debug *record, int l
             return true;
         settings = found->second;
     }
-    if (!lua_checkstack(state, 8))
-        return true;
     Compiled &entry = compiled[line];
-    if (entry.version != settings->version) {
+    // The locals in view at a line are the same at every pass but where a line is
+    // reached with different blocks open; then the expressions are compiled anew.
+    bool sameLocals = true;
+    size_t count = 0;
+    for (int i = 1; const char *name = lua_getlocal(state, record, i); ++i) {
+        lua_pop(state, 1);
+        if (name[0] == '(')
+            continue;
+        if (count >= entry.localNames.size() || entry.localNames[count] != name || entry.localIndexes[count] != i)
+            sameLocals = false;
+        ++count;
+    }
+    if (!lua_checkstack(state, static_cast<int>(count) + 8))
+        return true;
+    if (entry.version != settings->version || !sameLocals || count != entry.localNames.size()) {
+        const long long hits = entry.version == settings->version ? entry.hits : 0;
         Release(state, entry);
+        entry.hits = hits;
+        for (int i = 1; const char *name = lua_getlocal(state, record, i); ++i) {
+            lua_pop(state, 1);
+            if (name[0] != '(') {
+                entry.localIndexes.push_back(i);
+                entry.localNames.push_back(name);
+            }
+        }
         QString error;
         if (!Compile(state, *settings, entry, error)) {
             Release(state, entry);
@@ -228,7 +256,9 @@ bool BreakpointConditions::ShouldHalt(lua_State *state, lua_Debug *record, int l
     const FrameScope frame(state, record);
     const auto evaluate = [&](int reference) {
         lua_rawgeti(state, LUA_REGISTRYINDEX, reference);
-        return lua_pcall(state, 0, 1, 0) == 0;
+        for (int index : entry.localIndexes)
+            lua_getlocal(state, record, index);
+        return lua_pcall(state, static_cast<int>(entry.localIndexes.size()), 1, 0) == 0;
     };
     if (entry.condition != LUA_NOREF) {
         if (!evaluate(entry.condition)) {

@@ -13,10 +13,15 @@ QByteArray ExpressionChunk(const QByteArray &expression)
     return QByteArrayLiteral("return ") + expression;
 }
 
-QString LoadChunk(lua_State *state, const QByteArray &expression)
+// The parameters become locals declared on the same line, so that messages quote
+// the expression alone, named by the chunk name.
+QString LoadChunk(lua_State *state, const QByteArray &expression, const QList<QByteArray> &parameters = {})
 {
-    const QByteArray chunk = ExpressionChunk(expression);
-    if (luaL_loadbuffer(state, chunk.constData(), static_cast<size_t>(chunk.size()), chunk.constData()) == 0)
+    const QByteArray name = ExpressionChunk(expression);
+    QByteArray chunk = name;
+    if (!parameters.isEmpty())
+        chunk = QByteArrayLiteral("local ") + parameters.join(", ") + QByteArrayLiteral(" = ... ") + name;
+    if (luaL_loadbuffer(state, chunk.constData(), static_cast<size_t>(chunk.size()), name.constData()) == 0)
         return QString();
     const QString error = QString::fromLatin1(lua_tostring(state, -1));
     lua_pop(state, 1);
@@ -144,9 +149,9 @@ QString CheckFrameExpression(lua_State *state, const QByteArray &expression)
     return error;
 }
 
-QString LoadFrameExpression(lua_State *state, const QByteArray &expression)
+QString LoadFrameExpression(lua_State *state, const QByteArray &expression, const QList<QByteArray> &parameters)
 {
-    const QString error = LoadChunk(state, expression);
+    const QString error = LoadChunk(state, expression, parameters);
     if (!error.isEmpty())
         return error;
     PushEnvironment(state);

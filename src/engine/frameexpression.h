@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 struct lua_Debug;
@@ -14,10 +15,13 @@ struct lua_State;
 // and leaves its stack as it was. Needs no frame.
 QString CheckFrameExpression(lua_State *state, const QByteArray &expression);
 
-// Pushes `expression` compiled as a function of no arguments that returns its value,
-// or returns the error text and pushes nothing. The names in it resolve in the frame
-// of the FrameScope that is current when it runs.
-QString LoadFrameExpression(lua_State *state, const QByteArray &expression);
+// Pushes `expression` compiled as a function that returns its value, or returns the
+// error text and pushes nothing. Its arguments are the locals named by `parameters`,
+// in order; other names resolve in the frame of the FrameScope that is current when
+// it runs. Passing a frame's locals as arguments spares the lookup of each name at
+// every evaluation, which a breakpoint condition in a loop would pay per pass.
+QString LoadFrameExpression(lua_State *state, const QByteArray &expression,
+                            const QList<QByteArray> &parameters = {});
 
 // Makes the frame at `record` of `state` the one whose names expressions see, on the
 // calling thread, for the scope's life.
