@@ -110,9 +110,10 @@ void LuaThread::DebugHook(lua_State *state, lua_Debug *record)
         return;
     if (!thread->haltControl.ShouldHaltAt(state, record->currentline))
         return;
-    // A breakpoint's settings narrow its own halt, never that of a step or Halt.
-    if (!thread->haltControl.IsRequestedHere(state) &&
-        !thread->breakpointConditions.ShouldHalt(state, record, record->currentline))
+    // A breakpoint's settings narrow its own halt, never that of a step or Halt; a
+    // step onto a log point still prints it.
+    const bool breakpointHalts = thread->breakpointConditions.ShouldHalt(state, record, record->currentline);
+    if (!breakpointHalts && !thread->haltControl.IsRequestedHere(state))
         return;
     thread->haltControl.HoldHalted(state, 0, record->currentline, true);
 }

@@ -839,6 +839,10 @@ private slots:
         QTest::newRow("a step halts on a false condition")
             << loop << QList<int>{10, 12} << "false" << every << 1 << ""
             << C{&LuaThread::StepOver, &LuaThread::StepOver} << "total" << QStringList{"nil", "0", "0"} << done << "";
+        QTest::newRow("a step onto a log point prints it and halts")
+            << loop << QList<int>{10, 12} << "" << every << 1 << "{i}"
+            << C{&LuaThread::StepOver, &LuaThread::StepOver} << "i" << QStringList{"nil", "nil", "1"}
+            << "1\n2\n3\n4\n5\n6\n109\n" << "";
         QTest::newRow("condition inside a coroutine")
             << QStringLiteral("local co = coroutine.wrap(function(a)\n"   // 1
                               "  for k = 1, 3 do\n"                       // 2
