@@ -85,7 +85,7 @@ EditorMarkers configureEditor(QsciScintilla *editor, QsciLexerLua *lexer, const 
     markers.currentLine = defineMarker(editor, QsciScintilla::RightArrow, Qt::green);
     markers.haltedLine = defineMarker(editor, QsciScintilla::Background, haltedLineColor());
     markers.frameLine = defineMarker(editor, QsciScintilla::Background, frameLineColor());
-    markers.breakpointSettings = defineMarker(editor, QsciScintilla::SmallRectangle, breakpointSettingsColor());
+    markers.breakpointSettings = defineMarker(editor, QsciScintilla::LeftSideSplitter, breakpointSettingsColor());
     return markers;
 }
 

@@ -105,7 +105,7 @@ void TestEditorSetup::markerSymbols()
     QCOMPARE(setup.send(QsciScintillaBase::SCI_MARKERSYMBOLDEFINED, setup.markers.currentLine),
              long(QsciScintilla::RightArrow));
     QCOMPARE(setup.send(QsciScintillaBase::SCI_MARKERSYMBOLDEFINED, setup.markers.breakpointSettings),
-             long(QsciScintilla::SmallRectangle));
+             long(QsciScintilla::LeftSideSplitter));
     for (int background : {setup.markers.haltedLine, setup.markers.frameLine})
         QCOMPARE(setup.send(QsciScintillaBase::SCI_MARKERSYMBOLDEFINED, background),
                  long(QsciScintilla::Background));
