@@ -223,19 +223,26 @@ bool BreakpointConditions::ShouldHalt(lua_State *state, lua_Debug *record, int l
     Compiled &entry = compiled[line];
     // The locals in view at a line are the same at every pass but where a line is
     // reached with different blocks open; then the expressions are compiled anew.
-    bool sameLocals = true;
-    size_t count = 0;
-    for (int i = 1; const char *name = lua_getlocal(state, record, i); ++i) {
-        lua_pop(state, 1);
-        if (name[0] == '(')
-            continue;
-        if (count >= entry.localNames.size() || entry.localNames[count] != name || entry.localIndexes[count] != i)
-            sameLocals = false;
-        ++count;
+    // Locals in view form a stack: the same last one, and none after it, is the
+    // same set.
+    bool sameLocals = entry.version == settings->version;
+    if (sameLocals) {
+        const int last = entry.localIndexes.empty() ? 0 : entry.localIndexes.back();
+        if (last > 0) {
+            const char *name = lua_getlocal(state, record, last);
+            if (name != nullptr)
+                lua_pop(state, 1);
+            sameLocals = name == entry.localNames.back();
+        }
+        for (int i = last + 1; sameLocals; ++i) {
+            const char *name = lua_getlocal(state, record, i);
+            if (name == nullptr)
+                break;
+            lua_pop(state, 1);
+            sameLocals = name[0] == '(';
+        }
     }
-    if (!lua_checkstack(state, static_cast<int>(count) + 8))
-        return true;
-    if (entry.version != settings->version || !sameLocals || count != entry.localNames.size()) {
+    if (!sameLocals) {
         const long long hits = entry.version == settings->version ? entry.hits : 0;
         Release(state, entry);
         entry.hits = hits;
@@ -253,6 +260,8 @@ bool BreakpointConditions::ShouldHalt(lua_State *state, lua_Debug *record, int l
             return true;
         }
     }
+    if (!lua_checkstack(state, static_cast<int>(entry.localIndexes.size()) + 8))
+        return true;
     const FrameScope frame(state, record);
     const auto evaluate = [&](int reference) {
         lua_rawgeti(state, LUA_REGISTRYINDEX, reference);
