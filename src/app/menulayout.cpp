@@ -59,6 +59,9 @@ void fillMenus(WindowMainForm &form)
     form.menuTable->addAction(form.actionSave_data);
     form.menuGfx->addAction(form.actionSave_image);
     form.menuVector_Graphic->addActions({form.actionSave_image_2, form.actionSave_SVG});
+    form.menuDebugger->addActions({form.actionHalt, form.actionContinue, form.actionStepIn,
+                                   form.actionStepOver, form.actionStepOut});
+    form.menuDebugger->addSeparator();
     form.menuDebugger->addAction(form.actionClear_all_breakpoints);
 
     form.menuExtras->addAction(form.actionReset_Lua);

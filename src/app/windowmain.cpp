@@ -158,7 +158,11 @@ void WindowMain::setUpEditor()
                                    [this] { return libraryReference().completionCatalog(); });
     breakpointMarker = markers.breakpoint;
     currentLineMarker = markers.currentLine;
+    haltedLineMarker = markers.haltedLine;
+    frameLineMarker = markers.frameLine;
+    breakpointSettingsMarker = markers.breakpointSettings;
     connect(ui.scintilla, &MyScintilla::marginClicked, this, &WindowMain::slotMarginClicked);
+    connect(ui.scintilla, &MyScintilla::marginRightClicked, this, &WindowMain::slotMarginRightClicked);
     configureEditorHighlights(ui.scintilla);
     connect(ui.scintilla, &MyScintilla::modificationChanged, this, &WindowMain::modificationChanged);
     recovery = std::make_unique<RecoveryFile>(RecoveryFile::defaultFolder(), [this] {
@@ -250,10 +254,22 @@ void WindowMain::syncBreakpoints()
     luaThread->ClearBreakpoints();
     if (breakpointMarker < 0)
         return;
+    moveBreakpointsToCode();
     const unsigned mask = 1u << breakpointMarker;
     for (int line = 0; line < ui.scintilla->lines(); ++line) {
         if (ui.scintilla->markersAtLine(line) & mask)
             luaThread->AddBreakpoint(line + 1);
+    }
+    // Settings whose marker went with its text, or whose breakpoint was removed,
+    // are dropped.
+    for (auto it = breakpointSettings.begin(); it != breakpointSettings.end();) {
+        const int line = ui.scintilla->markerLine(it.key());
+        if (line < 0 || !(ui.scintilla->markersAtLine(line) & mask)) {
+            it = breakpointSettings.erase(it);
+            continue;
+        }
+        luaThread->SetBreakpointSettings(line + 1, it.value());
+        ++it;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "breakpointconditions.h"
+#include "debugrecords.h"
 #include "qconsolestreambuf.h"
 #include "resultviews.h"
 #include "runstate.h"
@@ -13,6 +15,7 @@
 #include <QFont>
 #include <QList>
 #include <QMainWindow>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 
@@ -29,6 +32,7 @@ class LuaCompletion;
 class LuaThread;
 class QActionGroup;
 class QsciLexerLua;
+class QTreeWidget;
 class QTreeWidgetItem;
 class RecoveryFile;
 class ScriptErrorMarker;
@@ -129,6 +133,14 @@ private slots:
     void slotGuiStyle();
     void slotMarginClicked(int margin, int line, Qt::KeyboardModifiers state);
     void slotDebugInfoVariablesItemExpanded(QTreeWidgetItem *item);
+    void slotCallStackFrameSelected();
+    void slotMarginRightClicked(int margin, int line, Qt::KeyboardModifiers state);
+    void slotAddWatch();
+    void slotRemoveWatch();
+    void slotWatchEdited(QTreeWidgetItem *item, int column);
+    void slotWatchItemExpanded(QTreeWidgetItem *item);
+    void slotPlotTable();
+    void slotShowTableInTable();
     void slotContextMenuRequest(QPoint pos);
     void slotZoomToFit();
     void slotDiagramSaveImage();
@@ -152,6 +164,17 @@ private:
     void showDebugMode(bool on);
     void clearCurrentLineMarker();
     void showHaltedScript();
+    void showFrameVariables();
+    void showWatches();
+    void addTableActions(QTreeWidget *tree, const char *plotName, const char *tableName);
+    bool readChosenTable(QTreeWidget *tree, TableArray &array, QString &name);
+    void markSelectedFrameLine();
+    void applyBreakpointSettings(int line, const BreakpointSettings &settings);
+    void forgetBreakpointSettings(int line);
+    QString breakpointSettingsTip(int line) const;
+    QString valueTip(int line, int index);
+    int codeLineAtOrAfter(int line) const;
+    void moveBreakpointsToCode();
     void waitForScriptToEnd();
     void showError(const QString &text, const QString &details = QString());
     QString chooseScriptFile(const QString &caption, FileDialogRequest::Purpose purpose);
@@ -186,6 +209,18 @@ private:
     QTreeWidgetItem *variablesLocalItem = nullptr;
     int breakpointMarker = -1;
     int currentLineMarker = -1;
+    int haltedLineMarker = -1;
+    int frameLineMarker = -1;
+    int breakpointSettingsMarker = -1;
+    // The settings of breakpoints that have any, by the handle of their settings
+    // marker, which moves with its line as the text is edited.
+    QMap<int, BreakpointSettings> breakpointSettings;
+    // The frames of the last halt, and the one whose locals the Variables tree shows
+    // (0, the halted function, at every halt).
+    QList<CallStackEntry> callStack;
+    int selectedFrame = 0;
+    // The expressions of the Watch page, kept in the settings.
+    QStringList watches;
     QFont editorFont;
     std::unique_ptr<QsciLexerLua> luaLexer;
     LuaCompletion *completion = nullptr; // owned by the lexer

@@ -99,6 +99,7 @@ void WindowMainForm::buildWidgetTree(QMainWindow *window, ResultViews &views)
     tabWidgetDebugInfo = named(new QTabWidget(splitterDebugInfo), "tabWidgetDebugInfo");
     tabWidgetDebugInfo->addTab(page(tab, verticalLayout_7, treeWidgetVariables, "tab", "verticalLayout_7", "treeWidgetVariables"), QString());
     tabWidgetDebugInfo->addTab(page(tab_2, verticalLayout_6, tableWidgetCallStack, "tab_2", "verticalLayout_6", "tableWidgetCallStack"), QString());
+    tabWidgetDebugInfo->addTab(page(tabWatch, verticalLayoutWatch, treeWidgetWatch, "tabWatch", "verticalLayoutWatch", "treeWidgetWatch"), QString());
     splitterDebugInfo->addWidget(tabWidgetDebugInfo);
     horizontalLayout->addWidget(splitterDebugInfo);
     splitter->addWidget(widget);
@@ -135,6 +136,7 @@ void WindowMainForm::retranslateUi(QMainWindow *window)
     tabWidget->setTabText(tabWidget->indexOf(tabVectorGraphic), QStringLiteral("Vector Graphic"));
     tabWidgetDebugInfo->setTabText(tabWidgetDebugInfo->indexOf(tab), QStringLiteral("Variables"));
     tabWidgetDebugInfo->setTabText(tabWidgetDebugInfo->indexOf(tab_2), QStringLiteral("Call Stack"));
+    tabWidgetDebugInfo->setTabText(tabWidgetDebugInfo->indexOf(tabWatch), QStringLiteral("Watch"));
     assignActionTexts(*this);
     assignMenuTitles(*this);
 }

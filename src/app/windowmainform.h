@@ -92,6 +92,9 @@ struct WindowMainForm
     QWidget *tab_2 = nullptr;
     QVBoxLayout *verticalLayout_6 = nullptr;
     QTableWidget *tableWidgetCallStack = nullptr;
+    QWidget *tabWatch = nullptr;
+    QVBoxLayout *verticalLayoutWatch = nullptr;
+    QTreeWidget *treeWidgetWatch = nullptr;
 
     QConsoleWidget *console = nullptr;
     QMenuBar *menuBar = nullptr;

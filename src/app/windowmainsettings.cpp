@@ -68,6 +68,8 @@ std::optional<WindowSettings> WindowMain::restoreWindowState()
     checkStyleInUse(styleActionGroup);
     debugInfoSizesDebugOn = stored.debugInfoSizesDebugOn;
     debugInfoSizesDebugOff = stored.debugInfoSizesDebugOff;
+    watches = stored.watchExpressions;
+    showWatches();
 
     ui.splitterDebugInfo->setSizes(debugInfoSizesDebugOff);
     return stored;
@@ -87,6 +89,7 @@ void WindowMain::storeSettings()
     current.debugInfoSizesDebugOff = debugInfoSizesDebugOff;
     current.luaFile = currentFile;
     current.recentFiles = recentFiles;
+    current.watchExpressions = watches;
     writeWindowSettings(*store, current);
 }
 

@@ -97,6 +97,7 @@ WindowSettings readWindowSettings(QSettings &store)
     settings.style = store.value(QStringLiteral("Style")).toString();
     settings.debugInfoSizesDebugOn = readSizePair(store, DebugOnKey, settings.debugInfoSizesDebugOn);
     settings.debugInfoSizesDebugOff = readSizePair(store, DebugOffKey, settings.debugInfoSizesDebugOff);
+    settings.watchExpressions = store.value(QStringLiteral("watchExpressions")).toStringList();
     store.endGroup();
 
     settings.luaFile = store.value(QStringLiteral("CurrentFile/LuaFile")).toString();
@@ -122,6 +123,7 @@ void writeWindowSettings(QSettings &store, const WindowSettings &settings)
     store.setValue(QStringLiteral("Style"), settings.style);
     writeSizePair(store, DebugOnKey, settings.debugInfoSizesDebugOn);
     writeSizePair(store, DebugOffKey, settings.debugInfoSizesDebugOff);
+    store.setValue(QStringLiteral("watchExpressions"), settings.watchExpressions);
     store.endGroup();
 
     store.setValue(QStringLiteral("CurrentFile/LuaFile"), settings.luaFile);

@@ -44,6 +44,8 @@ struct WindowSettings
     QString luaFile;
     // Oldest first; empty slots are skipped.
     QStringList recentFiles;
+    // The expressions of the Watch page, in its order.
+    QStringList watchExpressions;
 };
 
 WindowSettings readWindowSettings(QSettings &store);

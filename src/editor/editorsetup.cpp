@@ -82,6 +82,9 @@ EditorMarkers configureEditor(QsciScintilla *editor, QsciLexerLua *lexer, const 
     EditorMarkers markers;
     markers.breakpoint = defineMarker(editor, QsciScintilla::Circle, breakpointFillColor());
     markers.currentLine = defineMarker(editor, QsciScintilla::RightArrow, Qt::green);
+    markers.haltedLine = defineMarker(editor, QsciScintilla::Background, haltedLineColor());
+    markers.frameLine = defineMarker(editor, QsciScintilla::Background, frameLineColor());
+    markers.breakpointSettings = defineMarker(editor, QsciScintilla::LeftSideSplitter, breakpointSettingsColor());
     return markers;
 }
 

@@ -1,29 +1,36 @@
 #include "debugvalues.h"
 
+#include "abortflag.h"
+#include "boundedquery.h"
 #include "bytetext.h"
+#include "frameexpression.h"
 
+#include <lauxlib.h>
 #include <lua.h>
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
-// Runs `read` in protected mode on `state` and puts the stack back as it was.
-void RunProtected(lua_State *state, const std::function<void()> &read)
+// Runs `read` bounded in time (see RunBounded) on a worker of `state`; an error ends
+// only the reading, a cut is reported.
+void RunProtected(lua_State *state, const std::function<void(lua_State *)> &read)
 {
-    const int top = lua_gettop(state);
-    if (lua_checkstack(state, 8)) {
-        lua_cpcall(state, [](lua_State *inner) {
-            const auto *function = static_cast<const std::function<void()> *>(lua_touserdata(inner, 1));
-            lua_settop(inner, 0);
-            (*function)();
-            return 0;
-        }, const_cast<std::function<void()> *>(&read));
-    }
-    lua_settop(state, top);
+    if (RunBounded(state, QueryTimeLimitMilliseconds, read) == BoundedOutcome::Cut)
+        throw std::runtime_error(QueryTooLongMessage);
+}
+
+// The interpreter's own number-to-text format, as tostring shows numbers: a debugger
+// shows the value the script holds, not a rounding of it.
+QString NumberText(lua_Number number)
+{
+    char text[LUAI_MAXNUMBER2STR];
+    std::snprintf(text, sizeof text, LUA_NUMBER_FMT, static_cast<double>(number));
+    return QString::fromLatin1(text);
 }
 
 QString KeyText(lua_State *state, int index)
@@ -34,13 +41,9 @@ QString KeyText(lua_State *state, int index)
         const char *bytes = lua_tolstring(state, index, &length);
         return QString::fromLatin1(bytes, static_cast<int>(length));
     }
-    case LUA_TNUMBER: {
-        // The interpreter's own number-to-text format, without converting the key in
-        // place (that would break the traversal).
-        char text[LUAI_MAXNUMBER2STR];
-        std::snprintf(text, sizeof text, LUA_NUMBER_FMT, static_cast<double>(lua_tonumber(state, index)));
-        return QString::fromLatin1(text);
-    }
+    case LUA_TNUMBER:
+        // Formatted here rather than converted in place, which would break the traversal.
+        return NumberText(lua_tonumber(state, index));
     default:
         return QString();
     }
@@ -78,7 +81,7 @@ QString ValueText(lua_State *state, int index)
     case LUA_TBOOLEAN:
         return lua_toboolean(state, index) ? QStringLiteral("true") : QStringLiteral("false");
     case LUA_TNUMBER:
-        return QString::number(lua_tonumber(state, index), 'g', 6);
+        return NumberText(lua_tonumber(state, index));
     case LUA_TSTRING:
         return StringText(state, index);
     default:
@@ -115,14 +118,13 @@ QByteArray Latin1(const QVariant &text)
     return text.toString().toLatin1();
 }
 
-// From the value on top of the stack, follows path[first..] by ordinary indexing and
-// lists the table reached.
-void DescendAndList(lua_State *state, const QList<QVariant> &path, int first, QList<VariableEntry> &entries,
-                    int maxEntries)
+// From the value on top of the stack, follows path[first..] by ordinary indexing;
+// whether it reached a table, which is then on top of the stack.
+bool Descend(lua_State *state, const QList<QVariant> &path, int first)
 {
     for (int i = first; i < path.size(); ++i) {
         if (!lua_istable(state, -1))
-            return;
+            return false;
         const QVariant &key = path[i];
         if (key.userType() == QMetaType::QString) {
             const QByteArray bytes = Latin1(key);
@@ -130,12 +132,72 @@ void DescendAndList(lua_State *state, const QList<QVariant> &path, int first, QL
         } else if (key.userType() == QMetaType::Double) {
             lua_pushnumber(state, key.toDouble());
         } else {
-            return;
+            return false;
         }
         lua_gettable(state, -2);
         lua_remove(state, -2);
     }
-    if (lua_istable(state, -1))
+    return lua_istable(state, -1);
+}
+
+// A cell of an array: a number or a string; false for anything else.
+bool ArrayCell(lua_State *state, QVariantList &row)
+{
+    const int type = lua_type(state, -1);
+    if (type == LUA_TNUMBER)
+        row.append(static_cast<double>(lua_tonumber(state, -1)));
+    else if (type == LUA_TSTRING)
+        row.append(StringText(state, -1));
+    else
+        return false;
+    return true;
+}
+
+// The array part of the table on top of the stack, raw.
+void ReadArray(lua_State *state, TableArray &array)
+{
+    const int count = static_cast<int>(lua_objlen(state, -1));
+    if (count == 0) {
+        array.problem = QStringLiteral("the table has no array part");
+        return;
+    }
+    for (int i = 1; i <= count; ++i) {
+        lua_rawgeti(state, -1, i);
+        QVariantList row;
+        const bool nested = lua_istable(state, -1);
+        if (i == 1)
+            array.nested = nested;
+        if (nested != array.nested) {
+            array.problem = QStringLiteral("element %1 is %2 where element 1 is %3")
+                                .arg(i)
+                                .arg(nested ? QStringLiteral("a table") : QStringLiteral("no table"))
+                                .arg(array.nested ? QStringLiteral("a table") : QStringLiteral("no table"));
+        } else if (nested) {
+            const int length = static_cast<int>(lua_objlen(state, -1));
+            for (int j = 1; j <= length && array.problem.isEmpty(); ++j) {
+                lua_rawgeti(state, -1, j);
+                if (!ArrayCell(state, row))
+                    array.problem = QStringLiteral("element %1.%2 is a %3").arg(i).arg(j).arg(luaL_typename(state, -1));
+                lua_pop(state, 1);
+            }
+        } else if (!ArrayCell(state, row)) {
+            array.problem = QStringLiteral("element %1 is a %2").arg(i).arg(luaL_typename(state, -1));
+        }
+        lua_pop(state, 1);
+        if (!array.problem.isEmpty()) {
+            array.rows.clear();
+            return;
+        }
+        array.rows.append(row);
+    }
+}
+
+// From the value on top of the stack, follows path[first..] by ordinary indexing and
+// lists the table reached.
+void DescendAndList(lua_State *state, const QList<QVariant> &path, int first, QList<VariableEntry> &entries,
+                    int maxEntries)
+{
+    if (Descend(state, path, first))
         AppendTableEntries(state, entries, true, maxEntries);
 }
 
@@ -151,10 +213,11 @@ QList<CallStackEntry> ReadCallStack(lua_State *state, int level)
     QList<CallStackEntry> stack;
     lua_Debug record;
     for (int i = level; lua_getstack(state, i, &record); ++i) {
-        lua_getinfo(state, "nl", &record);
+        lua_getinfo(state, "nlS", &record);
         CallStackEntry entry;
         entry.line = record.currentline;
         entry.level = i - level;
+        entry.mainChunk = std::strcmp(record.what, "main") == 0;
         if (record.name != nullptr)
             entry.function = QString::fromLatin1(record.name);
         stack.append(entry);
@@ -165,9 +228,9 @@ QList<CallStackEntry> ReadCallStack(lua_State *state, int level)
 QList<VariableEntry> ReadGlobals(lua_State *state)
 {
     QList<VariableEntry> entries;
-    RunProtected(state, [&] {
-        lua_pushvalue(state, LUA_GLOBALSINDEX);
-        AppendTableEntries(state, entries, false, std::numeric_limits<int>::max());
+    RunProtected(state, [&](lua_State *worker) {
+        lua_pushvalue(worker, LUA_GLOBALSINDEX);
+        AppendTableEntries(worker, entries, false, std::numeric_limits<int>::max());
     });
     return entries;
 }
@@ -180,7 +243,7 @@ QList<VariableEntry> ReadLocals(lua_State *state, int level)
     lua_Debug record;
     if (!lua_getstack(state, level, &record))
         return entries;
-    RunProtected(state, [&] {
+    RunProtected(state, [&](lua_State *) {
         for (int i = 1; const char *name = lua_getlocal(state, &record, i); ++i) {
             // Shadowed locals share a name, so a table is found again by its number.
             if (!IsInternalLocal(name))
@@ -196,9 +259,9 @@ QList<VariableEntry> ReadGlobalTable(lua_State *state, const QList<QVariant> &pa
     QList<VariableEntry> entries;
     if (path.isEmpty())
         return entries;
-    RunProtected(state, [&] {
-        lua_pushvalue(state, LUA_GLOBALSINDEX);
-        DescendAndList(state, path, 0, entries, maxEntries);
+    RunProtected(state, [&](lua_State *worker) {
+        lua_pushvalue(worker, LUA_GLOBALSINDEX);
+        DescendAndList(worker, path, 0, entries, maxEntries);
     });
     return entries;
 }
@@ -212,10 +275,117 @@ QList<VariableEntry> ReadLocalTable(lua_State *state, int level, const QList<QVa
     lua_Debug record;
     if (!lua_getstack(state, level, &record))
         return entries;
-    RunProtected(state, [&] {
+    RunProtected(state, [&](lua_State *worker) {
         const char *name = lua_getlocal(state, &record, path[0].toInt());
-        if (name != nullptr && !IsInternalLocal(name))
-            DescendAndList(state, path, 1, entries, maxEntries);
+        if (name == nullptr)
+            return;
+        lua_xmove(state, worker, 1);
+        if (!IsInternalLocal(name))
+            DescendAndList(worker, path, 1, entries, maxEntries);
     });
     return entries;
+}
+
+namespace {
+
+// Evaluates `expression` in the frame and leaves its value on top of `worker`, or
+// returns the error text (pushing nothing).
+QString PushWatchValue(lua_State *worker, lua_State *state, lua_Debug *record, const QString &expression)
+{
+    const FrameScope frame(state, record);
+    QString error = LoadFrameExpression(worker, expression.toUtf8());
+    if (!error.isEmpty())
+        return error;
+    if (lua_pcall(worker, 0, 1, 0) == 0)
+        return QString();
+    // A wait that gave up for the bound raises the stop's message.
+    if (IsQueryDeadlinePassed())
+        error = QString::fromLatin1(QueryTooLongMessage);
+    else if (const char *message = lua_tostring(worker, -1))
+        error = bytetext::FromBytes(message, int(std::strlen(message)));
+    else
+        error = QStringLiteral("unknown error");
+    lua_pop(worker, 1);
+    return error;
+}
+
+VariableEntry WatchError(const QString &expression, const QString &error)
+{
+    VariableEntry entry;
+    entry.name = expression;
+    entry.value = error;
+    return entry;
+}
+
+} // namespace
+
+QList<VariableEntry> ReadWatches(lua_State *state, int level, const QStringList &expressions)
+{
+    QList<VariableEntry> entries;
+    lua_Debug record;
+    const bool frame = level >= 0 && lua_getstack(state, level, &record);
+    for (int i = 0; i < expressions.size(); ++i) {
+        const QString &expression = expressions[i];
+        if (!frame) {
+            entries.append(WatchError(expression, QStringLiteral("no such frame")));
+            continue;
+        }
+        VariableEntry entry = WatchError(expression, QString());
+        const BoundedOutcome outcome = RunBounded(state, QueryTimeLimitMilliseconds, [&](lua_State *worker) {
+            const QString error = PushWatchValue(worker, state, &record, expression);
+            entry = error.isEmpty() ? MakeEntry(worker, expression, -1, i) : WatchError(expression, error);
+        });
+        if (outcome == BoundedOutcome::Cut)
+            entry = WatchError(expression, QString::fromLatin1(QueryTooLongMessage));
+        else if (outcome == BoundedOutcome::Failed && entry.value.isEmpty() && entry.type.isEmpty())
+            entry = WatchError(expression, QStringLiteral("can not evaluate"));
+        entries.append(entry);
+    }
+    return entries;
+}
+
+QList<VariableEntry> ReadWatchTable(lua_State *state, int level, const QString &expression,
+                                    const QList<QVariant> &path, int maxEntries)
+{
+    QList<VariableEntry> entries;
+    lua_Debug record;
+    if (level < 0 || !lua_getstack(state, level, &record))
+        return entries;
+    RunProtected(state, [&](lua_State *worker) {
+        if (PushWatchValue(worker, state, &record, expression).isEmpty())
+            DescendAndList(worker, path, 1, entries, maxEntries);
+    });
+    return entries;
+}
+
+TableArray ReadTableArray(lua_State *state, int level, TableRoot root, const QString &watchExpression,
+                          const QList<QVariant> &path)
+{
+    TableArray array;
+    lua_Debug record;
+    const bool needsFrame = root != TableRoot::Global;
+    if (path.isEmpty() || (needsFrame && (level < 0 || !lua_getstack(state, level, &record)))) {
+        array.problem = QStringLiteral("the table is gone");
+        return array;
+    }
+    RunProtected(state, [&](lua_State *worker) {
+        if (root == TableRoot::Global) {
+            lua_pushvalue(worker, LUA_GLOBALSINDEX);
+            if (!Descend(worker, path, 0))
+                return;
+        } else if (root == TableRoot::Local) {
+            if (path[0].userType() != QMetaType::Int ||
+                lua_getlocal(state, &record, path[0].toInt()) == nullptr)
+                return;
+            lua_xmove(state, worker, 1);
+            if (!Descend(worker, path, 1))
+                return;
+        } else if (!PushWatchValue(worker, state, &record, watchExpression).isEmpty() || !Descend(worker, path, 1)) {
+            return;
+        }
+        ReadArray(worker, array);
+    });
+    if (array.rows.isEmpty() && array.problem.isEmpty())
+        array.problem = QStringLiteral("the table is gone");
+    return array;
 }

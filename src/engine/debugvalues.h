@@ -3,14 +3,19 @@
 #include "debugrecords.h"
 
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 
 struct lua_State;
 
 // Readers of a halted interpreter for the debugger. Each runs protected: an error
 // raised inside (a failing __index, say) ends only the reading, whose result is what
-// was read up to then; the interpreter's stack is left as it was found.
+// was read up to then; the interpreter's stack is left as it was found. A reading
+// that runs past QueryTimeLimitMilliseconds (boundedquery.h) is cut and throws
+// std::runtime_error with QueryTooLongMessage.
 // `level` is the level of the halted function in `state`.
+
+constexpr const char *QueryTooLongMessage = "query took too long";
 
 // Value texts of strings longer than this are cut and end in "...".
 constexpr int DebugValueTextLimit = 4096;
@@ -21,3 +26,19 @@ QList<VariableEntry> ReadLocals(lua_State *state, int level);
 QList<VariableEntry> ReadGlobalTable(lua_State *state, const QList<QVariant> &path, int maxEntries);
 QList<VariableEntry> ReadLocalTable(lua_State *state, int level, const QList<QVariant> &path,
                                     int maxEntries);
+
+// Each expression evaluated in the frame at `level` (see frameexpression.h), bounded
+// like every reading: an entry named by the expression whose key, for a table, is
+// the expression's index in the list. An expression that fails or is cut gives an
+// entry with no type and the error text as its value.
+QList<VariableEntry> ReadWatches(lua_State *state, int level, const QStringList &expressions);
+// The entries of the table reached from the value of `expression` by path[1..].
+QList<VariableEntry> ReadWatchTable(lua_State *state, int level, const QString &expression,
+                                    const QList<QVariant> &path, int maxEntries);
+
+// Where a table of ReadTableArray is reached from: a path of globals, of a local of
+// the frame (its first key the local's number), or of a watch expression evaluated
+// in the frame (its first key ignored).
+enum class TableRoot { Global, Local, Watch };
+TableArray ReadTableArray(lua_State *state, int level, TableRoot root, const QString &watchExpression,
+                          const QList<QVariant> &path);

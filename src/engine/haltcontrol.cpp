@@ -58,11 +58,16 @@ void HaltControl::Halt()
     debugCommand = CmdBreak;
 }
 
-// The command is written before the release, so the woken script sees it.
+// The test of the halt and the write of the command happen under the lock that the
+// halted script holds while it acts on a command: a command sent as the script leaves
+// the halt would otherwise overwrite the step it left for (CmdBreak) and the script
+// would run on. The first command of a halt is the one acted on. The command is
+// written before the release, so the woken script sees it.
 void HaltControl::SendResumeCommand(DebugCommand command)
 {
     RequireRunning();
-    if (!halted)
+    std::lock_guard<std::mutex> lock(queryMutex);
+    if (!halted || debugCommand != CmdNone)
         return;
     debugCommand = command;
     resumeSemaphore.release();
@@ -75,12 +80,15 @@ void HaltControl::WakeHalted()
 
 bool HaltControl::ShouldHaltAt(lua_State *state, int line) const
 {
-    if (debugCommand == CmdBreak) {
-        const int bound = stepDepth;
-        if (bound == -1 || bound >= lua_getdepth(state))
-            return true;
-    }
-    return breakpoints->Contains(line);
+    return IsRequestedHere(state) || breakpoints->Contains(line);
+}
+
+bool HaltControl::IsRequestedHere(lua_State *state) const
+{
+    if (debugCommand != CmdBreak)
+        return false;
+    const int bound = stepDepth;
+    return bound == -1 || bound >= lua_getdepth(state);
 }
 
 int HaltControl::HoldHalted(lua_State *state, int level, int line, bool stepsAllowed)

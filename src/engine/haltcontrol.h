@@ -47,7 +47,8 @@ public:
 
     // GUI thread; throw std::runtime_error("not running") outside a run.
     // Halt stops the script at its next line (nothing while halted); a resume command
-    // releases a halted script and is ignored while it is not halted.
+    // releases a halted script and is ignored while it is not halted or once another
+    // command has released this halt.
     void Halt();
     void SendResumeCommand(DebugCommand command);
     // Makes a halted script look at the abort flag now. Any thread.
@@ -60,6 +61,9 @@ public:
 
     // Script thread: whether the script halts at `line`, run by `state`.
     bool ShouldHaltAt(lua_State *state, int line) const;
+    // Script thread: whether a Halt or a step halts the script here, whatever the
+    // breakpoints say.
+    bool IsRequestedHere(lua_State *state) const;
     // Script thread: holds the script at `line` (of the function at `level` in `state`)
     // until a command or a stop releases it, and returns the command it acted on
     // (CmdNone after a stop). Steps are not allowed where the script can not go on
@@ -98,7 +102,8 @@ private:
     std::atomic<lua_State *> haltedState{nullptr};
     std::atomic<int> haltedLevel{0};
     // Held by a query for its whole duration and by the halted script before it
-    // acts on a command or on Stop, so a query never reads a running interpreter.
+    // acts on a command or on Stop, so a query never reads a running interpreter;
+    // and by a resume command, so that it never lands after the halt has ended.
     // A standard mutex, so that the thread sanitizer sees the exclusion too.
     std::mutex queryMutex;
 };

@@ -99,7 +99,8 @@ void LuaThread::ResetLua()
         lua_close(luaState);
     InstallInterpreter();
     haltControl.Reset();
-    breakpoints.Clear();
+    breakpointConditions.ForgetCompiled();
+    ClearBreakpoints();
     consoleInput.Clear();
 }
 
@@ -107,6 +108,7 @@ void LuaThread::run()
 {
     emit LuaStarted();
     haltControl.BeginRun();
+    breakpointConditions.BeginRun();
     bool failed = true;
     std::string failure;
     try {

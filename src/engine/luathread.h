@@ -1,7 +1,9 @@
 #pragma once
 
+#include "breakpointconditions.h"
 #include "breakpointlist.h"
 #include "consoleinputqueue.h"
+#include "debugvalues.h"
 #include "debugrecords.h"
 #include "guirequestqueue.h"
 #include "haltcontrol.h"
@@ -98,6 +100,13 @@ public:
     bool IsDebugModeOn() override;
     int GetHaltedLine() override;
 
+    // Settings of the breakpoint on `line` (a condition, a hit count, a log message);
+    // they take effect only where the breakpoint list has the line. Throws
+    // std::runtime_error with the first syntax error, arming nothing then; plain
+    // settings remove the line's. RemoveBreakpoint and ClearBreakpoints drop them too.
+    void SetBreakpointSettings(int line, const BreakpointSettings &settings);
+    BreakpointSettings GetBreakpointSettings(int line) const;
+
     // Debugger commands, carried out by HaltControl. Throw std::runtime_error in the
     // wrong state ("not running", "debugger is halted").
     void SetDebugMode(bool on);
@@ -108,14 +117,29 @@ public:
     void StepOver();
 
     // Queries of the halted script, made on the GUI thread; each throws
-    // std::runtime_error("debugger not halted") unless the script is halted. An
-    // expansion returns at most maxEntries entries.
+    // std::runtime_error("debugger not halted") unless the script is halted, and
+    // std::runtime_error("query took too long") when script code it runs (a
+    // metamethod) is cut after QueryTimeLimitMilliseconds. An expansion returns at
+    // most maxEntries entries. `frame` is a row of GetCallStack: 0 the halted
+    // function, 1 its caller, and so on; a frame that does not exist has no locals.
     static constexpr int AllEntries = std::numeric_limits<int>::max();
     QList<CallStackEntry> GetCallStack();
     QList<VariableEntry> GetGlobalVariables();
-    QList<VariableEntry> GetLocalVariables();
+    QList<VariableEntry> GetLocalVariables(int frame = 0);
     QList<VariableEntry> ExpandGlobalTable(const QList<QVariant> &path, int maxEntries = AllEntries);
-    QList<VariableEntry> ExpandLocalTable(const QList<QVariant> &path, int maxEntries = AllEntries);
+    QList<VariableEntry> ExpandLocalTable(const QList<QVariant> &path, int maxEntries = AllEntries,
+                                          int frame = 0);
+    // Watch expressions evaluated in the frame (see ReadWatches), and the expansion of
+    // a table one of them gave: path[0] is the watch's key, the rest as for locals.
+    QList<VariableEntry> EvaluateWatches(const QStringList &expressions, int frame = 0);
+    QList<VariableEntry> ExpandWatchTable(const QString &expression, const QList<QVariant> &path,
+                                          int maxEntries = AllEntries, int frame = 0);
+    // The array part of a table, found as ReadTableArray finds it in the frame.
+    TableArray GetTableArray(TableRoot root, const QList<QVariant> &path,
+                             const QString &watchExpression = QString(), int frame = 0);
+    // The message of the error the script is halted at (break on error), empty when
+    // it is halted at a line or not halted.
+    QString GetHaltError() const;
 
     // The one way in to the halted interpreter: runs read(state, level) on the calling
     // GUI thread against the state that halted and the level of the halted function
@@ -156,12 +180,15 @@ private:
     bool scriptIsConsoleLine = false;
     lua_State *luaState = nullptr;
     BreakpointList breakpoints;
+    BreakpointConditions breakpointConditions;
     HaltControl haltControl{&breakpoints, [this] { emit LuaHalted(); },
                             [this] { emit LuaContinued(); }};
     // Lets the interpreter skip the hook for lines that can not halt: open while a
     // command is pending, and for the lines of the breakpoints (by line modulo).
     const lua_LineGate lineGate{haltControl.CommandWord(), breakpoints.GateBits()};
     ConsoleInputQueue consoleInput;
+    mutable std::mutex haltErrorLock;
+    QString haltError;
     std::atomic<bool> lastRunFailed{false};
     // Guards what a run leaves for the GUI thread to read after it: its exit and error.
     mutable std::mutex lastRunExitLock;

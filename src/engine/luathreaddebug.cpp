@@ -5,22 +5,38 @@
 #include "luathread.h"
 
 #include "abortflag.h"
+#include "bytetext.h"
 #include "debugvalues.h"
 #include "hostpointer.h"
 
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <cstring>
+#include <iostream>
+#include <mutex>
 #include <stdexcept>
 
 void LuaThread::ClearBreakpoints()
 {
     breakpoints.Clear();
+    breakpointConditions.Clear();
 }
 
 void LuaThread::RemoveBreakpoint(int line)
 {
     breakpoints.Remove(line);
+    breakpointConditions.Remove(line);
+}
+
+void LuaThread::SetBreakpointSettings(int line, const BreakpointSettings &settings)
+{
+    breakpointConditions.Set(line, settings);
+}
+
+BreakpointSettings LuaThread::GetBreakpointSettings(int line) const
+{
+    return breakpointConditions.Get(line);
 }
 
 void LuaThread::AddBreakpoint(int line)
@@ -96,8 +112,25 @@ void LuaThread::DebugHook(lua_State *state, lua_Debug *record)
         return;
     if (!thread->haltControl.ShouldHaltAt(state, record->currentline))
         return;
+    // A breakpoint's settings narrow its own halt, never that of a step or Halt; a
+    // step onto a log point still prints it.
+    const bool breakpointHalts = thread->breakpointConditions.ShouldHalt(state, record, record->currentline);
+    if (!breakpointHalts && !thread->haltControl.IsRequestedHere(state))
+        return;
     thread->haltControl.HoldHalted(state, 0, record->currentline, true);
 }
+
+namespace {
+
+// The error value as the end of the run reports it: up to a NUL, "unknown" when it
+// is no text.
+QString ErrorMessageText(lua_State *state)
+{
+    const char *text = lua_isstring(state, 1) ? lua_tostring(state, 1) : nullptr;
+    return text != nullptr ? bytetext::FromBytes(text, int(std::strlen(text))) : QStringLiteral("unknown");
+}
+
+} // namespace
 
 // The message handler of a debug-mode run: called at the point of an error that no
 // pcall catches, before the stack unwinds. It halts at the innermost level that has
@@ -117,7 +150,18 @@ int LuaThread::BreakOnError(lua_State *state)
     if (line <= 0)
         return 1;
     --level;
+    // Said at once: the user sees why the script halted before deciding what to do.
+    const QString message = ErrorMessageText(state);
+    std::cerr << "halted at error: " << message.toUtf8().constData() << std::endl;
+    {
+        std::lock_guard<std::mutex> lock(thread->haltErrorLock);
+        thread->haltError = message;
+    }
     thread->haltControl.HoldHalted(state, level, line, false);
+    {
+        std::lock_guard<std::mutex> lock(thread->haltErrorLock);
+        thread->haltError.clear();
+    }
     if (IsAbortRequested()) {
         luaL_where(state, level);
         lua_pushliteral(state, "SCRIPT EXECUTION ABORTED!");
@@ -138,9 +182,18 @@ QList<VariableEntry> LuaThread::GetGlobalVariables()
     return QueryHalted([](lua_State *state, int) { return ReadGlobals(state); });
 }
 
-QList<VariableEntry> LuaThread::GetLocalVariables()
+namespace {
+
+int FrameLevel(int haltedLevel, int frame)
 {
-    return QueryHalted([](lua_State *state, int level) { return ReadLocals(state, level); });
+    return frame < 0 ? -1 : haltedLevel + frame;
+}
+
+} // namespace
+
+QList<VariableEntry> LuaThread::GetLocalVariables(int frame)
+{
+    return QueryHalted([&](lua_State *state, int level) { return ReadLocals(state, FrameLevel(level, frame)); });
 }
 
 QList<VariableEntry> LuaThread::ExpandGlobalTable(const QList<QVariant> &path, int maxEntries)
@@ -148,9 +201,38 @@ QList<VariableEntry> LuaThread::ExpandGlobalTable(const QList<QVariant> &path, i
     return QueryHalted([&](lua_State *state, int) { return ReadGlobalTable(state, path, maxEntries); });
 }
 
-QList<VariableEntry> LuaThread::ExpandLocalTable(const QList<QVariant> &path, int maxEntries)
+QList<VariableEntry> LuaThread::ExpandLocalTable(const QList<QVariant> &path, int maxEntries, int frame)
 {
     return QueryHalted([&](lua_State *state, int level) {
-        return ReadLocalTable(state, level, path, maxEntries);
+        return ReadLocalTable(state, FrameLevel(level, frame), path, maxEntries);
     });
+}
+
+QList<VariableEntry> LuaThread::EvaluateWatches(const QStringList &expressions, int frame)
+{
+    return QueryHalted([&](lua_State *state, int level) {
+        return ReadWatches(state, FrameLevel(level, frame), expressions);
+    });
+}
+
+QList<VariableEntry> LuaThread::ExpandWatchTable(const QString &expression, const QList<QVariant> &path,
+                                                 int maxEntries, int frame)
+{
+    return QueryHalted([&](lua_State *state, int level) {
+        return ReadWatchTable(state, FrameLevel(level, frame), expression, path, maxEntries);
+    });
+}
+
+TableArray LuaThread::GetTableArray(TableRoot root, const QList<QVariant> &path, const QString &watchExpression,
+                                    int frame)
+{
+    return QueryHalted([&](lua_State *state, int level) {
+        return ReadTableArray(state, FrameLevel(level, frame), root, watchExpression, path);
+    });
+}
+
+QString LuaThread::GetHaltError() const
+{
+    std::lock_guard<std::mutex> lock(haltErrorLock);
+    return haltError;
 }

@@ -147,14 +147,14 @@ void TestActions::actionTable_data()
     QTest::newRow("Halt") << "actionHalt" << "Halt" << none << "Halt Lua script execution" << "halt.png";
     QTest::newRow("Continue") << "actionContinue" << "Continue" << none
                               << "Continue Lua script execution" << "continue.png";
-    QTest::newRow("Step In") << "actionStepIn" << "Step In" << none
+    QTest::newRow("Step In") << "actionStepIn" << "Step In" << "F11"
                              << "Single step Lua script execution, step into functions" << "step_in.png";
     QTest::newRow("Clear all breakpoints") << "actionClear_all_breakpoints" << "Clear all breakpoints"
                                            << none << none << none;
-    QTest::newRow("Step Out") << "actionStepOut" << "Step Out" << none
+    QTest::newRow("Step Out") << "actionStepOut" << "Step Out" << "Shift+F11"
                               << "Single step Lua script execution, step out of the current functions"
                               << "step_out.png";
-    QTest::newRow("Step Over") << "actionStepOver" << "Step Over" << none
+    QTest::newRow("Step Over") << "actionStepOver" << "Step Over" << "F10"
                                << "Single step Lua script execution, step over functions" << "step_over.png";
     QTest::newRow("New") << "actionNew" << "New" << "Ctrl+N" << none << none;
     QTest::newRow("Reset Lua") << "actionReset_Lua" << "Reset Lua" << none << none << none;
@@ -262,7 +262,9 @@ void TestActions::menuEntries_data()
     QTest::newRow("Graphic") << "menuGfx" << "Graphic" << QStringList{"actionSave_image"};
     QTest::newRow("Vector Graphic") << "menuVector_Graphic" << "Vector Graphic"
                                     << QStringList{"actionSave_image_2", "actionSave_SVG"};
-    QTest::newRow("Debugger") << "menuDebugger" << "Debugger" << QStringList{"actionClear_all_breakpoints"};
+    QTest::newRow("Debugger") << "menuDebugger" << "Debugger"
+                              << QStringList{"actionHalt", "actionContinue", "actionStepIn", "actionStepOver",
+                                             "actionStepOut", "|", "actionClear_all_breakpoints"};
     QTest::newRow("Extras") << "menuExtras" << "Extras" << QStringList{"actionReset_Lua", "menuGUI_style"};
     QTest::newRow("Help") << "menuHelp" << "Help"
                           << QStringList{"actionFunction_help", "actionContext_help", "|", "actionAbout"};

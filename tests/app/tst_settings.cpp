@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <unistd.h>
@@ -97,6 +98,7 @@ private slots:
     void closeWritesEveryRecentSlot();
     void closeInDebugModeStoresDebugOnSizes();
     void findAndReplaceDialogAcrossARestart();
+    void watchesAcrossARestart();
 
 private:
     // A window as the entry point makes it: shown, then restored.
@@ -529,6 +531,31 @@ void TestSettings::findAndReplaceDialogAcrossARestart()
     QVERIFY(findAndReplace->findChild<QCheckBox *>("wholeCheckBox")->isChecked());
     QVERIFY(!findAndReplace->findChild<QCheckBox *>("caseCheckBox")->isChecked());
     QCOMPARE(fields(*window, true)->findChild<QLineEdit *>("textToFind")->text(), QString());
+}
+
+// The Watch page's expressions come back in their order; one edited to nothing is gone.
+void TestSettings::watchesAcrossARestart()
+{
+    {
+        const auto window = startWindow();
+        QTreeWidget *watch = window->form().treeWidgetWatch;
+        QAction *add = window->findChild<QAction *>(QStringLiteral("actionAddWatch"));
+        QVERIFY(add != nullptr);
+        for (const char *expression : {"a.b", "dropped", "#list"}) {
+            add->trigger();
+            watch->topLevelItem(watch->topLevelItemCount() - 1)->setText(0, QLatin1String(expression));
+        }
+        QTRY_COMPARE(watch->topLevelItemCount(), 3);
+        watch->topLevelItem(1)->setText(0, QString());
+        QTRY_COMPARE(watch->topLevelItemCount(), 2);
+        QVERIFY(window->close());
+    }
+    QCOMPARE(storedValue("WindowMain/watchExpressions").toStringList(), (QStringList{"a.b", "#list"}));
+    const auto window = startWindow();
+    QTreeWidget *watch = window->form().treeWidgetWatch;
+    QCOMPARE(watch->topLevelItemCount(), 2);
+    QCOMPARE(watch->topLevelItem(0)->text(0), QStringLiteral("a.b"));
+    QCOMPARE(watch->topLevelItem(1)->text(0), QStringLiteral("#list"));
 }
 
 QTEST_MAIN(TestSettings)

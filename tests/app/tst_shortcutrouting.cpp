@@ -75,9 +75,11 @@ void TestShortcutRouting::shortcutReachesAction()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QAction *target = window.findChild<QAction *>(action);
     // Stop has nothing to stop while idle; its key must still get through while a
-    // script runs.
+    // script runs, and the step keys while it is halted.
     if (!target->isEnabled())
         window.setRunState(RunState::Running);
+    if (!target->isEnabled())
+        window.setRunState(RunState::Halted);
     QVERIFY(target->isEnabled());
     MyScintilla *editor = window.form().scintilla;
     editor->setText("first line\nsecond line\n");

@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(tabTitles(ui.tabWidget), QStringList({"Lua Source Code", "Table", "Diagram",
                                                         "Graphic", "Vector Graphic"}));
         QCOMPARE(ui.tabWidget->currentIndex(), 0);
-        QCOMPARE(tabTitles(ui.tabWidgetDebugInfo), QStringList({"Variables", "Call Stack"}));
+        QCOMPARE(tabTitles(ui.tabWidgetDebugInfo), QStringList({"Variables", "Call Stack", "Watch"}));
         QCOMPARE(ui.tabWidgetDiagrams->count(), 0);
         QCOMPARE(ui.tabWidgetDiagrams->currentIndex(), -1);
         QTRY_COMPARE(ui.splitterDebugInfo->sizes().value(1), 0);
@@ -90,6 +90,7 @@ private slots:
         QTest::newRow("graphicsViewVector") << "graphicsViewVector" << "GfxView" << "tabVectorGraphic";
         QTest::newRow("treeWidgetVariables") << "treeWidgetVariables" << "QTreeWidget" << "tab";
         QTest::newRow("tableWidgetCallStack") << "tableWidgetCallStack" << "QTableWidget" << "tab_2";
+        QTest::newRow("treeWidgetWatch") << "treeWidgetWatch" << "QTreeWidget" << "tabWatch";
         QTest::newRow("console") << "console" << "QConsoleWidget" << "splitter";
         QTest::newRow("menuBar") << "menuBar" << "QMenuBar" << "WindowMain";
         QTest::newRow("mainToolBar") << "mainToolBar" << "QToolBar" << "WindowMain";

@@ -92,6 +92,9 @@ void TestEditorSetup::markerNumbersAreTheFirstFree()
     const ConfiguredEditor fresh;
     QCOMPARE(fresh.markers.breakpoint, 0);
     QCOMPARE(fresh.markers.currentLine, 1);
+    QCOMPARE(fresh.markers.haltedLine, 2);
+    QCOMPARE(fresh.markers.frameLine, 3);
+    QCOMPARE(fresh.markers.breakpointSettings, 4);
 }
 
 void TestEditorSetup::markerSymbols()
@@ -101,6 +104,11 @@ void TestEditorSetup::markerSymbols()
              long(QsciScintilla::Circle));
     QCOMPARE(setup.send(QsciScintillaBase::SCI_MARKERSYMBOLDEFINED, setup.markers.currentLine),
              long(QsciScintilla::RightArrow));
+    QCOMPARE(setup.send(QsciScintillaBase::SCI_MARKERSYMBOLDEFINED, setup.markers.breakpointSettings),
+             long(QsciScintilla::LeftSideSplitter));
+    for (int background : {setup.markers.haltedLine, setup.markers.frameLine})
+        QCOMPARE(setup.send(QsciScintillaBase::SCI_MARKERSYMBOLDEFINED, background),
+                 long(QsciScintilla::Background));
 }
 
 void TestEditorSetup::markerColours_data()

@@ -1,4 +1,5 @@
 #include "capturedstreams.h"
+#include "codelines.h"
 #include "debugvalues.h"
 #include "luathread.h"
 #include "refusal.h"
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -58,6 +60,8 @@ public:
         thread.ClearBreakpoints();
         for (int line : breakpoints)
             thread.AddBreakpoint(line);
+        if (beforeRun)
+            beforeRun();
         thread.ExecuteCode(code.toUtf8());
     }
 
@@ -76,6 +80,7 @@ public:
 
     QList<HaltRecord> halts;
     std::function<void()> onHalt;
+    std::function<void()> beforeRun;
     bool answerHalts = true;
     int continued = 0;
     int stopped = 0;
@@ -333,8 +338,8 @@ private slots:
         QCOMPARE(session.haltedLines(), QList<int>({7, 7}));
         // The loop's control variables are internal temporaries and are left out.
         QCOMPARE(Describe(locals.mid(0, 7)),
-                 QStringLiteral("n=nil:nil b=true:boolean f=0.1:number third=0.333333:number "
-                                "big=1.23457e+06:number s=abc:string z=a:string"));
+                 QStringLiteral("n=nil:nil b=true:boolean f=0.1:number third=0.33333333333333:number "
+                                "big=1234567:number s=abc:string z=a:string"));
         const VariableEntry *longText = Find(locals, QStringLiteral("long"));
         QVERIFY(longText != nullptr);
         QCOMPARE(longText->value, QString(DebugValueTextLimit, QLatin1Char('x')) + QStringLiteral("..."));
@@ -353,6 +358,96 @@ private slots:
         for (const VariableEntry &entry : locals)
             QVERIFY2(!entry.name.startsWith(QLatin1Char('(')), qPrintable(entry.name));
         QCOMPARE(Describe({*Find(locals, QStringLiteral("last"))}), QStringLiteral("last=2:number"));
+    }
+
+    // A number shows as the script itself would print it, never rounded to fewer digits.
+    void numberValueTextsAreTheInterpretersOwn_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("loop counter") << "25415700" << "25415700";
+        QTest::newRow("seven digits") << "1234567" << "1234567";
+        QTest::newRow("a third") << "1/3" << "0.33333333333333";
+        QTest::newRow("two to the 53rd") << "2^53" << "9.007199254741e+15";
+        QTest::newRow("small") << "-1.5e-300" << "-1.5e-300";
+        QTest::newRow("negative fraction") << "-2.75" << "-2.75";
+    }
+
+    void numberValueTextsAreTheInterpretersOwn()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, expected);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        QList<VariableEntry> locals;
+        QList<VariableEntry> globals;
+        QList<VariableEntry> inTable;
+        session.onHalt = [&] {
+            locals = thread.GetLocalVariables();
+            globals = thread.GetGlobalVariables();
+            inTable = thread.ExpandGlobalTable({QStringLiteral("t")});
+        };
+        session.start(QStringLiteral("local v = %1\nlocal s = tostring(v)\ng = v\nt = {v}\nlocal stop = 1\n")
+                          .arg(expression),
+                      {5});
+        QVERIFY(session.finish());
+        QCOMPARE(session.haltedLines(), QList<int>{5});
+        QCOMPARE(Find(locals, QStringLiteral("s"))->value, expected);
+        QCOMPARE(Find(locals, QStringLiteral("v"))->value, expected);
+        QCOMPARE(Find(globals, QStringLiteral("g"))->value, expected);
+        QCOMPARE(Describe(inTable), QStringLiteral("1=%1:number").arg(expected));
+    }
+
+    // A query runs the script's metamethods on the calling thread; one that never
+    // returns is cut after its time, the halted script goes on as if nothing had
+    // happened, and Stop still ends it.
+    void queriesAreCutAfterTheirTime_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("endless loop") << "function() while true do end end" << false;
+        QTest::newRow("endless loop that catches its errors")
+            << "function() while true do pcall(function() while true do end end) end end" << false;
+        QTest::newRow("endless loop in a coroutine")
+            << "function() local co = coroutine.wrap(function() while true do end end) co() end" << false;
+        QTest::newRow("waits on console input") << "function() return io.read('*l') end" << false;
+        QTest::newRow("sleeps") << "function() sys.delay(3600) end" << false;
+        QTest::newRow("endless loop, then Stop") << "function() while true do end end" << true;
+    }
+
+    void queriesAreCutAfterTheirTime()
+    {
+        QFETCH(QString, index);
+        QFETCH(bool, stop);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        session.answerHalts = false;
+        session.start(QStringLiteral("slow = setmetatable({}, {__index = %1})\n"
+                                     "local n = 6\n"
+                                     "n = n + 1\n"
+                                     "print(n)\n")
+                          .arg(index),
+                      {3});
+        QTRY_COMPARE_WITH_TIMEOUT(session.halts.size(), 1, ScaledMs(5000));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(Refusal([&] { thread.ExpandGlobalTable({QStringLiteral("slow"), QStringLiteral("x")}); }),
+                 QStringLiteral("query took too long"));
+        QVERIFY2(clock.elapsed() < ScaledMs(1500), qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(Describe(thread.GetLocalVariables()), QStringLiteral("n=6:number"));
+        QCOMPARE(thread.GetHaltedLine(), 3);
+        if (stop) {
+            thread.RequestStop();
+            QVERIFY(session.finish());
+            QCOMPARE(QString::fromStdString(streams.takeErr()),
+                     QStringLiteral("ERROR: [\"print(n)\"] LINE 4: SCRIPT EXECUTION ABORTED!\n"));
+            QCOMPARE(QString::fromStdString(streams.takeOut()), QString());
+            return;
+        }
+        thread.Continue();
+        QVERIFY(session.finish());
+        QCOMPARE(QString::fromStdString(streams.takeOut()), QStringLiteral("7\n"));
+        QCOMPARE(QString::fromStdString(streams.takeErr()), QString());
     }
 
     void globalsAndKeyPaths()
@@ -571,13 +666,16 @@ private slots:
                                                "print(f(4))\n");         // 5
         const QString failingErr =
             QStringLiteral("ERROR: [\"return w + nil\"] LINE 3: attempt to perform arithmetic on a nil value\n");
+        const QString haltedErr = QStringLiteral("halted at error: ") + failingErr.mid(7);
         QTest::newRow("run-time error halts at the failing line")
-            << failing << true << QList<int>{3} << QStringLiteral("v=4:number w=8:number") << failingErr;
+            << failing << true << QList<int>{3} << QStringLiteral("v=4:number w=8:number") << haltedErr + failingErr;
         QTest::newRow("without debug mode nothing halts")
             << failing << false << QList<int>{} << QString() << failingErr;
         QTest::newRow("error() halts at its caller's line")
             << QStringLiteral("local k = 1\nerror('stop here')\n") << true << QList<int>{2}
-            << QStringLiteral("k=1:number") << QStringLiteral("ERROR: [\"error('stop here')\"] LINE 2: stop here\n");
+            << QStringLiteral("k=1:number")
+            << QStringLiteral("halted at error: [\"error('stop here')\"] LINE 2: stop here\n"
+                              "ERROR: [\"error('stop here')\"] LINE 2: stop here\n");
         QTest::newRow("an error caught by pcall does not halt")
             << QStringLiteral("local ok = pcall(error, 'x')\nlocal ok2 = pcall(function() return nil + 1 end)\nprint(ok, ok2)\n")
             << true << QList<int>{} << QString() << QString();
@@ -585,10 +683,16 @@ private slots:
         // still read what they can.
         QTest::newRow("stack overflow halts in the recursing function")
             << QStringLiteral("local function down(n)\n  return 1 + down(n + 1)\nend\ndown(1)\n") << true
-            << QList<int>{2} << QStringLiteral("n=") << QStringLiteral("ERROR: [\"return 1 + down(n + 1)\"] LINE 2: stack overflow\n");
+            << QList<int>{2} << QStringLiteral("n=")
+            << QStringLiteral("halted at error: [\"return 1 + down(n + 1)\"] LINE 2: stack overflow\n"
+                              "ERROR: [\"return 1 + down(n + 1)\"] LINE 2: stack overflow\n");
         QTest::newRow("an error from a wrapped coroutine halts in its caller")
             << QStringLiteral("local w = coroutine.wrap(function() error('inside', 0) end)\nlocal here = 1\nw()\n")
-            << true << QList<int>{3} << QStringLiteral("w=") << QStringLiteral("ERROR: [\"w()\"] LINE 3: inside\n");
+            << true << QList<int>{3} << QStringLiteral("w=")
+            << QStringLiteral("halted at error: [\"w()\"] LINE 3: inside\nERROR: [\"w()\"] LINE 3: inside\n");
+        QTest::newRow("an error value that is no text")
+            << QStringLiteral("local k = 1\nerror({})\n") << true << QList<int>{2} << QStringLiteral("k=1:number")
+            << QStringLiteral("halted at error: unknown\nERROR: unknown\n");
     }
 
     void breakOnError()
@@ -602,12 +706,20 @@ private slots:
         DebugSession session(thread);
         thread.SetDebugMode(debugMode);
         QString locals;
-        session.onHalt = [&] { locals = Describe(thread.GetLocalVariables()); };
+        QStringList haltErrors;
+        session.onHalt = [&] {
+            locals = Describe(thread.GetLocalVariables());
+            haltErrors << thread.GetHaltError();
+        };
         session.start(code, {}, {&LuaThread::StepIn});
         QVERIFY(session.finish());
         QCOMPARE(session.haltedLines(), expectedLines);
         QVERIFY2(locals.startsWith(expectedLocals), qPrintable(locals));
         QCOMPARE(QString::fromStdString(streams.takeErr()), expectedErr);
+        // The halt knows the message it was made for, and only while it lasts.
+        const QString message = expectedErr.section(QStringLiteral("ERROR: "), -1).chopped(1);
+        QCOMPARE(haltErrors, expectedLines.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(thread.GetHaltError(), QString());
     }
 
     void stopWhileHaltedAtAnErrorEndsWithTheAbort()
@@ -621,7 +733,283 @@ private slots:
         thread.RequestStop();
         QVERIFY(session.finish());
         QCOMPARE(QString::fromStdString(streams.takeErr()),
-                 QStringLiteral("ERROR: [\"local b = a + nil\"] LINE 2: SCRIPT EXECUTION ABORTED!\n"));
+                 QStringLiteral("halted at error: [\"local b = a + nil\"] LINE 2: attempt to perform arithmetic on a nil value\n"
+                                "ERROR: [\"local b = a + nil\"] LINE 2: SCRIPT EXECUTION ABORTED!\n"));
+    }
+
+    // Each frame of the call stack shows its own locals, and its tables expand from
+    // that frame; the bottom frame is the main chunk.
+    void framesShowTheirOwnLocals()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        QStringList frames;
+        QList<bool> mainChunks;
+        QString expandedInCaller;
+        QString expandedInHalted;
+        session.onHalt = [&] {
+            for (int frame : {0, 1, 2, 3, -1}) {
+                QStringList names;
+                for (const VariableEntry &entry : thread.GetLocalVariables(frame))
+                    names << entry.name + QLatin1Char('=') + (entry.type == QLatin1String("number") ? entry.value : entry.type);
+                frames << names.join(QLatin1Char(' '));
+            }
+            for (const CallStackEntry &entry : thread.GetCallStack())
+                mainChunks << entry.mainChunk;
+            const QList<VariableEntry> callerLocals = thread.GetLocalVariables(1);
+            const VariableEntry *s = Find(callerLocals, QStringLiteral("s"));
+            expandedInCaller = Describe(thread.ExpandLocalTable({s ? s->key : QVariant()}, LuaThread::AllEntries, 1));
+            expandedInHalted = Describe(thread.ExpandLocalTable({s ? s->key : QVariant()}));
+        };
+        session.start(QStringLiteral("local function inner(p)\n"       // 1
+                                     "  local q = p * 2\n"             // 2
+                                     "  return q\n"                    // 3
+                                     "end\n"                           // 4
+                                     "local function outer(r)\n"       // 5
+                                     "  local s = {k = r}\n"           // 6
+                                     "  return inner(s.k) + 0\n"       // 7
+                                     "end\n"                           // 8
+                                     "local top = 5\n"                 // 9
+                                     "print(outer(top))\n"),           // 10
+                      {3});
+        QVERIFY(session.finish());
+        QCOMPARE(session.haltedLines(), QList<int>{3});
+        QCOMPARE(frames, QStringList({"p=5 q=10", "r=5 s=table", "inner=function outer=function top=5", "", ""}));
+        QCOMPARE(mainChunks, QList<bool>({false, false, true}));
+        QCOMPARE(expandedInCaller, QStringLiteral("k=5:number"));
+        QCOMPARE(expandedInHalted, QString()); // local 2 of inner is q, a number
+    }
+
+    void breakpointSettingsNarrowTheHalt_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QList<int>>("breakpoints");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<int>("hitMode");
+        QTest::addColumn<int>("hitCount");
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<QList<DebugSession::Command>>("commands");
+        QTest::addColumn<QString>("watch");
+        QTest::addColumn<QStringList>("watched");
+        QTest::addColumn<QString>("expectedOut");
+        QTest::addColumn<QString>("errPart");
+        const QString loop = QStringLiteral("local function make()\n"       // 1
+                                            "  local up = 3\n"              // 2
+                                            "  return function(n)\n"        // 3
+                                            "    local sq = n * n\n"        // 4
+                                            "    return sq + up\n"          // 5
+                                            "  end\n"                       // 6
+                                            "end\n"                         // 7
+                                            "limit = 4 n = 99 up = 0\n"     // 8
+                                            "local f = make()\n"            // 9
+                                            "local total = 0\n"             // 10
+                                            "for i = 1, 6 do\n"             // 11
+                                            "  total = total + f(i)\n"      // 12
+                                            "end\n"                         // 13
+                                            "print(total)\n");              // 14
+        const QString done = QStringLiteral("109\n");
+        using C = QList<DebugSession::Command>;
+        const int every = BreakpointSettings::EveryHit;
+        const int nth = BreakpointSettings::NthHitOnly;
+        const int everyNth = BreakpointSettings::EveryNthHit;
+        QTest::newRow("condition on a local") << loop << QList<int>{12} << "i == 4" << every << 1 << "" << C{}
+                                              << "i" << QStringList{"4"} << done << "";
+        QTest::newRow("condition on a global") << loop << QList<int>{12} << "i > limit" << every << 1 << "" << C{}
+                                               << "i" << QStringList{"5", "6"} << done << "";
+        QTest::newRow("condition on an upvalue") << loop << QList<int>{5} << "up == 3 and sq > 20" << every << 1
+                                                 << "" << C{} << "n" << QStringList{"5", "6"} << done << "";
+        QTest::newRow("a local hides a global of its name")
+            << loop << QList<int>{5} << "n == 2" << every << 1 << "" << C{} << "n" << QStringList{"2"} << done << "";
+        QTest::newRow("halt on the n-th hit") << loop << QList<int>{12} << "" << nth << 3 << "" << C{} << "i"
+                                              << QStringList{"3"} << done << "";
+        QTest::newRow("every n-th hit") << loop << QList<int>{12} << "" << everyNth << 2 << "" << C{} << "i"
+                                        << QStringList{"2", "4", "6"} << done << "";
+        QTest::newRow("hits count where the condition holds")
+            << loop << QList<int>{12} << "i > 2" << nth << 2 << "" << C{} << "i" << QStringList{"4"} << done << "";
+        QTest::newRow("log point prints and goes on")
+            << loop << QList<int>{12} << "" << every << 1 << "i={i} total={total}" << C{} << "i" << QStringList{}
+            << "i=1 total=0\ni=2 total=4\ni=3 total=11\ni=4 total=23\ni=5 total=42\ni=6 total=70\n109\n" << "";
+        QTest::newRow("log point with a condition")
+            << loop << QList<int>{12} << "i % 3 == 0" << every << 1 << "{i}: {f(i) / 2}" << C{} << "i"
+            << QStringList{} << "3: 6\n6: 19.5\n109\n" << "";
+        QTest::newRow("a failing condition halts and says so")
+            << loop << QList<int>{12} << "nothing.field > 1" << every << 1 << "" << C{} << "i"
+            << QStringList{"1", "2", "3", "4", "5", "6"} << done
+            << "breakpoint condition failed: [\"return nothing.field > 1\"] LINE 1: attempt to index global 'nothing' (a nil value)\n";
+        QTest::newRow("a step halts on a false condition")
+            << loop << QList<int>{10, 12} << "false" << every << 1 << ""
+            << C{&LuaThread::StepOver, &LuaThread::StepOver} << "total" << QStringList{"nil", "0", "0"} << done << "";
+        QTest::newRow("a step onto a log point prints it and halts")
+            << loop << QList<int>{10, 12} << "" << every << 1 << "{i}"
+            << C{&LuaThread::StepOver, &LuaThread::StepOver} << "i" << QStringList{"nil", "nil", "1"}
+            << "1\n2\n3\n4\n5\n6\n109\n" << "";
+        QTest::newRow("condition inside a coroutine")
+            << QStringLiteral("local co = coroutine.wrap(function(a)\n"   // 1
+                              "  for k = 1, 3 do\n"                       // 2
+                              "    local v = a * k\n"                     // 3
+                              "    coroutine.yield(v)\n"                  // 4
+                              "  end\n"                                   // 5
+                              "end)\n"                                    // 6
+                              "for j = 1, 3 do co(10) end\n"              // 7
+                              "print('end')\n")                           // 8
+            << QList<int>{4} << "v == 20 and a == 10" << every << 1 << "" << C{} << "k" << QStringList{"2"}
+            << "end\n" << "";
+    }
+
+    void breakpointSettingsNarrowTheHalt()
+    {
+        QFETCH(QString, code);
+        QFETCH(QList<int>, breakpoints);
+        QFETCH(QString, condition);
+        QFETCH(int, hitMode);
+        QFETCH(int, hitCount);
+        QFETCH(QString, log);
+        QFETCH(QList<DebugSession::Command>, commands);
+        QFETCH(QString, watch);
+        QFETCH(QStringList, watched);
+        QFETCH(QString, expectedOut);
+        QFETCH(QString, errPart);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        QStringList seen;
+        session.onHalt = [&] {
+            const QList<VariableEntry> locals = thread.GetLocalVariables();
+            const VariableEntry *entry = Find(locals, watch);
+            seen << (entry ? entry->value : QStringLiteral("nil"));
+        };
+        BreakpointSettings settings;
+        settings.condition = condition;
+        settings.hitMode = BreakpointSettings::HitMode(hitMode);
+        settings.hitCount = hitCount;
+        settings.logMessage = log;
+        session.beforeRun = [&] { thread.SetBreakpointSettings(breakpoints.last(), settings); };
+        session.start(code, breakpoints, commands);
+        QVERIFY(session.finish());
+        QCOMPARE(seen, watched);
+        QCOMPARE(QString::fromStdString(streams.takeOut()), expectedOut);
+        QCOMPARE(QString::fromStdString(streams.takeErr()), errPart.repeated(watched.size() && !errPart.isEmpty() ? watched.size() : 0));
+    }
+
+    // A setting that can not be armed is refused with its first error and leaves the
+    // breakpoint plain.
+    void badBreakpointSettingsAreRefused_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<QString>("errorStart");
+        QTest::newRow("a statement as condition") << "while true do end" << "" << "condition: ";
+        QTest::newRow("half an expression") << "a ==" << "" << "condition: ";
+        QTest::newRow("unclosed brace in the log") << "" << "value {x" << "log message: unclosed '{'";
+        QTest::newRow("bad expression in the log") << "" << "value {x +}" << "log message: ";
+    }
+
+    void badBreakpointSettingsAreRefused()
+    {
+        QFETCH(QString, condition);
+        QFETCH(QString, log);
+        QFETCH(QString, errorStart);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        BreakpointSettings settings;
+        settings.condition = condition;
+        settings.logMessage = log;
+        const QString refusal = Refusal([&] { thread.SetBreakpointSettings(3, settings); });
+        QVERIFY2(refusal.startsWith(errorStart) && refusal.size() > errorStart.size() - 1, qPrintable(refusal));
+        QCOMPARE(BreakpointConditions::Check(settings), refusal);
+        QVERIFY(thread.GetBreakpointSettings(3).IsPlain());
+        // Removing a breakpoint drops its settings.
+        settings = BreakpointSettings();
+        settings.condition = QStringLiteral("x > 1");
+        thread.SetBreakpointSettings(3, settings);
+        QCOMPARE(thread.GetBreakpointSettings(3), settings);
+        thread.RemoveBreakpoint(3);
+        QVERIFY(thread.GetBreakpointSettings(3).IsPlain());
+    }
+
+    // Watches see the frame as its code does, each on its own: a failure, a cut or a
+    // huge value shows in its entry and leaves the others alone.
+    void watchesEvaluateInTheirFrame()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        QList<VariableEntry> inFunction;
+        QList<VariableEntry> inCaller;
+        QString expandedUp;
+        QString expandedList;
+        const QStringList watches{"b", "a + b", "up.list[2]", "g", "up", "nothing.x", "while",
+                                  "#string.rep('x', 1e8)", "string.rep('y', 1e7)",
+                                  "(function() while true do end end)()"};
+        session.onHalt = [&] {
+            inFunction = thread.EvaluateWatches(watches);
+            inCaller = thread.EvaluateWatches({"a", "up ~= nil", "b"}, 1);
+            const QVariant upKey = inFunction.value(4).key;
+            expandedUp = Describe(thread.ExpandWatchTable(QStringLiteral("up"), {upKey}));
+            expandedList = Describe(thread.ExpandWatchTable(QStringLiteral("up"), {upKey, QStringLiteral("list")}));
+        };
+        session.start(QStringLiteral("g = 'global'\n"                    // 1
+                                     "local up = {list = {1, 2, 3}}\n"   // 2
+                                     "local function f(a)\n"             // 3
+                                     "  local b = a * 2\n"               // 4
+                                     "  return b + #up.list\n"           // 5
+                                     "end\n"                             // 6
+                                     "print(f(20))\n"),                  // 7
+                      {5});
+        QVERIFY(session.finish());
+        QCOMPARE(session.haltedLines(), QList<int>{5});
+        QCOMPARE(inFunction.size(), watches.size());
+        QCOMPARE(Describe(inFunction.mid(0, 4)),
+                 QStringLiteral("b=40:number a + b=60:number up.list[2]=2:number g=global:string"));
+        QCOMPARE(inFunction[4].type, QStringLiteral("table"));
+        QCOMPARE(inFunction[4].key, QVariant(4));
+        QVERIFY2(inFunction[5].type.isEmpty() && inFunction[5].value.contains(QStringLiteral("attempt to index global 'nothing'")),
+                 qPrintable(inFunction[5].value));
+        QVERIFY2(inFunction[6].type.isEmpty() && !inFunction[6].value.isEmpty(), qPrintable(inFunction[6].value));
+        QCOMPARE(Describe({inFunction[7]}), QStringLiteral("#string.rep('x', 1e8)=100000000:number"));
+        QCOMPARE(inFunction[8].value, QString(DebugValueTextLimit, QLatin1Char('y')) + QStringLiteral("..."));
+        QCOMPARE(Describe({inFunction[9]}), QStringLiteral("(function() while true do end end)()=query took too long:"));
+        QCOMPARE(Describe(inCaller), QStringLiteral("a=nil:nil up ~= nil=true:boolean b=nil:nil"));
+        QVERIFY2(expandedUp.startsWith(QStringLiteral("list=0x")), qPrintable(expandedUp));
+        QCOMPARE(expandedList, QStringLiteral("1=1:number 2=2:number 3=3:number"));
+        QCOMPARE(QString::fromStdString(streams.takeOut()), QStringLiteral("43\n"));
+    }
+
+    // The lines found to hold code are exactly those a breakpoint halts at, so a
+    // breakpoint moved to the next of them always can halt.
+    void codeLinesAreTheLinesThatHalt()
+    {
+        const QString script = QStringLiteral("-- header\n"            // 1
+                                              "local a = 1\n"          // 2
+                                              "\n"                     // 3
+                                              "local function f(x)\n"  // 4
+                                              "  -- inside\n"          // 5
+                                              "  return x +\n"         // 6
+                                              "    a\n"                // 7
+                                              "end\n"                  // 8
+                                              "local t = {\n"          // 9
+                                              "  1,\n"                 // 10
+                                              "  2 }\n"                // 11
+                                              "--[[ a long\n"          // 12
+                                              "comment ]] print(f(2), #t)\n"); // 13
+        const CodeLines found = FindCodeLines(script.toLatin1());
+        QCOMPARE(found.error, QString());
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        QList<int> everyLine;
+        for (int line = 1; line <= 14; ++line)
+            everyLine << line;
+        session.start(script, everyLine);
+        QVERIFY(session.finish());
+        QList<int> halted = session.haltedLines();
+        std::sort(halted.begin(), halted.end());
+        halted.erase(std::unique(halted.begin(), halted.end()), halted.end());
+        QCOMPARE(found.lines, halted);
+        for (int line : {1, 3, 5, 12})
+            QVERIFY2(!found.lines.contains(line), qPrintable(QString::number(line)));
+        QCOMPARE(NextCodeLine(found.lines, 1), 2);
+        QCOMPARE(NextCodeLine(found.lines, 5), 7); // the split expression is compiled at its last line
+        QCOMPARE(NextCodeLine(found.lines, 12), 13);
+        QCOMPARE(NextCodeLine(found.lines, found.lines.last() + 1), -1);
+        const CodeLines broken = FindCodeLines("local = 1");
+        QVERIFY2(!broken.error.isEmpty() && broken.lines.isEmpty(), qPrintable(broken.error));
     }
 
     void resetEndsDebugMode()

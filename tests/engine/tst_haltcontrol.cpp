@@ -76,6 +76,26 @@ private slots:
         // Where steps are not allowed a step resumes like Continue: nothing stays pending.
         QCOMPARE(control.CommandWord()->load(), std::int32_t(CmdNone));
     }
+
+    // A command sent right behind another, as a second press of a step key does, must
+    // neither replace the first while the script is still halted nor overwrite the
+    // step the script left for once it has gone on: the step stays pending.
+    void secondCommandNeverReplacesTheFirst()
+    {
+        QSemaphore halts;
+        HaltControl control(&breakpoints, [&] { halts.release(); }, [] {});
+        control.BeginRun();
+        for (int round = 0; round < 200; ++round) {
+            int acted = -1;
+            std::thread script([&] { acted = control.HoldHalted(state, 0, 4, true); });
+            QVERIFY(halts.tryAcquire(1, ScaledMs(5000)));
+            control.SendResumeCommand(CmdStepIn);
+            control.SendResumeCommand(CmdContinue);
+            script.join();
+            QCOMPARE(acted, int(CmdStepIn));
+            QCOMPARE(control.CommandWord()->load(), std::int32_t(CmdBreak));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHaltControl)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QVariant>
+#include <QVariantList>
 
 // How the debugger hands a halted script's call stack and variables to the GUI.
 
@@ -11,6 +13,7 @@ struct CallStackEntry
     int line = -1; // -1 when the interpreter has none (native functions)
     int level = 0;
     QString function; // empty when the interpreter finds no name (the main chunk)
+    bool mainChunk = false; // the level runs the script's chunk itself
 };
 
 // One variable or table entry.
@@ -24,4 +27,15 @@ struct VariableEntry
     // interpreter counts the halted function's locals, since shadowed locals share a
     // name); null otherwise.
     QVariant key;
+};
+
+// The array part of a table (its entries 1 to n), for plots and the table view. Each
+// element is a row: a number or a string is a row of one cell, an array of numbers
+// and strings a row of its entries. `problem` says why the table is no such array
+// (then `rows` is empty).
+struct TableArray
+{
+    QList<QVariantList> rows; // cells are doubles or QStrings
+    bool nested = false;      // the elements are arrays
+    QString problem;
 };

@@ -1,0 +1,79 @@
+#include "boundedquery.h"
+
+#include "abortflag.h"
+
+#include <lua.h>
+
+namespace {
+
+// Instructions between two looks at the clock; small enough that the cut comes within
+// a few milliseconds of the limit, large enough that the clock costs nothing.
+constexpr int ClockCheckInterval = 1000;
+
+void CutHook(lua_State *state, lua_Debug *)
+{
+    if (!IsQueryDeadlinePassed())
+        return;
+    // From now on at every instruction, so that a pcall that caught the error is left
+    // at its caller's next instruction.
+    lua_sethook(state, &CutHook, LUA_MASKCOUNT, 1);
+    lua_pushliteral(state, "query took too long");
+    lua_error(state);
+}
+
+struct BodyCall
+{
+    const std::function<void(lua_State *)> *body;
+};
+
+int CallBody(lua_State *worker)
+{
+    const auto *call = static_cast<const BodyCall *>(lua_touserdata(worker, 1));
+    lua_settop(worker, 0);
+    (*call->body)(worker);
+    return 0;
+}
+
+// Restores the deadline of the thread however the query ends.
+class DeadlineScope
+{
+public:
+    explicit DeadlineScope(int milliseconds)
+        : saved(queryDeadline)
+    {
+        queryDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    }
+    ~DeadlineScope() { queryDeadline = saved; }
+    DeadlineScope(const DeadlineScope &) = delete;
+    DeadlineScope &operator=(const DeadlineScope &) = delete;
+
+private:
+    const std::chrono::steady_clock::time_point saved;
+};
+
+} // namespace
+
+BoundedOutcome RunBounded(lua_State *halted, int milliseconds,
+                          const std::function<void(lua_State *worker)> &body)
+{
+    const int top = lua_gettop(halted);
+    if (!lua_checkstack(halted, 8))
+        return BoundedOutcome::Failed;
+    // Anchored on the halted stack until the query ends, so no collection frees it.
+    lua_State *worker = lua_newthread(halted);
+    // Coroutines the query creates take this hook from the worker.
+    lua_sethook(worker, &CutHook, LUA_MASKCOUNT, ClockCheckInterval);
+    int status = 0;
+    bool cut = false;
+    {
+        DeadlineScope deadline(milliseconds);
+        BodyCall call{&body};
+        status = lua_cpcall(worker, &CallBody, &call);
+        // A body that finished, late or not, has its whole result.
+        cut = status != 0 && IsQueryDeadlinePassed();
+    }
+    lua_settop(halted, top);
+    if (cut)
+        return BoundedOutcome::Cut;
+    return status == 0 ? BoundedOutcome::Done : BoundedOutcome::Failed;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+struct lua_State;
+
+// How a debugger query may run script code on the GUI thread: a metamethod or an
+// expression of the user's may loop for ever or wait on console input, and the window
+// must not freeze with it. Called on the GUI thread while the script is halted.
+
+// A query is cut after this long.
+constexpr int QueryTimeLimitMilliseconds = 250;
+
+enum class BoundedOutcome {
+    Done,   // the body returned
+    Failed, // the body raised a Lua error
+    Cut,    // the time limit passed first; the body was ended with an error
+};
+
+// Runs body(worker) protected, where worker is a fresh coroutine of `halted` that
+// shares its globals, under a time limit: past it, every Lua instruction of the
+// query raises an error (pcalls inside the query can not hold it), and every wait on
+// the script side gives up as on a stop. The halted state's own stack and hooks are
+// left as they were. A halted line hook can not be re-entered, so the bound can not
+// be a hook on `halted` itself: the worker carries it.
+BoundedOutcome RunBounded(lua_State *halted, int milliseconds,
+                          const std::function<void(lua_State *worker)> &body);
