@@ -10,6 +10,7 @@
 
 #include <lua.h>
 
+#include <atomic>
 #include <clocale>
 #include <stdexcept>
 
@@ -39,6 +40,7 @@ void LuaThread::InstallInterpreter()
     if (luaState == nullptr)
         return;
     SetHost(luaState, this);
+    lua_setaborthook(luaState, &LuaThread::Hook);
     // Consulted only while the line hook is set; installed once, so that switching debug
     // mode during a run does not write it under the running interpreter.
     lua_setlinegate(luaState, &lineGate);
@@ -60,8 +62,10 @@ void LuaThread::StartRun(const QString &code, const QByteArray &waitingInput, bo
     scriptIsConsoleLine = consoleLine;
     consoleInput.Replace(waitingInput);
     // Cleared here, before the thread exists, so that a stop requested right after
-    // this call is not lost.
+    // this call is not lost. The hook armed by the last stop goes with it.
     ClearAbortRequest();
+    if (luaState != nullptr && lua_gethook(luaState) == &LuaThread::Hook)
+        InstallHook((lua_gethookmask(luaState) & LUA_MASKLINE) != 0);
     scriptActive = true;
     start(QThread::InheritPriority);
 }
@@ -83,7 +87,10 @@ void LuaThread::EndConsoleInput()
 
 void LuaThread::RequestStop()
 {
-    RequestAbort();
+    if (luaState != nullptr)
+        RequestAbort(luaState);
+    else
+        RequestAbort();
     consoleInput.WakeReaders();
     haltControl.WakeHalted();
     guiRequests.WakeWaiters();
@@ -104,6 +111,7 @@ void LuaThread::ResetLua()
 
 void LuaThread::run()
 {
+    runningScriptThread = this;
     emit LuaStarted();
     haltControl.BeginRun();
     bool failed = true;
