@@ -97,13 +97,15 @@ else()
   set_target_properties(luatrainer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${lua_profile_dir} AUTOMOC OFF)
   set_target_properties(lua51_training PROPERTIES AUTOMOC OFF)
 
-  # The programs users wait for weigh most: they run twice.
+  # The programs users wait for weigh most: they run twice, and once more as in
+  # debug mode.
   file(GLOB lua_training_programs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/programs/*.lua)
   file(GLOB lua_training_fixtures CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/tests/engine/lua/*.lua
        ${PROJECT_SOURCE_DIR}/tests/library/lua/*.lua
        ${PROJECT_SOURCE_DIR}/tests/library/*.lua)
-  set(lua_training_files ${lua_training_programs} ${lua_training_programs} ${lua_training_fixtures})
+  set(lua_training_files ${lua_training_programs} ${lua_training_programs} ${lua_training_fixtures}
+      -- ${lua_training_programs})
   file(MAKE_DIRECTORY ${lua_profile_dir})
   string(REPLACE ";" "\n" lua_training_lines "${lua_training_files}")
   file(CONFIGURE OUTPUT ${lua_profile_dir}/training-files.txt CONTENT "${lua_training_lines}\n")
@@ -113,7 +115,7 @@ else()
             -DRAW=${lua_profile_dir}/raw -DUSE=${lua_profile_dir}/use
             -DFROM=lua51_training.dir -DTO=lua51_optimised.dir -DHEADER=${lua_profile_dir}/profile.h
             -P ${PROJECT_SOURCE_DIR}/cmake/LuaProfileUse.cmake
-    DEPENDS luatrainer ${lua_training_files} ${lua_profile_dir}/training-files.txt
+    DEPENDS luatrainer ${lua_training_programs} ${lua_training_fixtures} ${lua_profile_dir}/training-files.txt
             ${PROJECT_SOURCE_DIR}/cmake/LuaProfileUse.cmake
     WORKING_DIRECTORY ${lua_profile_dir}
     COMMENT "Training run of the instrumented Lua build"
