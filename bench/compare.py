@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Runs the Lua benchmark programs on our patched interpreter, the unpatched one and,
-when installed, the distribution's lua5.1, interleaved round by round (the order
-alternates), and prints per program the median CPU time of each and the median of
-the paired ratios ours / unpatched. Then it runs the same programs on the script
+"""Runs the Lua benchmark programs on our patched interpreter, the unpatched one and
+the distribution's lua5.1 (installed through scripts/setup-deps.sh when missing),
+interleaved round by round (the order alternates), and prints per program the median
+CPU time of each and the medians of the paired ratios ours / unpatched and ours /
+lua5.1, with the geometric mean of each ratio over the programs. Then it runs the same programs on the script
 thread with debug mode off and on (three breakpoints on lines never reached), paired
 the same way, and prints the ratios on / off.
 
@@ -10,6 +11,7 @@ usage: bench/compare.py [BUILD_DIR] [ROUNDS]   (ORVELLE_BENCH_NO_STOCK=1 skips l
        ORVELLE_BENCH_DEBUG_ONLY=1 runs only the debug-mode comparison)
 """
 import json
+import math
 import os
 import shutil
 import statistics
@@ -66,11 +68,17 @@ def main():
         "ours": lambda p: run_google_benchmark(os.path.join(BUILD, "bin", "bench_lua_ours"), p),
         "unpatched": lambda p: run_google_benchmark(os.path.join(BUILD, "bin", "bench_lua_pristine"), p),
     }
-    stock = None if os.environ.get("ORVELLE_BENCH_NO_STOCK") else shutil.which("lua5.1")
+    stock = None
+    if not os.environ.get("ORVELLE_BENCH_NO_STOCK"):
+        if not shutil.which("lua5.1"):
+            subprocess.run(["bash", os.path.join(HERE, "..", "scripts", "setup-deps.sh")], check=True,
+                           env=dict(os.environ, ORVELLE_SETUP_BENCH="1"))
+        stock = shutil.which("lua5.1")
     if stock:
         runners["lua5.1"] = lambda p: run_stock_lua(stock, p)
     samples = {name: {p: [] for p in PROGRAMS} for name in runners}
     ratios = {p: [] for p in PROGRAMS}
+    stock_ratios = {p: [] for p in PROGRAMS}
     # Each program's runs follow one another closely, so that a pair shares the
     # machine's momentary load; the order alternates between rounds.
     for round_index in range(ROUNDS):
@@ -82,12 +90,24 @@ def main():
             for name in runners:
                 samples[name][program].append(results[name])
             ratios[program].append(results["ours"] / results["unpatched"])
+            if stock:
+                stock_ratios[program].append(results["ours"] / results["lua5.1"])
     names = list(runners)
-    print("%-20s" % "program" + "".join("%14s" % (n + " ms") for n in names) + "%16s" % "ours/unpatched")
+    columns = [("ours/unpatched", ratios)] + ([("ours/lua5.1", stock_ratios)] if stock else [])
+    print("%-20s" % "program" + "".join("%14s" % (n + " ms") for n in names)
+          + "".join("%16s" % title for title, _ in columns))
     for program in PROGRAMS:
         medians = "".join("%14.3f" % statistics.median(samples[n][program]) for n in names)
-        print("%-20s%s%16.3f" % (program, medians, statistics.median(ratios[program])))
+        print("%-20s%s" % (program, medians)
+              + "".join("%16.3f" % statistics.median(column[program]) for _, column in columns))
+    print("%-20s%s" % ("geometric mean", " " * 14 * len(names))
+          + "".join("%16.3f" % geometric_mean([statistics.median(column[p]) for p in PROGRAMS])
+                    for _, column in columns))
     compare_debug_mode()
+
+
+def geometric_mean(values):
+    return math.exp(sum(math.log(v) for v in values) / len(values))
 
 
 if __name__ == "__main__":

@@ -18,6 +18,10 @@ packages=(
   dpkg-dev file python3-numpy
   desktop-file-utils groff-base python3-debian shared-mime-info
 )
+# bench/compare.py measures against the distribution's interpreter and asks for it.
+if [ "${ORVELLE_SETUP_BENCH:-}" = 1 ]; then
+  packages+=(lua5.1 valgrind)
+fi
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -1,5 +1,6 @@
 #include "breakpointconditions.h"
 
+#include "boundedquery.h"
 #include "frameexpression.h"
 
 #include <QStringList>
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <stdexcept>
 
@@ -263,21 +265,34 @@ bool BreakpointConditions::ShouldHalt(lua_State *state, lua_Debug *record, int l
     if (!lua_checkstack(state, static_cast<int>(entry.localIndexes.size()) + 8))
         return true;
     const FrameScope frame(state, record);
-    const auto evaluate = [&](int reference) {
-        lua_rawgeti(state, LUA_REGISTRYINDEX, reference);
-        for (int index : entry.localIndexes)
-            lua_getlocal(state, record, index);
-        return lua_pcall(state, static_cast<int>(entry.localIndexes.size()), 1, 0) == 0;
+    // Inside the line hook the halted state runs no hooks, so an expression that never
+    // ends could be ended by nothing there, not even Stop: it runs on a worker under
+    // the queries' time bound. takeResult sees the value, or the error, on top.
+    const auto evaluate = [&](int reference, const std::function<void(lua_State *)> &takeResult) {
+        bool ok = false;
+        const BoundedOutcome outcome = RunBounded(state, QueryTimeLimitMilliseconds, [&](lua_State *worker) {
+            lua_rawgeti(worker, LUA_REGISTRYINDEX, reference);
+            for (int index : entry.localIndexes) {
+                lua_getlocal(state, record, index);
+                lua_xmove(state, worker, 1);
+            }
+            ok = lua_pcall(worker, static_cast<int>(entry.localIndexes.size()), 1, 0) == 0;
+            takeResult(worker);
+        });
+        return ok && outcome == BoundedOutcome::Done;
     };
     if (entry.condition != LUA_NOREF) {
-        if (!evaluate(entry.condition)) {
-            const char *message = lua_tostring(state, -1);
-            std::cerr << "breakpoint condition failed: " << (message ? message : "unknown") << std::endl;
-            lua_pop(state, 1);
+        bool holds = false;
+        QByteArray failure = QByteArrayLiteral("unknown");
+        const bool ok = evaluate(entry.condition, [&](lua_State *worker) {
+            holds = lua_toboolean(worker, -1) != 0;
+            if (const char *message = lua_tostring(worker, -1))
+                failure = message;
+        });
+        if (!ok) {
+            std::cerr << "breakpoint condition failed: " << failure.constData() << std::endl;
             return true;
         }
-        const bool holds = lua_toboolean(state, -1) != 0;
-        lua_pop(state, 1);
         if (!holds)
             return false;
     }
@@ -296,10 +311,9 @@ bool BreakpointConditions::ShouldHalt(lua_State *state, lua_Debug *record, int l
             text += part.text;
             continue;
         }
-        const bool ok = evaluate(entry.logExpressions[next++]);
-        const QByteArray value = FrameValueText(state);
+        QByteArray value;
+        const bool ok = evaluate(entry.logExpressions[next++], [&](lua_State *worker) { value = FrameValueText(worker); });
         text += ok ? value : QByteArrayLiteral("{") + value + QByteArrayLiteral("}");
-        lua_pop(state, 1);
     }
     text += '\n';
     std::cout.write(text.constData(), text.size());

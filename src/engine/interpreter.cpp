@@ -1,5 +1,6 @@
 #include "interpreter.h"
 
+#include "abortflag.h"
 #include "consoleio.h"
 #include "scriptexit.h"
 
@@ -29,6 +30,21 @@ void OpenSocketCore(lua_State *state)
     lua_setglobal(state, "socket");
 }
 
+// The stop of a state that no script thread drives; LuaThread installs its own, which
+// serves the debugger as well.
+void AbortHook(lua_State *state, lua_Debug *record)
+{
+    if (record->event == LUA_HOOKCOUNT)
+        ServeAbortCount(state);
+}
+
+// A stop requested before the chunk starts reaches it at its first instruction.
+void ArmPendingAbort(lua_State *state)
+{
+    if (IsAbortRequested())
+        lua_armabort(state);
+}
+
 } // namespace
 
 lua_State *CreateInterpreter()
@@ -43,6 +59,7 @@ lua_State *CreateInterpreter()
     OpenSocketCore(state);
     InstallConsoleIo(state);
     InstallScriptExit(state);
+    lua_setaborthook(state, &AbortHook);
     lua_gc(state, LUA_GCRESTART, 0);
     return state;
 }
@@ -102,6 +119,7 @@ int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler, s
 {
     const int base = lua_gettop(state);
     const int handler = PushHandler(state, messageHandler);
+    ArmPendingAbort(state);
     int status = luaL_loadstring(state, text);
     if (status == 0)
         status = lua_pcall(state, 0, 0, handler);
@@ -115,6 +133,7 @@ int RunConsoleLine(lua_State *state, const char *line, lua_CFunction messageHand
 {
     const int base = lua_gettop(state);
     const int handler = PushHandler(state, messageHandler);
+    ArmPendingAbort(state);
     const bool expressionOnly = line[0] == '=';
     const char *typed = expressionOnly ? line + 1 : line;
     const std::string expression = std::string("return ") + typed;

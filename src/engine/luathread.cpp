@@ -11,6 +11,7 @@
 
 #include <lua.h>
 
+#include <atomic>
 #include <clocale>
 #include <stdexcept>
 
@@ -40,6 +41,7 @@ void LuaThread::InstallInterpreter()
     if (luaState == nullptr)
         return;
     SetHost(luaState, this);
+    lua_setaborthook(luaState, &LuaThread::Hook);
     // Consulted only while the line hook is set; installed once, so that switching debug
     // mode during a run does not write it under the running interpreter.
     lua_setlinegate(luaState, &lineGate);
@@ -61,8 +63,10 @@ void LuaThread::StartRun(const QByteArray &code, const QByteArray &waitingInput,
     scriptIsConsoleLine = consoleLine;
     consoleInput.Replace(waitingInput);
     // Cleared here, before the thread exists, so that a stop requested right after
-    // this call is not lost.
+    // this call is not lost. The hook armed by the last stop goes with it.
     ClearAbortRequest();
+    if (luaState != nullptr && lua_gethook(luaState) == &LuaThread::Hook)
+        InstallHook((lua_gethookmask(luaState) & LUA_MASKLINE) != 0);
     scriptActive = true;
     start(QThread::InheritPriority);
 }
@@ -84,7 +88,10 @@ void LuaThread::EndConsoleInput()
 
 void LuaThread::RequestStop()
 {
-    RequestAbort();
+    if (luaState != nullptr)
+        RequestAbort(luaState);
+    else
+        RequestAbort();
     consoleInput.WakeReaders();
     haltControl.WakeHalted();
     guiRequests.WakeWaiters();
@@ -106,6 +113,7 @@ void LuaThread::ResetLua()
 
 void LuaThread::run()
 {
+    runningScriptThread = this;
     emit LuaStarted();
     haltControl.BeginRun();
     breakpointConditions.BeginRun();

@@ -173,7 +173,11 @@ private:
     void InstallInterpreter();
     void StartRun(const QByteArray &code, const QByteArray &waitingInput, bool consoleLine);
 
+    void InstallHook(bool debugMode);
+    static void Hook(lua_State *state, lua_Debug *record);
     static void DebugHook(lua_State *state, lua_Debug *record);
+    // The script thread that runs on the calling thread, if any.
+    static thread_local LuaThread *runningScriptThread;
     static int BreakOnError(lua_State *state);
 
     QByteArray scriptCode;

@@ -12,6 +12,7 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <atomic>
 #include <cstring>
 #include <iostream>
 #include <mutex>
@@ -49,9 +50,13 @@ bool LuaThread::IsBreakpoint(int line)
     return breakpoints.Contains(line);
 }
 
+// A hook that only a stop armed is not debug mode; one set by a script counts as
+// it always did.
 bool LuaThread::IsDebugModeOn()
 {
-    return luaState != nullptr && lua_gethook(luaState) != nullptr;
+    if (luaState == nullptr || lua_gethook(luaState) == nullptr)
+        return false;
+    return lua_gethook(luaState) != &LuaThread::Hook || (lua_gethookmask(luaState) & LUA_MASKLINE) != 0;
 }
 
 int LuaThread::GetHaltedLine()
@@ -67,11 +72,15 @@ void LuaThread::SetDebugMode(bool on)
         throw std::runtime_error("debugger is halted");
     if (luaState == nullptr)
         return;
-    if (on) {
-        lua_sethook(luaState, &LuaThread::DebugHook, LUA_MASKLINE, 0);
-    } else {
-        lua_sethook(luaState, nullptr, 0, 0);
-    }
+    InstallHook(on);
+}
+
+// The one hook serves the debugger (line events) and the stop (count events), so a
+// stop armed during the run survives switching debug mode.
+void LuaThread::InstallHook(bool debugMode)
+{
+    const int mask = (debugMode ? LUA_MASKLINE : 0) | (IsAbortRequested() ? LUA_MASKCOUNT : 0);
+    lua_sethook(luaState, mask != 0 ? &LuaThread::Hook : nullptr, mask, (mask & LUA_MASKCOUNT) ? 1 : 0);
 }
 
 void LuaThread::Halt()
@@ -101,14 +110,29 @@ void LuaThread::StepOver()
 
 // ---- The halt (script thread) ----
 
+thread_local LuaThread *LuaThread::runningScriptThread = nullptr;
+
+// Count events come only from a stop (lua_armabort), line events only in debug mode.
+void LuaThread::Hook(lua_State *state, lua_Debug *record)
+{
+    if (record->event == LUA_HOOKCOUNT)
+        ServeAbortCount(state);
+    else
+        DebugHook(state, record);
+}
+
+// The host is this thread's script thread exactly when the state is its own; the
+// thread-local pointer replaces a type test on every line event that passes the gate.
 void LuaThread::DebugHook(lua_State *state, lua_Debug *record)
 {
-    auto *thread = dynamic_cast<LuaThread *>(GetHost(state));
-    if (thread == nullptr || record->event != LUA_HOOKLINE)
+    LuaThread *const thread = runningScriptThread;
+    if (thread == nullptr || GetHost(state) != static_cast<InterfaceGUI *>(thread) ||
+        record->event != LUA_HOOKLINE)
         return;
-    // A query's metamethod runs Lua code on the GUI thread; it never halts. Nor does
-    // a coroutine that kept the hook after debug mode was switched off.
-    if (QThread::currentThread() != thread || lua_gethook(thread->luaState) == nullptr)
+    // A query's metamethod runs Lua code on the GUI thread, where the pointer is null;
+    // it never halts. Nor does a coroutine that kept the hook after debug mode was
+    // switched off.
+    if ((lua_gethookmask(thread->luaState) & LUA_MASKLINE) == 0)
         return;
     if (!thread->haltControl.ShouldHaltAt(state, record->currentline))
         return;

@@ -54,7 +54,7 @@ int Exit(lua_State *state)
     lua_rawset(state, LUA_REGISTRYINDEX);
     // The abort flag makes every instruction after a pcall that caught this raise
     // again, so nothing of the script runs on.
-    RequestAbort();
+    RequestAbort(state);
     RaiseAbortIfRequested(state);
     return 0;
 }

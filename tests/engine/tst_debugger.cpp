@@ -836,6 +836,11 @@ private slots:
             << loop << QList<int>{12} << "nothing.field > 1" << every << 1 << "" << C{} << "i"
             << QStringList{"1", "2", "3", "4", "5", "6"} << done
             << "breakpoint condition failed: [\"return nothing.field > 1\"] LINE 1: attempt to index global 'nothing' (a nil value)\n";
+        // Only the query bound can end it: the halted state runs no hooks in the hook.
+        QTest::newRow("a condition that never ends is cut and halts")
+            << loop << QList<int>{12} << "(function() while true do end end)()" << every << 1 << "" << C{} << "i"
+            << QStringList{"1", "2", "3", "4", "5", "6"} << done
+            << "breakpoint condition failed: query took too long\n";
         QTest::newRow("a step halts on a false condition")
             << loop << QList<int>{10, 12} << "false" << every << 1 << ""
             << C{&LuaThread::StepOver, &LuaThread::StepOver} << "total" << QStringList{"nil", "0", "0"} << done << "";

@@ -145,6 +145,35 @@ private slots:
         QVERIFY(!IsAbortRequested());
     }
 
+    void stopLeavesNothingArmedForTheNextRun_data()
+    {
+        QTest::addColumn<bool>("debugMode");
+        QTest::newRow("debug mode off") << false;
+        QTest::newRow("debug mode on") << true;
+    }
+
+    // The hook that a stop arms goes with the run: the next run, and a coroutine kept
+    // from the stopped one, run on in whichever debug mode was set.
+    void stopLeavesNothingArmedForTheNextRun()
+    {
+        QFETCH(bool, debugMode);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        thread.SetDebugMode(debugMode);
+        thread.ExecuteCode("co = coroutine.create(function() while true do coroutine.yield() end end)\n"
+                           "coroutine.resume(co) while true do end");
+        QTest::qWait(200);
+        thread.RequestStop();
+        QVERIFY(thread.WaitForRunEnd(ScaledMs(5000)));
+        QVERIFY(streams.takeErr().find("SCRIPT EXECUTION ABORTED!") != std::string::npos);
+        QCOMPARE(thread.IsDebugModeOn(), debugMode);
+        const std::string hooks = debugMode ? "external hook\texternal hook\n" : "nil\tnil\n";
+        QCOMPARE(run(thread, QStringLiteral("for i = 1, 3 do assert(coroutine.resume(co)) end\n"
+                                            "print(debug.gethook(), (debug.gethook(co)))")),
+                 hooks);
+        QVERIFY(!thread.LastRunFailed());
+        QCOMPARE(thread.IsDebugModeOn(), debugMode);
+    }
+
     void stopDuringAWaitNamesTheWaitingLine_data()
     {
         QTest::addColumn<QString>("wait");

@@ -4,12 +4,14 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <atomic>
 #include <chrono>
 
-// The process-wide stop request, `luaAbortFlag`, lives in the patched interpreter,
-// whose instruction loop reads it before every instruction: 0 means run. Set by the
-// GUI thread (Stop, closing the window), cleared when a run is started, before its
-// thread exists, read by every wait on the script side.
+// The process-wide stop request, `luaAbortFlag`, lives in the patched interpreter:
+// 0 means run. Set by the GUI thread (Stop, closing the window), cleared when a run
+// is started, before its thread exists, read by every wait on the script side. The
+// instruction loop does not read it: a stop arms the interpreter's count hook as well
+// (RequestAbort with a state), whose event raises the abort error.
 
 // A debugger query runs script code (a metamethod, a watch expression) on the GUI
 // thread against the halted interpreter, and only until this time of its thread;
@@ -34,6 +36,17 @@ inline void RequestAbort()
     luaAbortFlag.store(1, std::memory_order_relaxed);
 }
 
+// Sets the flag and arms the abort hook on the main state of `state` and on the
+// coroutine it runs. Safe from any thread while the script runs.
+inline void RequestAbort(lua_State *state)
+{
+    RequestAbort();
+    // Orders the flag before the hook, for a script that sets its own hook and then
+    // looks at the flag (debug.sethook).
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    lua_armabort(state);
+}
+
 inline void ClearAbortRequest()
 {
     luaAbortFlag.store(0, std::memory_order_relaxed);
@@ -47,6 +60,27 @@ inline void RaiseAbortIfRequested(lua_State *L)
     if (!IsAbortRequested())
         return;
     luaL_where(L, 1);
+    lua_pushliteral(L, "SCRIPT EXECUTION ABORTED!");
+    lua_concat(L, 2);
+    lua_error(L);
+}
+
+// Serves the count event of an armed stop, for the hook that lua_setaborthook named:
+// raises the abort error at the running line. An event without a stop is left from
+// the stop of an earlier run, in a coroutine that outlived it: the count is given up,
+// and the flag read again, since a new stop may have armed it meanwhile.
+inline void ServeAbortCount(lua_State *L)
+{
+    if (!IsAbortRequested()) {
+        const int mask = lua_gethookmask(L) & ~LUA_MASKCOUNT;
+        lua_sethook(L, mask != 0 ? lua_gethook(L) : nullptr, mask, 0);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        if (!IsAbortRequested())
+            return;
+        // Armed again: a pcall that catches the error below must not end the stop.
+        lua_armabort(L);
+    }
+    luaL_where(L, 0);
     lua_pushliteral(L, "SCRIPT EXECUTION ABORTED!");
     lua_concat(L, 2);
     lua_error(L);
