@@ -12,10 +12,10 @@
 #include "tableplot.h"
 #include "editorsetup.h"
 #include "luathread.h"
+#include "lualexer.h"
 #include "myscintilla.h"
 
 #include <QAction>
-#include <Qsci/qscilexerlua.h>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QSplitter>
@@ -234,17 +234,9 @@ QString WindowMain::valueTip(int line, int index)
     if (luaThread->GetHaltedLine() == -1)
         return QString();
     const long position = ui.scintilla->positionFromLineIndex(line, index);
-    switch (ui.scintilla->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(position))) {
-    case QsciLexerLua::Comment:
-    case QsciLexerLua::LineComment:
-    case QsciLexerLua::String:
-    case QsciLexerLua::Character:
-    case QsciLexerLua::LiteralString:
-    case QsciLexerLua::UnclosedString:
+    if (LuaLexer::isCommentOrString(int(ui.scintilla->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT,
+                                                                     static_cast<unsigned long>(position)))))
         return QString();
-    default:
-        break;
-    }
     const QString path = dottedPathAt(ui.scintilla->text(line), index);
     if (path.isEmpty())
         return QString();

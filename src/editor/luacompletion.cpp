@@ -1,8 +1,7 @@
 #include "luacompletion.h"
 
+#include "lualexer.h"
 #include "standardlibrary.h"
-
-#include <Qsci/qscilexerlua.h>
 
 #include <QKeyEvent>
 
@@ -186,17 +185,7 @@ bool LuaCompletion::inCommentOrString(int position) const
         const long lineStart = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
         editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, lineStart, position);
     }
-    switch (int(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, position - 1))) {
-    case QsciLexerLua::Comment:
-    case QsciLexerLua::LineComment:
-    case QsciLexerLua::String:
-    case QsciLexerLua::Character:
-    case QsciLexerLua::LiteralString:
-    case QsciLexerLua::UnclosedString:
-        return true;
-    default:
-        return false;
-    }
+    return LuaLexer::isCommentOrString(int(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, position - 1)));
 }
 
 const CompletionCatalog &LuaCompletion::names() const

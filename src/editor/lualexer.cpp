@@ -37,6 +37,21 @@ void LuaLexer::setModuleNames(const QStringList &names)
         basicNames += ' ' + name.toLatin1();
 }
 
+bool LuaLexer::isCommentOrString(int style)
+{
+    switch (style) {
+    case Comment:
+    case LineComment:
+    case String:
+    case Character:
+    case LiteralString:
+    case UnclosedString:
+        return true;
+    default:
+        return false;
+    }
+}
+
 const char *LuaLexer::keywords(int set) const
 {
     if (set == BasicFunctionsSet)

@@ -20,6 +20,9 @@ public:
 
     const char *keywords(int set) const override;
 
+    // Whether text of this style is a comment or a string, where names are no code.
+    static bool isCommentOrString(int style);
+
 private:
     QByteArray basicNames;
 };
