@@ -58,3 +58,15 @@ QStringList MyScintilla::apiContext(int pos, int &context_start, int &last_word_
     context_start = last_word_start = start;
     return {text(start, pos)};
 }
+
+void MyScintilla::contextMenuEvent(QContextMenuEvent *event)
+{
+    int marginsWidth = 0;
+    for (int margin = 0; margin < margins(); ++margin)
+        marginsWidth += marginWidth(margin);
+    if (event->reason() == QContextMenuEvent::Mouse && event->pos().x() < marginsWidth) {
+        event->accept();
+        return;
+    }
+    QsciScintilla::contextMenuEvent(event);
+}

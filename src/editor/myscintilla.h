@@ -2,10 +2,12 @@
 
 #include <Qsci/qsciscintilla.h>
 
+class QContextMenuEvent;
 class QWheelEvent;
 
-// The Lua source editor: the editor component with zooming on Ctrl + wheel, and a
-// word after Lua's ".." operator completed like any other.
+// The Lua source editor: the editor component with zooming on Ctrl + wheel, a word
+// after Lua's ".." operator completed like any other, and no text menu over the
+// margins, whose right click is the owner's (marginRightClicked).
 class MyScintilla : public QsciScintilla
 {
     Q_OBJECT
@@ -21,4 +23,5 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 };

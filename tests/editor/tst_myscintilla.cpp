@@ -1,6 +1,8 @@
 #include "myscintilla.h"
 
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -36,6 +38,8 @@ class TestMyScintilla : public QObject
 private slots:
     void wheel_data();
     void wheel();
+    void textMenuOnlyOverTheText_data();
+    void textMenuOnlyOverTheText();
 };
 
 void TestMyScintilla::wheel_data()
@@ -82,6 +86,48 @@ void TestMyScintilla::wheel()
     QCOMPARE(editor->firstVisibleLine() > 0, expectScroll);
     if (control)
         QCOMPARE(parent.wheelEvents, 0);
+}
+
+void TestMyScintilla::textMenuOnlyOverTheText_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<bool>("menuShown");
+    QTest::newRow("line number margin") << 5 << false;
+    QTest::newRow("last margin") << -1 << false;
+    QTest::newRow("text") << 300 << true;
+}
+
+// A right click on a margin is the owner's (the breakpoint dialog); the text menu
+// popping up over it would hide it.
+void TestMyScintilla::textMenuOnlyOverTheText()
+{
+    QFETCH(int, x);
+    QFETCH(bool, menuShown);
+    MyScintilla editor;
+    editor.setMarginWidth(0, 40);
+    editor.setMarginWidth(1, 16);
+    editor.resize(400, 200);
+    editor.setText(numberedLines(10));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    if (x < 0)
+        x = 40 + 16 - 2;
+
+    bool shown = false;
+    // The text menu runs its own loop until this closes it.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            shown = true;
+            menu->close();
+        }
+    });
+    closer.start(20);
+    const QPoint at(x, 20);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, editor.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(editor.viewport(), &event);
+    QTest::qWait(100);
+    QCOMPARE(shown, menuShown);
 }
 
 QTEST_MAIN(TestMyScintilla)
