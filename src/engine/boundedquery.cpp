@@ -34,24 +34,20 @@ int CallBody(lua_State *worker)
     return 0;
 }
 
-// Restores the deadline of the thread however the query ends.
-class DeadlineScope
-{
-public:
-    explicit DeadlineScope(int milliseconds)
-        : saved(queryDeadline)
-    {
-        queryDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    }
-    ~DeadlineScope() { queryDeadline = saved; }
-    DeadlineScope(const DeadlineScope &) = delete;
-    DeadlineScope &operator=(const DeadlineScope &) = delete;
-
-private:
-    const std::chrono::steady_clock::time_point saved;
-};
-
 } // namespace
+
+QueryBound::QueryBound(lua_State *worker, int milliseconds)
+    : savedDeadline(queryDeadline)
+{
+    // Set anew each time: a cut leaves the hook at every instruction.
+    lua_sethook(worker, &CutHook, LUA_MASKCOUNT, ClockCheckInterval);
+    queryDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+}
+
+QueryBound::~QueryBound()
+{
+    queryDeadline = savedDeadline;
+}
 
 BoundedOutcome RunBounded(lua_State *halted, int milliseconds,
                           const std::function<void(lua_State *worker)> &body)
@@ -61,12 +57,11 @@ BoundedOutcome RunBounded(lua_State *halted, int milliseconds,
         return BoundedOutcome::Failed;
     // Anchored on the halted stack until the query ends, so no collection frees it.
     lua_State *worker = lua_newthread(halted);
-    // Coroutines the query creates take this hook from the worker.
-    lua_sethook(worker, &CutHook, LUA_MASKCOUNT, ClockCheckInterval);
     int status = 0;
     bool cut = false;
     {
-        DeadlineScope deadline(milliseconds);
+        // Coroutines the query creates take the bound's hook from the worker.
+        QueryBound bound(worker, milliseconds);
         BodyCall call{&body};
         status = lua_cpcall(worker, &CallBody, &call);
         // A body that finished, late or not, has its whole result.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 struct lua_State;
@@ -25,3 +26,18 @@ enum class BoundedOutcome {
 // be a hook on `halted` itself: the worker carries it.
 BoundedOutcome RunBounded(lua_State *halted, int milliseconds,
                           const std::function<void(lua_State *worker)> &body);
+
+// For a caller that keeps its own worker for many short calls (a breakpoint condition
+// met a million times): while it lives, Lua code on `worker` is cut at the time limit
+// with the error "query took too long", and waits on this thread give up.
+class QueryBound
+{
+public:
+    QueryBound(lua_State *worker, int milliseconds);
+    ~QueryBound();
+    QueryBound(const QueryBound &) = delete;
+    QueryBound &operator=(const QueryBound &) = delete;
+
+private:
+    const std::chrono::steady_clock::time_point savedDeadline;
+};

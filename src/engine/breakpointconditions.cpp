@@ -177,6 +177,16 @@ void BreakpointConditions::BeginRun()
 void BreakpointConditions::ForgetCompiled()
 {
     compiled.clear();
+    worker = nullptr;
+}
+
+lua_State *BreakpointConditions::Worker(lua_State *state)
+{
+    if (worker == nullptr) {
+        worker = lua_newthread(state);
+        luaL_ref(state, LUA_REGISTRYINDEX);
+    }
+    return worker;
 }
 
 void BreakpointConditions::Release(lua_State *state, Compiled &entry)
@@ -268,18 +278,21 @@ bool BreakpointConditions::ShouldHalt(lua_State *state, lua_Debug *record, int l
     // Inside the line hook the halted state runs no hooks, so an expression that never
     // ends could be ended by nothing there, not even Stop: it runs on a worker under
     // the queries' time bound. takeResult sees the value, or the error, on top.
+    lua_State *const runner = Worker(state);
+    const int arguments = static_cast<int>(entry.localIndexes.size());
+    if (!lua_checkstack(runner, arguments + 8))
+        return true;
     const auto evaluate = [&](int reference, const std::function<void(lua_State *)> &takeResult) {
-        bool ok = false;
-        const BoundedOutcome outcome = RunBounded(state, QueryTimeLimitMilliseconds, [&](lua_State *worker) {
-            lua_rawgeti(worker, LUA_REGISTRYINDEX, reference);
-            for (int index : entry.localIndexes) {
-                lua_getlocal(state, record, index);
-                lua_xmove(state, worker, 1);
-            }
-            ok = lua_pcall(worker, static_cast<int>(entry.localIndexes.size()), 1, 0) == 0;
-            takeResult(worker);
-        });
-        return ok && outcome == BoundedOutcome::Done;
+        const QueryBound bound(runner, QueryTimeLimitMilliseconds);
+        lua_rawgeti(runner, LUA_REGISTRYINDEX, reference);
+        for (int index : entry.localIndexes) {
+            lua_getlocal(state, record, index);
+            lua_xmove(state, runner, 1);
+        }
+        const bool ok = lua_pcall(runner, arguments, 1, 0) == 0;
+        takeResult(runner);
+        lua_settop(runner, 0);
+        return ok;
     };
     if (entry.condition != LUA_NOREF) {
         bool holds = false;

@@ -86,4 +86,7 @@ private:
     // Script thread only.
     std::map<int, Compiled> compiled;
     lua_State *compiledIn = nullptr;
+    // Where the expressions run, made once per interpreter and anchored in its registry.
+    lua_State *worker = nullptr;
+    lua_State *Worker(lua_State *state);
 };
