@@ -717,7 +717,8 @@ private slots:
         QVERIFY2(locals.startsWith(expectedLocals), qPrintable(locals));
         QCOMPARE(QString::fromStdString(streams.takeErr()), expectedErr);
         // The halt knows the message it was made for, and only while it lasts.
-        const QString message = expectedErr.section(QStringLiteral("ERROR: "), -1).chopped(1);
+        const QString report = expectedErr.section(QStringLiteral("ERROR: "), -1);
+        const QString message = report.isEmpty() ? QString() : report.chopped(1);
         QCOMPARE(haltErrors, expectedLines.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(thread.GetHaltError(), QString());
     }
