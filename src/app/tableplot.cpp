@@ -1,16 +1,8 @@
 #include "tableplot.h"
 
-#include <cstdio>
+#include "debugvalues.h"
 
 namespace {
-
-// The interpreter's own number format.
-QString numberText(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.14g", value);
-    return QString::fromLatin1(text);
-}
 
 bool allNumbers(const QVariantList &cells)
 {
@@ -87,7 +79,7 @@ TableCells tableCellsOf(const TableArray &array)
     for (const QVariantList &row : array.rows) {
         QStringList texts;
         for (const QVariant &cell : row)
-            texts << (cell.userType() == QMetaType::Double ? numberText(cell.toDouble()) : cell.toString());
+            texts << (cell.userType() == QMetaType::Double ? NumberText(cell.toDouble()) : cell.toString());
         cells.columns = std::max(cells.columns, int(texts.size()));
         cells.rows << texts;
     }

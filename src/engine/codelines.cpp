@@ -5,8 +5,6 @@
 #include <lauxlib.h>
 #include <lua.h>
 
-#include <cstring>
-
 // The line numbers of the compiled functions are not reachable through the public
 // interface for nested functions, which only exist once their closures run.
 #include <lobject.h>
@@ -39,7 +37,7 @@ CodeLines FindCodeLines(const QByteArray &script)
     lua_State *L = state.get();
     if (luaL_loadbuffer(L, script.constData(), static_cast<size_t>(script.size()), "=script") != 0) {
         const char *message = lua_tostring(L, -1);
-        result.error = message ? bytetext::FromBytes(message, int(std::strlen(message))) : QString();
+        result.error = message ? bytetext::FromBytes(message) : QString();
         return result;
     }
     std::set<int> lines;

@@ -14,6 +14,13 @@
 #include <limits>
 #include <stdexcept>
 
+QString NumberText(double number)
+{
+    char text[LUAI_MAXNUMBER2STR];
+    std::snprintf(text, sizeof text, LUA_NUMBER_FMT, number);
+    return QString::fromLatin1(text);
+}
+
 namespace {
 
 // Runs `read` bounded in time (see RunBounded) on a worker of `state`; an error ends
@@ -22,15 +29,6 @@ void RunProtected(lua_State *state, const std::function<void(lua_State *)> &read
 {
     if (RunBounded(state, QueryTimeLimitMilliseconds, read) == BoundedOutcome::Cut)
         throw std::runtime_error(QueryTooLongMessage);
-}
-
-// The interpreter's own number-to-text format, as tostring shows numbers: a debugger
-// shows the value the script holds, not a rounding of it.
-QString NumberText(lua_Number number)
-{
-    char text[LUAI_MAXNUMBER2STR];
-    std::snprintf(text, sizeof text, LUA_NUMBER_FMT, static_cast<double>(number));
-    return QString::fromLatin1(text);
 }
 
 QString KeyText(lua_State *state, int index)
@@ -302,7 +300,7 @@ QString PushWatchValue(lua_State *worker, lua_State *state, lua_Debug *record, c
     if (IsQueryDeadlinePassed())
         error = QString::fromLatin1(QueryTooLongMessage);
     else if (const char *message = lua_tostring(worker, -1))
-        error = bytetext::FromBytes(message, int(std::strlen(message)));
+        error = bytetext::FromBytes(message);
     else
         error = QStringLiteral("unknown error");
     lua_pop(worker, 1);

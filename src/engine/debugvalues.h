@@ -20,6 +20,10 @@ constexpr const char *QueryTooLongMessage = "query took too long";
 // Value texts of strings longer than this are cut and end in "...".
 constexpr int DebugValueTextLimit = 4096;
 
+// The interpreter's own number-to-text format, as tostring shows numbers: a debugger
+// shows the value the script holds, not a rounding of it.
+QString NumberText(double number);
+
 QList<CallStackEntry> ReadCallStack(lua_State *state, int level);
 QList<VariableEntry> ReadGlobals(lua_State *state);
 QList<VariableEntry> ReadLocals(lua_State *state, int level);

@@ -26,7 +26,7 @@ QString LoadChunk(lua_State *state, const QByteArray &expression, const QList<QB
     if (luaL_loadbuffer(state, chunk.constData(), static_cast<size_t>(chunk.size()), name.constData()) == 0)
         return QString();
     const char *message = lua_tostring(state, -1);
-    const QString error = message ? bytetext::FromBytes(message, int(std::strlen(message))) : QString();
+    const QString error = message ? bytetext::FromBytes(message) : QString();
     lua_pop(state, 1);
     return error.isEmpty() ? QStringLiteral("can not compile") : error;
 }

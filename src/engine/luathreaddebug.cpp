@@ -13,7 +13,6 @@
 #include <lua.h>
 
 #include <atomic>
-#include <cstring>
 #include <iostream>
 #include <mutex>
 #include <stdexcept>
@@ -151,7 +150,7 @@ namespace {
 QString ErrorMessageText(lua_State *state)
 {
     const char *text = lua_isstring(state, 1) ? lua_tostring(state, 1) : nullptr;
-    return text != nullptr ? bytetext::FromBytes(text, int(std::strlen(text))) : QStringLiteral("unknown");
+    return text != nullptr ? bytetext::FromBytes(text) : QStringLiteral("unknown");
 }
 
 } // namespace

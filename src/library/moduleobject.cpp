@@ -233,7 +233,7 @@ QString GetStringField(lua_State *L, int position, const char *field)
 
 QString ScriptText(const char *text)
 {
-    return bytetext::FromBytes(text, int(std::strlen(text)));
+    return bytetext::FromBytes(text);
 }
 
 QString ScriptFileName(const char *name)

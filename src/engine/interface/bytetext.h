@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTextCodec>
 
+#include <cstring>
+
 // Lua strings are bytes. Shown as text they read as UTF-8 where they are valid UTF-8,
 // every system's default today, and one byte per character where they are not, so
 // that no byte a script writes is ever replaced or lost on the way to the screen.
@@ -66,6 +68,12 @@ inline QString FromBytes(const char *bytes, int size)
     if (DecodeUtf8(bytes, size, text))
         return text;
     return QString::fromLatin1(bytes, size);
+}
+
+// A C string, up to its NUL.
+inline QString FromBytes(const char *text)
+{
+    return FromBytes(text, int(std::strlen(text)));
 }
 
 inline QString FromBytes(const QByteArray &bytes)
