@@ -40,6 +40,15 @@ void BreakpointList::UpdateGate()
     }
     for (size_t i = 0; i < bits.size(); ++i)
         gateBits[i].store(bits[i]);
+    NoteGateChange();
+}
+
+// Even steps, skipping 0: the interpreter marks a function with the stamp or the
+// stamp plus one, and starts every function at 1, a mark no stamp matches.
+void BreakpointList::NoteGateChange() const
+{
+    if (gateStamp.fetch_add(2, std::memory_order_release) + 2 == 0)
+        gateStamp.fetch_add(2, std::memory_order_release);
 }
 
 void BreakpointList::Clear()
@@ -76,6 +85,7 @@ void BreakpointList::Add(int line)
             const GateBit bit = LineGateBit(line);
             gateBits[bit.word].fetch_or(bit.mask);
             slot.store(line);
+            NoteGateChange();
             return;
         }
     }

@@ -12,7 +12,8 @@
 // interpreter reads the gate bits, both without a lock. The lines fill the slots from
 // the front, the free slots (-1) after them. A line's gate bit is set before its slot
 // is filled and cleared only after its slot is gone, so the gate never hides a
-// breakpoint from the hook.
+// breakpoint from the hook. The gate's stamp grows after every change of the bits,
+// and after every change of the command word, which the halt control reports here.
 class BreakpointList
 {
 public:
@@ -31,10 +32,17 @@ public:
     // The `lines` words of a lua_LineGate: bit (line % LUA_LINEGATE_BITS) is set while a
     // breakpoint is on a line with that bit.
     const std::atomic<std::uint32_t> *GateBits() const { return gateBits.data(); }
+    // The `stamp` of a lua_LineGate.
+    const std::atomic<std::uint32_t> *GateStamp() const { return &gateStamp; }
+    // Any thread, after the gate's `open` word changed: the interpreter asks the gate
+    // again about every function, instead of keeping its verdict.
+    void NoteGateChange() const;
 
 private:
     void UpdateGate();
 
     std::array<std::atomic<std::int32_t>, Capacity> lineSlots;
     std::array<std::atomic<std::uint32_t>, LUA_LINEGATE_WORDS> gateBits;
+    // Mutable: the command word is not the list's, yet it is told here when it changes.
+    mutable std::atomic<std::uint32_t> gateStamp{2};
 };

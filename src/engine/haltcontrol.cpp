@@ -17,7 +17,7 @@ HaltControl::HaltControl(const BreakpointList *breakpoints, std::function<void()
 void HaltControl::Reset()
 {
     halted = false;
-    debugCommand = CmdNone;
+    SetCommand(CmdNone);
     running = false;
     stepDepth = -1;
     haltedState = nullptr;
@@ -40,7 +40,15 @@ void HaltControl::ForgetRunState()
 {
     haltedLine = -1;
     stepDepth = -1;
-    debugCommand = CmdNone;
+    SetCommand(CmdNone);
+}
+
+// The command word is the gate's `open` word: the interpreter keeps its verdicts on
+// the gate until the stamp says it changed.
+void HaltControl::SetCommand(std::int32_t command)
+{
+    debugCommand = command;
+    breakpoints->NoteGateChange();
 }
 
 void HaltControl::RequireRunning() const
@@ -55,7 +63,7 @@ void HaltControl::Halt()
     if (halted)
         return;
     stepDepth = -1;
-    debugCommand = CmdBreak;
+    SetCommand(CmdBreak);
 }
 
 // The test of the halt and the write of the command happen under the lock that the
@@ -69,7 +77,7 @@ void HaltControl::SendResumeCommand(DebugCommand command)
     std::lock_guard<std::mutex> lock(queryMutex);
     if (!halted || debugCommand != CmdNone)
         return;
-    debugCommand = command;
+    SetCommand(command);
     resumeSemaphore.release();
 }
 
@@ -93,7 +101,7 @@ bool HaltControl::IsRequestedHere(lua_State *state) const
 
 int HaltControl::HoldHalted(lua_State *state, int level, int line, bool stepsAllowed)
 {
-    debugCommand = CmdNone;
+    SetCommand(CmdNone);
     haltedState = state;
     haltedLevel = level;
     haltedLine = line;
@@ -104,7 +112,7 @@ int HaltControl::HoldHalted(lua_State *state, int level, int line, bool stepsAll
         resumeSemaphore.tryAcquire(1, WaitMilliseconds);
         std::lock_guard<std::mutex> lock(queryMutex);
         if (IsAbortRequested()) {
-            debugCommand = CmdNone;
+            SetCommand(CmdNone);
             halted = false;
             break;
         }
@@ -125,7 +133,7 @@ int HaltControl::HoldHalted(lua_State *state, int level, int line, bool stepsAll
 void HaltControl::ActOnResumeCommand(lua_State *state, int command, bool stepsAllowed)
 {
     if (!stepsAllowed || command == CmdContinue) {
-        debugCommand = CmdNone;
+        SetCommand(CmdNone);
         return;
     }
     if (command == CmdStepIn)
@@ -134,5 +142,5 @@ void HaltControl::ActOnResumeCommand(lua_State *state, int command, bool stepsAl
         stepDepth = std::max(lua_getdepth(state) - 1, 0);
     else
         stepDepth = lua_getdepth(state);
-    debugCommand = CmdBreak;
+    SetCommand(CmdBreak);
 }

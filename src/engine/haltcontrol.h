@@ -84,6 +84,7 @@ public:
 
 private:
     void RequireRunning() const;
+    void SetCommand(std::int32_t command);
     void ForgetRunState();
     void ActOnResumeCommand(lua_State *state, int command, bool stepsAllowed);
 

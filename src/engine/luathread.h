@@ -189,7 +189,7 @@ private:
                             [this] { emit LuaContinued(); }};
     // Lets the interpreter skip the hook for lines that can not halt: open while a
     // command is pending, and for the lines of the breakpoints (by line modulo).
-    const lua_LineGate lineGate{haltControl.CommandWord(), breakpoints.GateBits()};
+    const lua_LineGate lineGate{haltControl.CommandWord(), breakpoints.GateBits(), breakpoints.GateStamp()};
     ConsoleInputQueue consoleInput;
     mutable std::mutex haltErrorLock;
     QString haltError;

@@ -12,7 +12,7 @@ namespace {
 bool GateOpen(const BreakpointList &list, int line)
 {
     const std::atomic<std::int32_t> noCommand{0};
-    const lua_LineGate gate{&noCommand, list.GateBits()};
+    const lua_LineGate gate{&noCommand, list.GateBits(), list.GateStamp()};
     return luai_linegateopen(&gate, line);
 }
 
@@ -134,6 +134,45 @@ private slots:
             QVERIFY2(!GateOpen(list, line), qPrintable(QString::number(line)));
         }
         QCOMPARE(Room(list), BreakpointList::Capacity);
+    }
+
+    // The interpreter keeps its verdict on a function until the stamp moves: every
+    // change of the gate must move it, to an even value other than 0, which the
+    // interpreter's marks of unasked and open functions never equal.
+    void everyGateChangeMovesTheStamp_data()
+    {
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("line");
+        QTest::newRow("add") << QList<int>{} << QStringLiteral("add") << 3;
+        QTest::newRow("add beside others") << QList<int>{3, 5} << QStringLiteral("add") << 7;
+        QTest::newRow("remove") << QList<int>{3, 5} << QStringLiteral("remove") << 3;
+        QTest::newRow("remove the last one") << QList<int>{3} << QStringLiteral("remove") << 3;
+        QTest::newRow("clear") << QList<int>{3, 5} << QStringLiteral("clear") << 0;
+        QTest::newRow("command word") << QList<int>{3} << QStringLiteral("note") << 0;
+    }
+
+    void everyGateChangeMovesTheStamp()
+    {
+        QFETCH(QList<int>, before);
+        QFETCH(QString, change);
+        QFETCH(int, line);
+        BreakpointList list;
+        for (int held : before)
+            list.Add(held);
+        const std::uint32_t old = list.GateStamp()->load();
+        if (change == QLatin1String("add"))
+            list.Add(line);
+        else if (change == QLatin1String("remove"))
+            list.Remove(line);
+        else if (change == QLatin1String("clear"))
+            list.Clear();
+        else
+            list.NoteGateChange();
+        const std::uint32_t now = list.GateStamp()->load();
+        QVERIFY(now != old);
+        QCOMPARE(now % 2, 0u);
+        QVERIFY(now != 0);
     }
 };
 

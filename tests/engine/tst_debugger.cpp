@@ -181,6 +181,26 @@ private slots:
         QTest::newRow("breakpoints on a comment and an empty line never halt")
             << QStringLiteral("local a = 1\n-- note\n\nlocal b = 2\n") << QList<int>{2, 3} << C{}
             << QList<int>{} << QList<int>{};
+        // The interpreter keeps, per function, whether any of its lines can halt; a
+        // function that ran while none could must still halt once a step, a
+        // breakpoint elsewhere or a return from its callee makes one of its lines due.
+        const QString nested = QStringLiteral("local function inner(x)\n  return x + 1\nend\n"
+                                              "local function outer(x)\n  local y = inner(x)\n  return y * 2\nend\n"
+                                              "local a = outer(1)\nlocal b = outer(2)\n");
+        QTest::newRow("step in enters a function that ran before the halt")
+            << QStringLiteral("local function f(x)\n  return x + 1\nend\nlocal a = f(1)\nlocal b = f(2)\n"
+                              "local c = a + b\n")
+            << QList<int>{5} << C{&LuaThread::StepIn} << QList<int>{5, 2} << QList<int>{1, 2};
+        QTest::newRow("step over from a callee halts in callers that had no breakpoint")
+            << nested << QList<int>{2} << C{&LuaThread::StepOver, &LuaThread::StepOver}
+            << QList<int>{2, 6, 9, 2} << QList<int>{3, 2, 1, 3};
+        QTest::newRow("step out from a callee halts in callers that had no breakpoint")
+            << nested << QList<int>{2} << C{&LuaThread::StepOut, &LuaThread::StepOut, &LuaThread::StepOut}
+            << QList<int>{2, 6, 9, 2} << QList<int>{3, 2, 1, 3};
+        QTest::newRow("a breakpoint in one function halts between calls of another")
+            << QStringLiteral("local function quiet(x) return x end\nlocal function loud(x)\n  return x * 2\nend\n"
+                              "for i = 1, 3 do\n  quiet(i)\n  loud(i)\nend\n")
+            << QList<int>{3} << C{} << QList<int>{3, 3, 3} << QList<int>{2, 2, 2};
         // Lines 4099 and 3 share a bit of the interpreter's line filter: the hook is
         // called for line 3 and must still decide not to halt.
         QTest::newRow("a breakpoint sharing a line's filter bit does not halt there")

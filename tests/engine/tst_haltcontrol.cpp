@@ -96,6 +96,35 @@ private slots:
             QCOMPARE(control.CommandWord()->load(), std::int32_t(CmdBreak));
         }
     }
+
+    // The command word opens the interpreter's line gate; the interpreter keeps its
+    // verdict on a function until the stamp moves, so every change of the word must
+    // move it, or a Halt would never reach a function that ran before it.
+    void everyCommandChangeMovesTheGateStamp_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("halt") << QStringLiteral("halt");
+        QTest::newRow("start of a run") << QStringLiteral("begin");
+        QTest::newRow("end of a run") << QStringLiteral("end");
+        QTest::newRow("reset") << QStringLiteral("reset");
+    }
+
+    void everyCommandChangeMovesTheGateStamp()
+    {
+        QFETCH(QString, change);
+        HaltControl control(&breakpoints, [] {}, [] {});
+        control.BeginRun();
+        const std::uint32_t old = breakpoints.GateStamp()->load();
+        if (change == QLatin1String("halt"))
+            control.Halt();
+        else if (change == QLatin1String("begin"))
+            control.BeginRun();
+        else if (change == QLatin1String("end"))
+            control.EndRun();
+        else
+            control.Reset();
+        QVERIFY(breakpoints.GateStamp()->load() != old);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHaltControl)
