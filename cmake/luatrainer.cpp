@@ -41,7 +41,9 @@ void AbortHook(lua_State *L, lua_Debug *record)
 // lines that the programs do not have.
 const std::atomic<std::int32_t> noCommand{0};
 std::atomic<std::uint32_t> breakpointBits[LUA_LINEGATE_WORDS];
-const lua_LineGate debugGate{&noCommand, breakpointBits};
+// Set once before the runs: every function asks the gate once and keeps its verdict.
+const std::atomic<std::uint32_t> gateStamp{2};
+const lua_LineGate debugGate{&noCommand, breakpointBits, &gateStamp};
 
 void SetUpDebugMode(lua_State *L)
 {
