@@ -4,8 +4,8 @@ the distribution's lua5.1 (installed through scripts/setup-deps.sh when missing)
 interleaved round by round (the order alternates), and prints per program the median
 CPU time of each and the medians of the paired ratios ours / unpatched and ours /
 lua5.1, with the geometric mean of each ratio over the programs. Then it runs the same programs on the script
-thread with debug mode off and on (three breakpoints on lines never reached), paired
-the same way, and prints the ratios on / off.
+thread with debug mode off and on (three breakpoints on lines never reached), both
+modes in one process per round, and prints the ratios on / off.
 
 usage: bench/compare.py [BUILD_DIR] [ROUNDS]   (ORVELLE_BENCH_NO_STOCK=1 skips lua5.1,
        ORVELLE_BENCH_DEBUG_ONLY=1 runs only the debug-mode comparison)
@@ -39,17 +39,30 @@ def run_stock_lua(lua, program):
     return float(output)
 
 
+def run_debug_modes(executable, program):
+    """Both modes of one program in one process, their repetitions interleaved at
+    random: a process's speed varies on this kind of machine more than debug mode
+    costs, and it would favour whichever mode ran in the faster process."""
+    output = subprocess.run([executable, "--benchmark_format=json", "--benchmark_min_time=" + MIN_TIME,
+                             "--benchmark_repetitions=3", "--benchmark_enable_random_interleaving=true",
+                             "--benchmark_filter=^RunOnScriptThread/" + program + "/(on|off)/real_time$"],
+                            check=True, capture_output=True, text=True).stdout
+    times = {"on": [], "off": []}
+    for benchmark in json.loads(output)["benchmarks"]:
+        if benchmark.get("run_type", "iteration") == "iteration":
+            times[benchmark["run_name"].split("/")[2]].append(benchmark["real_time"])
+    return {mode: statistics.median(values) for mode, values in times.items()}
+
+
 def compare_debug_mode():
     """The script thread runs the programs; its time is wall time, not this process's CPU."""
     executable = os.path.join(BUILD, "bin", "bench_lua_debug")
     samples = {mode: {p: [] for p in PROGRAMS} for mode in ("off", "on")}
     ratios = {p: [] for p in PROGRAMS}
-    for round_index in range(ROUNDS):
+    for _ in range(ROUNDS):
         for program in PROGRAMS:
-            order = ["off", "on"] if round_index % 2 == 0 else ["on", "off"]
-            results = {mode: run_google_benchmark(executable, program + "/" + mode + "/real_time", "real_time")
-                       for mode in order}
-            for mode in order:
+            results = run_debug_modes(executable, program)
+            for mode in results:
                 samples[mode][program].append(results[mode])
             ratios[program].append(results["on"] / results["off"])
     print()
