@@ -3,7 +3,8 @@
 the distribution's lua5.1 (installed through scripts/setup-deps.sh when missing),
 interleaved round by round (the order alternates), and prints per program the median
 CPU time of each and the medians of the paired ratios ours / unpatched and ours /
-lua5.1, with the geometric mean of each ratio over the programs. Then it runs the same programs on the script
+lua5.1, with the geometric mean of each ratio over the programs, and the same ratios
+of the fastest runs. Then it runs the same programs on the script
 thread with debug mode off and on (three breakpoints on lines never reached), both
 modes in one process per round, and prints the ratios on / off.
 
@@ -116,7 +117,20 @@ def main():
     print("%-20s%s" % ("geometric mean", " " * 14 * len(names))
           + "".join("%16.3f" % geometric_mean([statistics.median(column[p]) for p in PROGRAMS])
                     for _, column in columns))
+    print_fastest_runs(samples, [name for name in names if name != "ours"])
     compare_debug_mode()
+
+
+def print_fastest_runs(samples, others):
+    """Load from outside only ever adds time, and on a shared virtual machine a whole
+    process can run at a fraction of its speed: the fastest run of each is the
+    least disturbed one, a check on the medians of the paired ratios."""
+    print()
+    print("%-20s" % "fastest runs" + "".join("%16s" % ("ours/" + other) for other in others))
+    ratios = {other: [min(samples["ours"][p]) / min(samples[other][p]) for p in PROGRAMS] for other in others}
+    for index, program in enumerate(PROGRAMS):
+        print("%-20s" % program + "".join("%16.3f" % ratios[other][index] for other in others))
+    print("%-20s" % "geometric mean" + "".join("%16.3f" % geometric_mean(ratios[other]) for other in others))
 
 
 def geometric_mean(values):
