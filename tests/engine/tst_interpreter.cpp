@@ -90,6 +90,17 @@ FixtureDirectives ReadDirectives(const QByteArray &script)
 }
 
 
+QByteArray WithoutLinesStartingWith(const QByteArray &text, const QByteArray &start)
+{
+    QByteArray kept;
+    for (const QByteArray &line : text.split('\n')) {
+        if (!line.startsWith(start))
+            kept += line + '\n';
+    }
+    kept.chop(1); // split gave one piece more than there were line ends
+    return kept;
+}
+
 struct DestructionWitness
 {
     bool *destroyed;
@@ -278,20 +289,38 @@ private slots:
     void panicWritesToStandardErrorStream();
 };
 
+// Each fixture runs once plainly and once in debug mode, with breakpoints on lines it
+// does not have: the interpreter then skips the debugger's hook by its own means,
+// which must leave everything a script sees as it was. Errors halt in debug mode;
+// the halt is answered at once, from the script thread.
 void TestInterpreter::fixtures_data()
 {
-    AddLuaFixtureRows(QStringLiteral(ORVELLE_LUA_FIXTURES));
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("debugMode");
+    for (const QFileInfo &file : LuaFixtureFiles(QStringLiteral(ORVELLE_LUA_FIXTURES))) {
+        const QByteArray name = file.completeBaseName().toUtf8();
+        QTest::newRow(name.constData()) << file.filePath() << false;
+        QTest::newRow((name + " in debug mode").constData()) << file.filePath() << true;
+    }
 }
 
 void TestInterpreter::fixtures()
 {
     QFETCH(QString, path);
+    QFETCH(bool, debugMode);
     const QByteArray script = FileContents(path);
     const FixtureDirectives directives = ReadDirectives(script);
     const QString stem = path.left(path.size() - 4);
 
     CapturedStreams streams;
     LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+    if (debugMode) {
+        thread.SetDebugMode(true);
+        const int lines = script.count('\n') + 1;
+        for (int line : {lines + 10, lines + 20, lines + 30})
+            thread.AddBreakpoint(line);
+        connect(&thread, &LuaThread::LuaHalted, &thread, [&thread] { thread.Continue(); }, Qt::DirectConnection);
+    }
     thread.ExecuteCode(script);
     if (!directives.input.isEmpty()) {
         QThread::msleep(static_cast<unsigned long>(directives.inputAfterMs));
@@ -310,7 +339,10 @@ void TestInterpreter::fixtures()
     }
     QVERIFY2(thread.WaitForRunEnd(ScaledMs(20000)), "the script did not end");
 
-    QCOMPARE(QByteArray::fromStdString(streams.Err()), FileContents(stem + ".err"));
+    QByteArray err = QByteArray::fromStdString(streams.Err());
+    if (debugMode) // the halt at an error says so first: the debugger's line, not the script's
+        err = WithoutLinesStartingWith(err, "halted at error: ");
+    QCOMPARE(err, FileContents(stem + ".err"));
     QCOMPARE(QByteArray::fromStdString(streams.Out()), FileContents(stem + ".out"));
     QCOMPARE(thread.LastRunFailed(), QFileInfo::exists(stem + ".err"));
 }
