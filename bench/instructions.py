@@ -7,10 +7,12 @@ program. Both builds must use the same flags, so BUILD_DIR is a build configured
 One run is the difference between two runs and one, which leaves start-up out.
 
 With --stock it counts instead our interpreter as users get it (BUILD_DIR is then the
-normal build) against Debian's lua5.1 running bench/stockdriver.lua: a measure that
-the machine's load does not move, beside the times of compare.py.
+normal build) against Debian's lua5.1 running bench/stockdriver.lua; with --debug it
+counts the programs on the script thread with debug mode on (three breakpoints on
+lines never reached) against off. Both are measures that the machine's load does not
+move, beside the times of compare.py.
 
-usage: bench/instructions.py [--stock] BUILD_DIR [PROGRAM ...]
+usage: bench/instructions.py [--stock | --debug] BUILD_DIR [PROGRAM ...]
 """
 import os
 import re
@@ -21,41 +23,49 @@ PROGRAMS = ["recursion", "numeric_loops", "table_work", "string_work", "closures
 
 
 def instructions(command, program, runs):
-    env = dict(os.environ, ORVELLE_BENCH_PROGRAM=program, ORVELLE_BENCH_RUNS=str(runs))
+    argv, settings = command(program, runs)
+    env = dict(os.environ, ORVELLE_BENCH_PROGRAM=program, ORVELLE_BENCH_RUNS=str(runs), **settings)
     result = subprocess.run(["valgrind", "--tool=cachegrind", "--cache-sim=no",
-                             "--cachegrind-out-file=/dev/null"] + command(program, runs),
+                             "--cachegrind-out-file=/dev/null"] + argv,
                             env=env, check=True, capture_output=True, text=True)
     match = re.search(r"I\s+refs:\s+([\d,]+)", result.stderr)
     return int(match.group(1).replace(",", ""))
 
 
-def bench_binary(build, flavour):
-    executable = os.path.join(build, "bin", "bench_lua_" + flavour)
-    return lambda program, runs: [executable]
+def bench_binary(build, name, **settings):
+    executable = os.path.join(build, "bin", name)
+    return lambda program, runs: ([executable], settings)
 
 
 def stock_lua(program, runs):
     here = os.path.dirname(os.path.abspath(__file__))
     return ["lua5.1", os.path.join(here, "stockdriver.lua"),
-            os.path.join(here, "programs", program + ".lua"), "0", str(runs)]
+            os.path.join(here, "programs", program + ".lua"), "0", str(runs)], {}
+
+
+def comparison(mode, build):
+    """The two commands compared, the first one's name first."""
+    if mode == "--stock":
+        return {"ours": bench_binary(build, "bench_lua_ours"), "lua5.1": stock_lua}
+    if mode == "--debug":
+        return {"debug on": bench_binary(build, "bench_lua_debug", ORVELLE_BENCH_DEBUG="1"),
+                "debug off": bench_binary(build, "bench_lua_debug", ORVELLE_BENCH_DEBUG="0")}
+    return {"ours": bench_binary(build, "bench_lua_ours"), "unpatched": bench_binary(build, "bench_lua_pristine")}
 
 
 def main():
     arguments = sys.argv[1:]
-    stock = arguments[:1] == ["--stock"]
-    if stock:
-        arguments = arguments[1:]
+    mode = arguments.pop(0) if arguments[:1] in (["--stock"], ["--debug"]) else None
     build = arguments[0]
     programs = arguments[1:] or PROGRAMS
-    other = "lua5.1" if stock else "unpatched"
-    commands = {"ours": bench_binary(build, "ours"),
-                other: stock_lua if stock else bench_binary(build, "pristine")}
-    print("%-20s%18s%18s%12s" % ("program", "ours Ir/run", other + " Ir/run", "ratio"))
+    commands = comparison(mode, build)
+    first, second = commands
+    print("%-20s%18s%18s%12s" % ("program", first + " Ir/run", second + " Ir/run", "ratio"))
     for program in programs:
         per_run = {name: instructions(command, program, 2) - instructions(command, program, 1)
                    for name, command in commands.items()}
-        print("%-20s%18d%18d%12.4f" % (program, per_run["ours"], per_run[other],
-                                        per_run["ours"] / per_run[other]))
+        print("%-20s%18d%18d%12.4f" % (program, per_run[first], per_run[second],
+                                        per_run[first] / per_run[second]))
 
 
 if __name__ == "__main__":

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QString>
 
+#include <cstdlib>
+
 namespace {
 
 QString ReadProgram(const std::string &name)
@@ -20,6 +22,25 @@ QString ReadProgram(const std::string &name)
     return QString::fromLatin1(file.readAll());
 }
 
+// Debug mode as the window sets it, with breakpoints on lines the program lacks.
+void SetUpDebugMode(LuaThread &thread, const QString &source, bool debugMode)
+{
+    thread.SetDebugMode(debugMode);
+    if (!debugMode)
+        return;
+    const int lines = source.count(QLatin1Char('\n')) + 1;
+    for (int line : {lines + 10, lines + 20, lines + 30})
+        thread.AddBreakpoint(line);
+}
+
+// One run as every measurement makes it; false when the program failed.
+bool RunOnce(LuaThread &thread, const QString &source)
+{
+    thread.ExecuteCode((source + QStringLiteral("\ncollectgarbage()\n")).toUtf8());
+    thread.wait();
+    return !thread.LastRunFailed();
+}
+
 void RunOnScriptThread(benchmark::State &state, const std::string &name, bool debugMode)
 {
     const QString source = ReadProgram(name);
@@ -28,21 +49,30 @@ void RunOnScriptThread(benchmark::State &state, const std::string &name, bool de
         return;
     }
     LuaThread thread(nullptr, nullptr, nullptr, nullptr);
-    thread.SetDebugMode(debugMode);
-    if (debugMode) {
-        const int lines = source.count(QLatin1Char('\n')) + 1;
-        for (int line : {lines + 10, lines + 20, lines + 30})
-            thread.AddBreakpoint(line);
-    }
-    const QString code = source + QStringLiteral("\ncollectgarbage()\n");
+    SetUpDebugMode(thread, source, debugMode);
     for (auto _ : state) {
-        thread.ExecuteCode(code.toUtf8());
-        thread.wait();
-        if (thread.LastRunFailed()) {
+        if (!RunOnce(thread, source)) {
             state.SkipWithError("the program failed");
             break;
         }
     }
+}
+
+// A fixed number of runs without the benchmark library, for counting instructions
+// (bench/instructions.py --debug): ORVELLE_BENCH_PROGRAM names the program,
+// ORVELLE_BENCH_RUNS the runs, ORVELLE_BENCH_DEBUG=1 switches debug mode on.
+int RunFixed(const char *program, int runs, bool debugMode)
+{
+    const QString source = ReadProgram(program);
+    if (source.isEmpty())
+        return 1;
+    LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+    SetUpDebugMode(thread, source, debugMode);
+    for (int run = 0; run < runs; ++run) {
+        if (!RunOnce(thread, source))
+            return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -62,6 +92,10 @@ DEBUG_BENCHMARKS(closures_coroutines);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const char *program = std::getenv("ORVELLE_BENCH_PROGRAM");
+    const char *runs = std::getenv("ORVELLE_BENCH_RUNS");
+    if (program != nullptr && runs != nullptr)
+        return RunFixed(program, std::atoi(runs), qEnvironmentVariableIntValue("ORVELLE_BENCH_DEBUG") != 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
