@@ -1,10 +1,10 @@
 #include "editortips.h"
 
+#include "lualexer.h"
 #include "myscintilla.h"
 
 #include <QHelpEvent>
 #include <QPoint>
-#include <QSet>
 #include <QStringList>
 #include <QToolTip>
 
@@ -20,10 +20,7 @@ bool isNameCharacter(QChar c)
 
 bool isName(const QString &part)
 {
-    static const QSet<QString> keywords{
-        "and", "break", "do", "else", "elseif", "end", "false", "for", "function", "if", "in",
-        "local", "nil", "not", "or", "repeat", "return", "then", "true", "until", "while"};
-    return !part.isEmpty() && !part.at(0).isDigit() && !keywords.contains(part);
+    return !part.isEmpty() && !part.at(0).isDigit() && !LuaLexer::languageKeywords().contains(part);
 }
 
 } // namespace
@@ -35,17 +32,9 @@ EditorTips::EditorTips(MyScintilla *editor, std::function<QString(int line)> mar
     editor->viewport()->installEventFilter(this);
 }
 
-int EditorTips::marginsWidth() const
-{
-    int width = 0;
-    for (int margin = 0; margin < editor->margins(); ++margin)
-        width += editor->marginWidth(margin);
-    return width;
-}
-
 QString EditorTips::tipAt(const QPoint &point) const
 {
-    if (point.x() < marginsWidth()) {
+    if (point.x() < editor->marginsWidth()) {
         // The nearest position, so that the margin counts as part of its line.
         const long position = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT,
                                                     static_cast<unsigned long>(point.x()), long(point.y()));

@@ -25,8 +25,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    int marginsWidth() const;
-
     MyScintilla *const editor;
     const std::function<QString(int)> marginTip;
     const std::function<QString(int, int)> textTip;

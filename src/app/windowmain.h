@@ -167,7 +167,7 @@ private:
     void showFrameVariables();
     void showWatches();
     void addTableActions(QTreeWidget *tree, const char *plotName, const char *tableName);
-    bool readChosenTable(QTreeWidget *tree, TableArray &array, QString &name);
+    bool readChosenTable(TableArray &array, QString &name);
     void markSelectedFrameLine();
     void applyBreakpointSettings(int line, const BreakpointSettings &settings);
     void forgetBreakpointSettings(int line);

@@ -406,11 +406,14 @@ void WindowMain::addTableActions(QTreeWidget *tree, const char *plotName, const 
     connect(table, &QAction::triggered, this, &WindowMain::slotShowTableInTable);
 }
 
-// The array part of the table chosen in `tree` (the current item), and a name for it
-// made of the names down to it; false, with the reason in the status line, when
-// there is none.
-bool WindowMain::readChosenTable(QTreeWidget *tree, TableArray &array, QString &name)
+// The array part of the table chosen in the tree whose action was triggered (its
+// current item), and a name for it made of the names down to it; false, with the
+// reason in the status line, when there is none.
+bool WindowMain::readChosenTable(TableArray &array, QString &name)
 {
+    auto *tree = qobject_cast<QTreeWidget *>(sender() ? sender()->parent() : nullptr);
+    if (tree == nullptr)
+        return false;
     QTreeWidgetItem *item = tree->currentItem();
     if (item == nullptr || item->text(2) != QLatin1String("table")) {
         statusBar()->showMessage(QStringLiteral("choose a table"));
@@ -443,10 +446,9 @@ bool WindowMain::readChosenTable(QTreeWidget *tree, TableArray &array, QString &
 // A new diagram named after the table, with one curve, on its page.
 void WindowMain::slotPlotTable()
 {
-    auto *tree = qobject_cast<QTreeWidget *>(sender() ? sender()->parent() : nullptr);
     TableArray array;
     QString name;
-    if (tree == nullptr || !readChosenTable(tree, array, name))
+    if (!readChosenTable(array, name))
         return;
     const PlotData data = plotDataOf(array);
     if (!data.problem.isEmpty()) {
@@ -468,10 +470,9 @@ void WindowMain::slotPlotTable()
 // The Table page filled row by row.
 void WindowMain::slotShowTableInTable()
 {
-    auto *tree = qobject_cast<QTreeWidget *>(sender() ? sender()->parent() : nullptr);
     TableArray array;
     QString name;
-    if (tree == nullptr || !readChosenTable(tree, array, name))
+    if (!readChosenTable(array, name))
         return;
     const TableCells cells = tableCellsOf(array);
     if (!cells.problem.isEmpty()) {

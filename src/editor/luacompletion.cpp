@@ -11,8 +11,6 @@
 
 namespace {
 
-// Keyword set 1 of the Lua lexer holds the language's keywords.
-constexpr int KeywordSet = 1;
 constexpr int FirstCompletionThreshold = 3;
 
 bool isWordByte(char c)
@@ -192,8 +190,7 @@ const CompletionCatalog &LuaCompletion::names() const
 {
     if (!catalog) {
         catalog = source();
-        for (const QString &keyword :
-             QString::fromLatin1(lexer()->keywords(KeywordSet)).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        for (const QString &keyword : LuaLexer::languageKeywords())
             appendOnce(catalog->globals, keyword);
         catalog->globals.sort();
         for (QStringList &members : catalog->tables)

@@ -6,7 +6,9 @@
 
 namespace {
 
-// Keyword set 2 of the lexer is styled as BasicFunctions.
+// Keyword set 1 of the lexer holds the language's keywords; set 2 is styled as
+// BasicFunctions.
+constexpr int KeywordSet = 1;
 constexpr int BasicFunctionsSet = 2;
 
 // The basic functions and values, and the standard tables: the names without a dot
@@ -50,6 +52,13 @@ bool LuaLexer::isCommentOrString(int style)
     default:
         return false;
     }
+}
+
+const QStringList &LuaLexer::languageKeywords()
+{
+    static const QStringList words =
+        QString::fromLatin1(QsciLexerLua().keywords(KeywordSet)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return words;
 }
 
 const char *LuaLexer::keywords(int set) const

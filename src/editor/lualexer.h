@@ -23,6 +23,9 @@ public:
     // Whether text of this style is a comment or a string, where names are no code.
     static bool isCommentOrString(int style);
 
+    // The language's reserved words, as the lexer styles them.
+    static const QStringList &languageKeywords();
+
 private:
     QByteArray basicNames;
 };

@@ -59,12 +59,17 @@ QStringList MyScintilla::apiContext(int pos, int &context_start, int &last_word_
     return {text(start, pos)};
 }
 
+int MyScintilla::marginsWidth() const
+{
+    int width = 0;
+    for (int margin = 0; margin < margins(); ++margin)
+        width += marginWidth(margin);
+    return width;
+}
+
 void MyScintilla::contextMenuEvent(QContextMenuEvent *event)
 {
-    int marginsWidth = 0;
-    for (int margin = 0; margin < margins(); ++margin)
-        marginsWidth += marginWidth(margin);
-    if (event->reason() == QContextMenuEvent::Mouse && event->pos().x() < marginsWidth) {
+    if (event->reason() == QContextMenuEvent::Mouse && event->pos().x() < marginsWidth()) {
         event->accept();
         return;
     }

@@ -21,6 +21,9 @@ public:
 
     QStringList apiContext(int pos, int &context_start, int &last_word_start) override;
 
+    // The width of all margins together: x below it is over a margin, not the text.
+    int marginsWidth() const;
+
 protected:
     void wheelEvent(QWheelEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -85,7 +85,6 @@ private:
     unsigned nextVersion = 1;
     // Script thread only.
     std::map<int, Compiled> compiled;
-    lua_State *compiledIn = nullptr;
     // Where the expressions run, made once per interpreter and anchored in its registry.
     lua_State *worker = nullptr;
     lua_State *Worker(lua_State *state);

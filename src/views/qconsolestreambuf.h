@@ -116,7 +116,6 @@ private:
     std::mutex bufferLock;
     CharT *const buffer;
     bytetext::StreamDecoder decoder; // under bufferLock
-
 };
 
 using QConsoleStreamBuf = basic_QConsoleStreamBuf<char>;
