@@ -82,11 +82,20 @@ void LuaCompletion::updateAutoCompletionList(const QStringList &context, QString
     if (inCommentOrString(position))
         return;
     if (context.size() == 1) {
+        // Short of the third letter only the operator ".." gets here: a list of every
+        // global after it would wait for the Enter that ends a line such as
+        // `s = "a" ..`. Ctrl+Space asks for it.
+        if (context.first().size() < FirstCompletionThreshold && !listRequested && followsConcatenation(position))
+            return;
         appendStartingWith(list, names().globals, context.first());
     } else if (context.size() == 2) {
         if (const QStringList *members = membersOf(context.first(), position))
             appendStartingWith(list, *members, context.last());
     }
+    // A list that offers only what is typed has nothing to give, and open it would
+    // wait for the Enter that was meant to end the line.
+    if (list.size() == 1 && !context.isEmpty() && list.first() == context.last())
+        list.clear();
 }
 
 QStringList LuaCompletion::callTips(const QStringList &context, int, QsciScintilla::CallTipsStyle, QList<int> &shifts)
@@ -163,11 +172,80 @@ bool LuaCompletion::eventFilter(QObject *watched, QEvent *event)
     if (watched == editor && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier) {
+            listRequested = true;
             editor->autoCompleteFromAPIs();
+            listRequested = false;
+            listBrowsed = false;
             return true;
+        }
+        if (!editor->isListActive()) {
+            listBrowsed = false;
+        } else if (isBrowseKey(*key)) {
+            listBrowsed = true;
+        } else if (isAcceptKey(*key) && !isChoiceMade()) {
+            // An accept that the user did not choose only swallows the key: the list
+            // closes and the key does its own work (a new line, an indent).
+            editor->cancelList();
         }
     }
     return QsciAbstractAPIs::eventFilter(watched, event);
+}
+
+bool LuaCompletion::isAcceptKey(const QKeyEvent &key)
+{
+    const bool plain = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return plain && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Tab);
+}
+
+bool LuaCompletion::followsConcatenation(int position) const
+{
+    int before = int(editor->SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, position, true));
+    auto isBlank = [this](int at) {
+        const long character = editor->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, at);
+        return character == ' ' || character == '\t';
+    };
+    while (before > 0 && isBlank(before - 1))
+        --before;
+    return before > 0 && editor->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, before - 1) == '.';
+}
+
+bool LuaCompletion::isBrowseKey(const QKeyEvent &key)
+{
+    switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The user chose the entry by typing part of it or by moving to it in the list; the
+// entry the list starts with after "." or ":" is no choice.
+bool LuaCompletion::isChoiceMade() const
+{
+    QByteArray typed;
+    const QByteArray entry = selectedEntry(typed);
+    return !entry.isEmpty() && entry != typed && (!typed.isEmpty() || listBrowsed);
+}
+
+QByteArray LuaCompletion::selectedEntry(QByteArray &typed) const
+{
+    const long length = editor->SendScintilla(QsciScintillaBase::SCI_AUTOCGETCURRENTTEXT, 0UL, static_cast<void *>(nullptr));
+    if (length <= 0)
+        return {};
+    QByteArray entry(int(length) + 1, '\0');
+    editor->SendScintilla(QsciScintillaBase::SCI_AUTOCGETCURRENTTEXT, 0UL, static_cast<void *>(entry.data()));
+    entry.truncate(int(length));
+    // The entries are names, so the word before the caret is all that accepting replaces.
+    const int caret = int(editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+    const int wordStart = int(editor->SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, caret, true));
+    typed = QByteArray(caret - wordStart + 1, '\0');
+    editor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, wordStart, caret, typed.data());
+    typed.truncate(caret - wordStart);
+    return entry;
 }
 
 bool LuaCompletion::inCommentOrString(int position) const

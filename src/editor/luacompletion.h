@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class QKeyEvent;
 class QsciLexer;
 
 // Everything completion and call tips offer, handed in by the owner: the editor does
@@ -42,7 +43,11 @@ struct CompletionCatalog
 // Completion lists and call tips of a Lua editor, served through the component's
 // own machinery: it opens the list after "." or ":" and from the third letter of a
 // word, filters it while typing, accepts with Enter or Tab, closes on Escape, and
-// asks for call tips after "(". Ctrl+Space opens the list anywhere.
+// asks for call tips after "(". Ctrl+Space opens the list anywhere. Typing is never
+// changed behind the user's back: a list that offers only the word typed does not
+// open, and Enter or Tab accept only an entry that differs from the word typed and
+// that the user chose, by typing part of it or moving to it; otherwise they close
+// the list and start a line or indent.
 class LuaCompletion : public QsciAbstractAPIs
 {
     Q_OBJECT
@@ -72,10 +77,22 @@ private:
     // The members after `owner` (a table or an object bound in the script), or null.
     const QStringList *membersOf(const QString &owner, int position) const;
     QString qualify(const QStringList &words, int position) const;
+    static bool isAcceptKey(const QKeyEvent &key);
+    static bool isBrowseKey(const QKeyEvent &key);
+    // Whether the word ending at `position` stands after Lua's ".." operator.
+    bool followsConcatenation(int position) const;
+    // Whether accepting would put in an entry the user chose (see eventFilter).
+    bool isChoiceMade() const;
+    // The list's selected entry, and in `typed` the word before the caret it replaces.
+    QByteArray selectedEntry(QByteArray &typed) const;
     bool inCommentOrString(int position) const;
     const CompletionCatalog &names() const;
 
     QsciScintilla *const editor;
     std::function<CompletionCatalog()> source;
     mutable std::optional<CompletionCatalog> catalog;
+    // Ctrl+Space is opening the list: it opens on any word.
+    bool listRequested = false;
+    // The user has moved through the open list with the arrow or page keys.
+    bool listBrowsed = false;
 };

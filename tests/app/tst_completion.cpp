@@ -108,6 +108,11 @@ void TestCompletion::listAfterTyping_data()
     QTest::newRow("basic function") << "pri" << 3 << QStringList{"print"};
     QTest::newRow("module name") << "mat" << 3 << QStringList{"math", "math_ex"};
     QTest::newRow("two letters") << "pr" << 2 << QStringList{};
+    QTest::newRow("a keyword typed in full") << "end" << 3 << QStringList{};
+    QTest::newRow("a name typed in full") << "local select" << 6 << QStringList{};
+    QTest::newRow("a keyword with a longer one") << "else" << 4 << QStringList{"else", "elseif"};
+    QTest::newRow("right after ..") << "s = s .." << 2 << QStringList{};
+    QTest::newRow("a word after ..") << "s = s .. str" << 3 << QStringList{"string"};
     QTest::newRow("name bound to something else later")
         << "d = dia.new(\"a\")\nd = 3\nd:" << 1 << QStringList{};
     QTest::newRow("comparison is no binding") << "d == dia.new(\"a\")\nd:" << 1 << QStringList{};
@@ -132,21 +137,49 @@ void TestCompletion::listAfterTyping()
 
 void TestCompletion::listKeys_data()
 {
-    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed"); // key by key into an empty editor; "\n" is Enter
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("then"); // typed after the keys
     QTest::addColumn<QString>("text");
-    QTest::newRow("Enter accepts") << int(Qt::Key_Return) << "gfx.draw_circle";
-    QTest::newRow("Tab accepts") << int(Qt::Key_Tab) << "gfx.draw_circle";
-    QTest::newRow("Escape closes") << int(Qt::Key_Escape) << "gfx.dr";
+    const int enter = Qt::Key_Return;
+    const int tab = Qt::Key_Tab;
+    QTest::newRow("Enter accepts") << "gfx.dr" << QList<int>{enter} << "" << "gfx.draw_circle";
+    QTest::newRow("Tab accepts") << "gfx.dr" << QList<int>{tab} << "" << "gfx.draw_circle";
+    QTest::newRow("Escape closes") << "gfx.dr" << QList<int>{Qt::Key_Escape} << "" << "gfx.dr";
+    QTest::newRow("Down and Enter choose") << "gfx.dr" << QList<int>{Qt::Key_Down, enter} << "" << "gfx.draw_ellipse";
+    QTest::newRow("Down and Enter after a dot") << "gfx." << QList<int>{Qt::Key_Down, enter} << "" << "gfx.clear";
+    QTest::newRow("prefix of a longer name") << "x = pri" << QList<int>{enter} << "" << "x = print";
+    // A complete word: the key does what it does without a list. The new line keeps
+    // the indentation of the one before; a closing keyword moves back to its block's.
+    QTest::newRow("then") << "if a then" << QList<int>{enter} << "b = 1" << "if a then\nb = 1";
+    QTest::newRow("do") << "for i = 1, 3 do" << QList<int>{enter} << "x = i" << "for i = 1, 3 do\nx = i";
+    QTest::newRow("else") << "if a then\n  b = 1\nelse" << QList<int>{enter} << "b = 2"
+                          << "if a then\n  b = 1\nelse\nb = 2";
+    QTest::newRow("repeat") << "repeat" << QList<int>{enter} << "n = n - 1" << "repeat\nn = n - 1";
+    QTest::newRow("end") << "function f()\n  return 1\nend" << QList<int>{enter} << "local y = f()"
+                         << "function f()\n  return 1\nend\nlocal y = f()";
+    QTest::newRow("local name in full") << "local select" << QList<int>{enter} << "x = 1" << "local select\nx = 1";
+    QTest::newRow("after the .. operator") << "s = s .." << QList<int>{enter} << "\"a\"" << "s = s ..\n\"a\"";
+    QTest::newRow("dot with nothing chosen") << "t = gfx." << QList<int>{enter} << "" << "t = gfx.\n";
+    QTest::newRow("Tab after a complete word indents") << "else" << QList<int>{tab} << "x" << "else    x";
 }
 
 void TestCompletion::listKeys()
 {
-    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, then);
     QFETCH(QString, text);
-    typeAtEnd(QStringLiteral("gfx.dr"), 6);
-    QVERIFY(listActive());
-    QTest::keyClick(editor(), Qt::Key(key));
+    editor()->clear();
+    for (const QString &line : typed.split('\n')) {
+        if (!editor()->text().isEmpty())
+            QTest::keyClick(editor(), Qt::Key_Return);
+        QTest::keyClicks(editor(), line);
+    }
+    for (int key : keys)
+        QTest::keyClick(editor(), Qt::Key(key));
     QVERIFY(!listActive());
+    QTest::keyClicks(editor(), then);
     QCOMPARE(editor()->text(), text);
 }
 
