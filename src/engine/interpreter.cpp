@@ -60,6 +60,7 @@ lua_State *CreateInterpreter()
     InstallConsoleIo(state);
     InstallScriptExit(state);
     lua_setaborthook(state, &AbortHook);
+    lua_setabortcheck(state, &CheckQueryDeadline);
     lua_gc(state, LUA_GCRESTART, 0);
     return state;
 }

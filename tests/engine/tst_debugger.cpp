@@ -432,6 +432,10 @@ private slots:
             << "function() local co = coroutine.wrap(function() while true do end end) co() end" << false;
         QTest::newRow("waits on console input") << "function() return io.read('*l') end" << false;
         QTest::newRow("sleeps") << "function() sys.delay(3600) end" << false;
+        // Long work inside one C function runs no instruction that the bound could cut.
+        QTest::newRow("pattern search that backtracks")
+            << "function() return string.find(string.rep('a', 30), string.rep('a*', 12) .. 'b') end" << false;
+        QTest::newRow("string.rep of a gigabyte") << "function() return string.rep('x', 1e9) end" << false;
         QTest::newRow("endless loop, then Stop") << "function() while true do end end" << true;
     }
 
@@ -861,6 +865,10 @@ private slots:
         QTest::newRow("a condition that never ends is cut and halts")
             << loop << QList<int>{12} << "(function() while true do end end)()" << every << 1 << "" << C{} << "i"
             << QStringList{"1", "2", "3", "4", "5", "6"} << done
+            << "breakpoint condition failed: query took too long\n";
+        QTest::newRow("a condition that searches without end is cut and halts")
+            << loop << QList<int>{12} << "string.find(string.rep('a', 30), string.rep('a*', 12) .. 'b')" << every
+            << 1 << "" << C{} << "i" << QStringList{"1", "2", "3", "4", "5", "6"} << done
             << "breakpoint condition failed: query took too long\n";
         QTest::newRow("a step halts on a false condition")
             << loop << QList<int>{10, 12} << "false" << every << 1 << ""
