@@ -959,8 +959,9 @@ private slots:
         QVERIFY(thread.GetBreakpointSettings(3).IsPlain());
     }
 
-    // Watches see the frame as its code does, each on its own: a failure, a cut or a
-    // huge value shows in its entry and leaves the others alone.
+    // Watches see the frame as its code does, each on its own: a failure, a cut (of Lua
+    // code, or of C work such as a string.rep of 10^8 bytes) or a huge value shows in
+    // its entry and leaves the others alone.
     void watchesEvaluateInTheirFrame()
     {
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
@@ -970,7 +971,8 @@ private slots:
         QString expandedUp;
         QString expandedList;
         const QStringList watches{"b", "a + b", "up.list[2]", "g", "up", "nothing.x", "while",
-                                  "#string.rep('x', 1e8)", "string.rep('y', 1e7)",
+                                  "#string.rep('x', 1e8)",
+                                  "(function() local s = 'y' for i = 1, 23 do s = s .. s end return s end)()",
                                   "(function() while true do end end)()"};
         session.onHalt = [&] {
             inFunction = thread.EvaluateWatches(watches);
@@ -997,7 +999,7 @@ private slots:
         QVERIFY2(inFunction[5].type.isEmpty() && inFunction[5].value.contains(QStringLiteral("attempt to index global 'nothing'")),
                  qPrintable(inFunction[5].value));
         QVERIFY2(inFunction[6].type.isEmpty() && !inFunction[6].value.isEmpty(), qPrintable(inFunction[6].value));
-        QCOMPARE(Describe({inFunction[7]}), QStringLiteral("#string.rep('x', 1e8)=100000000:number"));
+        QCOMPARE(Describe({inFunction[7]}), QStringLiteral("#string.rep('x', 1e8)=query took too long:"));
         QCOMPARE(inFunction[8].value, QString(DebugValueTextLimit, QLatin1Char('y')) + QStringLiteral("..."));
         QCOMPARE(Describe({inFunction[9]}), QStringLiteral("(function() while true do end end)()=query took too long:"));
         QCOMPARE(Describe(inCaller), QStringLiteral("a=nil:nil up ~= nil=true:boolean b=nil:nil"));
