@@ -10,9 +10,11 @@ With --stock it counts instead our interpreter as users get it (BUILD_DIR is the
 normal build) against Debian's lua5.1 running bench/stockdriver.lua; with --debug it
 counts the programs on the script thread with debug mode on (three breakpoints on
 lines never reached) against off. Both are measures that the machine's load does not
-move, beside the times of compare.py.
+move, beside the times of compare.py. With --abort-checks it counts the snippets of
+bench_abort_checks on our interpreter and library with and without the looks for a
+stop in long loops of C code (any build folder).
 
-usage: bench/instructions.py [--stock | --debug] BUILD_DIR [PROGRAM ...]
+usage: bench/instructions.py [--stock | --debug | --abort-checks] BUILD_DIR [PROGRAM ...]
 """
 import os
 import re
@@ -20,6 +22,10 @@ import subprocess
 import sys
 
 PROGRAMS = ["recursion", "numeric_loops", "table_work", "string_work", "closures_coroutines"]
+SNIPPETS = ["find_backtracking", "find_plain", "match_class", "gsub", "gmatch", "rep", "format_q",
+            "concat_operator", "table_concat", "sort_builtin", "sort_comparator", "insert_remove",
+            "array_add", "array_max", "array_to_string", "median_filter", "mean_filter", "lin_reg", "fft",
+            "crc32", "split"]
 
 
 def instructions(command, program, runs):
@@ -47,6 +53,9 @@ def comparison(mode, build):
     """The two commands compared, the first one's name first."""
     if mode == "--stock":
         return {"ours": bench_binary(build, "bench_lua_ours"), "lua5.1": stock_lua}
+    if mode == "--abort-checks":
+        return {"checks": bench_binary(build, "bench_abort_checks", ORVELLE_BENCH_CHECKS="1"),
+                "none": bench_binary(build, "bench_abort_checks", ORVELLE_BENCH_CHECKS="0")}
     if mode == "--debug":
         return {"debug on": bench_binary(build, "bench_lua_debug", ORVELLE_BENCH_DEBUG="1"),
                 "debug off": bench_binary(build, "bench_lua_debug", ORVELLE_BENCH_DEBUG="0")}
@@ -55,9 +64,9 @@ def comparison(mode, build):
 
 def main():
     arguments = sys.argv[1:]
-    mode = arguments.pop(0) if arguments[:1] in (["--stock"], ["--debug"]) else None
+    mode = arguments.pop(0) if arguments[:1] in (["--stock"], ["--debug"], ["--abort-checks"]) else None
     build = arguments[0]
-    programs = arguments[1:] or PROGRAMS
+    programs = arguments[1:] or (SNIPPETS if mode == "--abort-checks" else PROGRAMS)
     commands = comparison(mode, build)
     first, second = commands
     print("%-20s%18s%18s%12s" % ("program", first + " Ir/run", second + " Ir/run", "ratio"))

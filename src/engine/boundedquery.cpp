@@ -17,8 +17,7 @@ void CutHook(lua_State *state, lua_Debug *)
     // From now on at every instruction, so that a pcall that caught the error is left
     // at its caller's next instruction.
     lua_sethook(state, &CutHook, LUA_MASKCOUNT, 1);
-    lua_pushliteral(state, "query took too long");
-    lua_error(state);
+    RaiseQueryCut(state);
 }
 
 struct BodyCall

@@ -70,6 +70,7 @@ lua_State *CreateInterpreter(MemoryBudget *budget)
     InstallConsoleIo(state);
     InstallScriptExit(state);
     lua_setaborthook(state, &AbortHook);
+    lua_setabortcheck(state, &CheckQueryDeadline);
     lua_gc(state, LUA_GCRESTART, 0);
     return state;
 }

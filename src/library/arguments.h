@@ -3,6 +3,8 @@
 // The one place where library functions read their arguments, so that every module
 // converts numbers and walks tables by the same rules.
 
+#include <abortflag.h>
+
 #include <lua.h>
 
 #include <cstdint>
@@ -45,11 +47,14 @@ bool ArgIsTable(lua_State *L, int position);
 double EntryNumber(lua_State *L, int index, int key, int reportedPosition);
 
 // Sequence reading: t[1] .. t[#t] by raw reads. visit(i) finds t[i] on top of the
-// stack, which is popped after it returns.
+// stack, which is popped after it returns. Both readings look for a stop as they go
+// (AbortPoll): a table may hold millions of values.
 template <typename Visit>
 void ReadSequence(lua_State *L, int tablePosition, int length, Visit visit)
 {
+    AbortPoll poll(L);
     for (int i = 1; i <= length; ++i) {
+        poll.Step();
         lua_rawgeti(L, tablePosition, i);
         visit(i);
         lua_pop(L, 1);
@@ -61,8 +66,10 @@ void ReadSequence(lua_State *L, int tablePosition, int length, Visit visit)
 template <typename Visit>
 void ReadTraversal(lua_State *L, int tablePosition, Visit visit)
 {
+    AbortPoll poll(L);
     lua_pushnil(L);
     while (lua_next(L, tablePosition) != 0) {
+        poll.Step();
         if constexpr (std::is_same_v<decltype(visit()), bool>) {
             if (!visit()) {
                 lua_pop(L, 2);

@@ -56,7 +56,9 @@ int array_reverse(lua_State *L)
     CheckArray(L, 1, "parameter is not an array");
     const int n = SequenceLength(L, 1);
     lua_createtable(L, n, 0);
+    AbortPoll poll(L);
     for (int k = 1; k <= n; ++k) {
+        poll.Step();
         lua_rawgeti(L, 1, n + 1 - k);
         lua_rawseti(L, -2, k);
     }
@@ -98,11 +100,13 @@ int Arithmetic(lua_State *L)
 {
     CheckArray(L, 1, "parameter 1 is not an array");
     const int n = SequenceLength(L, 1);
+    AbortPoll poll(L);
     if (lua_isnumber(L, 2)) {
         const double b = lua_tonumber(L, 2);
         CheckDivisor<Op>(L, b);
         lua_createtable(L, n, 0);
         for (int i = 1; i <= n; ++i) {
+            poll.Step();
             lua_pushnumber(L, Apply<Op>(LenientElement(L, 1, i), b));
             lua_rawseti(L, -2, i);
         }
@@ -111,6 +115,7 @@ int Arithmetic(lua_State *L)
             LibraryError(L, "the two arrays differs in length");
         lua_createtable(L, n, 0);
         for (int i = 1; i <= n; ++i) {
+            poll.Step();
             const double b = LenientElement(L, 2, i);
             CheckDivisor<Op>(L, b);
             lua_pushnumber(L, Apply<Op>(LenientElement(L, 1, i), b));
@@ -155,12 +160,12 @@ int array_extract(lua_State *L)
     if (step == 0 && !counted)
         LibraryError(L, "step width 0 needs a count of values");
     const std::int64_t length = ExtractLength(n, start, step, count);
-    // With a zero step only the count bounds the result, so its room is taken first
-    // and the loop listens for a stop request.
+    // With a zero step only the count bounds the result, so its room is taken first.
     PushArrayTable(L, length);
+    AbortPoll poll(L);
     std::int64_t index = start;
     for (std::int64_t i = 1; i <= length; ++i, index += step) {
-        RaiseAbortIfRequested(L);
+        poll.Step();
         lua_rawgeti(L, 1, static_cast<int>(index));
         lua_rawseti(L, -2, static_cast<int>(i));
     }

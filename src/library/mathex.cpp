@@ -5,6 +5,8 @@
 #include "arguments.h"
 #include "modulelists.h"
 
+#include <abortflag.h>
+
 #include <lua.h>
 
 #include <algorithm>
@@ -275,7 +277,11 @@ int math_ex_median_filter(lua_State *L)
     std::vector<double> ringSlots = FilterBuffer(L, depth);
     FilterRing ring(ringSlots.data(), depth);
     const int h = (depth - 1) / 2;
+    AbortPoll poll(L);
     for (int j = 1; j <= n; ++j) {
+        // A window is copied and partly sorted for every value: a wide one makes each
+        // value many steps.
+        poll.Step(depth);
         if (j - h < 1 || static_cast<long long>(j) + h > n) {
             // No whole window fits at the ends: the value passes through as given,
             // so a numeric string stays a string there.
@@ -301,7 +307,9 @@ int math_ex_mean_filter(lua_State *L)
     std::vector<double> ringSlots = FilterBuffer(L, depth);
     FilterRing ring(ringSlots.data(), depth);
     const int h = (depth - 1) / 2;
+    AbortPoll poll(L);
     for (int i = 1; i <= n; ++i) {
+        poll.Step(depth); // the window is summed afresh for every value
         const int first = std::max(1, i - h);
         const int last = static_cast<int>(std::min<long long>(n, static_cast<long long>(i) + h));
         ring.ReadThrough(L, last);

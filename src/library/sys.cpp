@@ -81,8 +81,10 @@ int string_ex_split(lua_State *L)
     }
     int k = 1;
     const char *p = text;
+    AbortPoll poll(L);
     while (*p != '\0') {
         const char *found = std::strstr(p, separator);
+        poll.Bytes(found != nullptr ? found - p : 0);
         if (found == nullptr) {
             lua_pushstring(L, p);
             lua_rawseti(L, -2, k);

@@ -432,6 +432,10 @@ private slots:
             << "function() local co = coroutine.wrap(function() while true do end end) co() end" << false;
         QTest::newRow("waits on console input") << "function() return io.read('*l') end" << false;
         QTest::newRow("sleeps") << "function() sys.delay(3600) end" << false;
+        // Long work inside one C function runs no instruction that the bound could cut.
+        QTest::newRow("pattern search that backtracks")
+            << "function() return string.find(string.rep('a', 30), string.rep('a*', 12) .. 'b') end" << false;
+        QTest::newRow("string.rep of a gigabyte") << "function() return string.rep('x', 1e9) end" << false;
         QTest::newRow("endless loop, then Stop") << "function() while true do end end" << true;
         // The script can not take the bound away.
         QTest::newRow("removes the hooks first") << "function() debug.sethook() while true do end end" << false;
@@ -874,6 +878,10 @@ private slots:
             << loop << QList<int>{12} << "(function() debug.sethook() while true do end end)()" << every << 1 << ""
             << C{} << "i" << QStringList{"1", "2", "3", "4", "5", "6"} << done
             << "breakpoint condition failed: query took too long\n";
+        QTest::newRow("a condition that searches without end is cut and halts")
+            << loop << QList<int>{12} << "string.find(string.rep('a', 30), string.rep('a*', 12) .. 'b')" << every
+            << 1 << "" << C{} << "i" << QStringList{"1", "2", "3", "4", "5", "6"} << done
+            << "breakpoint condition failed: query took too long\n";
         QTest::newRow("a step halts on a false condition")
             << loop << QList<int>{10, 12} << "false" << every << 1 << ""
             << C{&LuaThread::StepOver, &LuaThread::StepOver} << "total" << QStringList{"nil", "0", "0"} << done << "";
@@ -963,8 +971,9 @@ private slots:
         QVERIFY(thread.GetBreakpointSettings(3).IsPlain());
     }
 
-    // Watches see the frame as its code does, each on its own: a failure, a cut or a
-    // huge value shows in its entry and leaves the others alone.
+    // Watches see the frame as its code does, each on its own: a failure, a cut (of Lua
+    // code, or of C work such as a string.rep of 10^8 bytes) or a huge value shows in
+    // its entry and leaves the others alone.
     void watchesEvaluateInTheirFrame()
     {
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
@@ -974,7 +983,8 @@ private slots:
         QString expandedUp;
         QString expandedList;
         const QStringList watches{"b", "a + b", "up.list[2]", "g", "up", "nothing.x", "while",
-                                  "#string.rep('x', 1e8)", "string.rep('y', 1e7)",
+                                  "#string.rep('x', 1e8)",
+                                  "(function() local s = 'y' for i = 1, 23 do s = s .. s end return s end)()",
                                   "(function() while true do end end)()"};
         session.onHalt = [&] {
             inFunction = thread.EvaluateWatches(watches);
@@ -1001,7 +1011,7 @@ private slots:
         QVERIFY2(inFunction[5].type.isEmpty() && inFunction[5].value.contains(QStringLiteral("attempt to index global 'nothing'")),
                  qPrintable(inFunction[5].value));
         QVERIFY2(inFunction[6].type.isEmpty() && !inFunction[6].value.isEmpty(), qPrintable(inFunction[6].value));
-        QCOMPARE(Describe({inFunction[7]}), QStringLiteral("#string.rep('x', 1e8)=100000000:number"));
+        QCOMPARE(Describe({inFunction[7]}), QStringLiteral("#string.rep('x', 1e8)=query took too long:"));
         QCOMPARE(inFunction[8].value, QString(DebugValueTextLimit, QLatin1Char('y')) + QStringLiteral("..."));
         QCOMPARE(Describe({inFunction[9]}), QStringLiteral("(function() while true do end end)()=query took too long:"));
         QCOMPARE(Describe(inCaller), QStringLiteral("a=nil:nil up ~= nil=true:boolean b=nil:nil"));

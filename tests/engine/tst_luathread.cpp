@@ -1,9 +1,12 @@
 #include "abortflag.h"
 #include "capturedstreams.h"
+#include "longcalls.h"
 #include "luathread.h"
 #include "signalcounter.h"
 #include "timescale.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QtTest>
 
@@ -11,6 +14,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -231,6 +235,44 @@ private slots:
         QVERIFY(stopEmitted.tryAcquire(1, ScaledMs(5000)));
         QVERIFY(thread.WaitForRunEnd(ScaledMs(5000)));
         QCOMPARE(streams.takeOut(), std::string("2\n"));
+    }
+
+    void stopEndsLongCalls_data()
+    {
+        QTest::addColumn<int>("call");
+        QTest::addColumn<CallPlace>("place");
+        for (const CallPlace place :
+             {CallPlace::Plain, CallPlace::InPcall, CallPlace::InCoroutine, CallPlace::InSortComparator}) {
+            for (int call = 0; call < int(std::size(longCalls)); ++call)
+                QTest::addRow("%s, %s", longCalls[call].name, CallPlaceName(place)) << call << place;
+        }
+    }
+
+    // Stop ends work that one C function does for seconds as soon as it ends Lua code,
+    // wherever that function was called: the run is over within 100 ms, with the abort
+    // error at the call's line, and nothing after the call has run.
+    void stopEndsLongCalls()
+    {
+        QFETCH(int, call);
+        QFETCH(CallPlace, place);
+        const LongCall &longCall = longCalls[call];
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        // A test that fails before its Stop must not leave the call running.
+        const auto stopAtExit = qScopeGuard([&thread] { thread.RequestStop(); });
+        const SignalCounter marked(&thread, &LuaThread::SignalTableClear);
+        thread.ExecuteCode(LongCallScript(longCall, place, QStringLiteral("tab.clear()")).toLatin1());
+        QTRY_COMPARE_WITH_TIMEOUT(marked.count(), 1, ScaledMs(30000));
+        QTest::qWait(50); // well into the call
+        QElapsedTimer sinceStop;
+        sinceStop.start();
+        thread.RequestStop();
+        QVERIFY(thread.WaitForRunEnd(ScaledMs(10000)));
+        const qint64 stopMs = sinceStop.elapsed();
+        const QString err = QString::fromStdString(streams.takeErr());
+        QVERIFY2(err.startsWith(LongCallAbortPrefix(longCall, place)), qPrintable(err));
+        QVERIFY2(err.endsWith(QStringLiteral("SCRIPT EXECUTION ABORTED!\n")), qPrintable(err));
+        QCOMPARE(streams.takeOut(), std::string());
+        QVERIFY2(stopMs <= ScaledMs(100), qPrintable(QStringLiteral("%1 ms").arg(stopMs)));
     }
 
     void memoryExhaustionEndsOnlyTheScript_data()

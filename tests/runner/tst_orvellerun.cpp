@@ -1,10 +1,14 @@
+#include "longcalls.h"
 #include "timescale.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <iterator>
 
 class TestOrvelleRun : public QObject
 {
@@ -17,6 +21,8 @@ private slots:
     void longInputReachesTheScript();
     void osExitEndsWithItsStatus_data();
     void osExitEndsWithItsStatus();
+    void timeoutEndsLongCalls_data();
+    void timeoutEndsLongCalls();
 };
 
 // Each row: a script (%1 stands for a file it may save before it exits), the exit
@@ -219,6 +225,73 @@ void TestOrvelleRun::longInputReachesTheScript()
     QVERIFY(finished);
     QCOMPARE(runner.readAllStandardOutput(), out);
     QCOMPARE(runner.exitCode(), 0);
+}
+
+// Every long call where it stands, and a few of them in the places that might hold a
+// stop (each row waits out its timeout).
+void TestOrvelleRun::timeoutEndsLongCalls_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::addColumn<CallPlace>("place");
+    for (int call = 0; call < int(std::size(longCalls)); ++call)
+        QTest::addRow("%s", longCalls[call].name) << call << CallPlace::Plain;
+    const QList<QByteArray> someCalls{"find, stars that backtrack", "string.rep", "table.sort, built-in comparison",
+                                      "math_ex.median_filter, wide window"};
+    for (const CallPlace place : {CallPlace::InPcall, CallPlace::InCoroutine, CallPlace::InSortComparator}) {
+        for (int call = 0; call < int(std::size(longCalls)); ++call) {
+            if (someCalls.contains(longCalls[call].name))
+                QTest::addRow("%s, %s", longCalls[call].name, CallPlaceName(place)) << call << place;
+        }
+    }
+}
+
+// --timeout ends work that one C function does for seconds as it ends Lua code: the
+// abort error comes within 100 ms of the timeout, at the call's line, and the script
+// goes no further. The timeout counts from before the script's marker, and a coarse
+// timer fires within 5 % of its interval.
+void TestOrvelleRun::timeoutEndsLongCalls()
+{
+    QFETCH(int, call);
+    QFETCH(CallPlace, place);
+    const LongCall &longCall = longCalls[call];
+    const int timeoutMs = ScaledMs(1000);
+    QProcess runner;
+    QElapsedTimer clock;
+    QByteArray out;
+    QByteArray err;
+    qint64 markedAt = -1;
+    qint64 abortedAt = -1;
+    connect(&runner, &QProcess::readyReadStandardOutput, this, [&] {
+        out += runner.readAllStandardOutput();
+        if (markedAt < 0 && out.contains("ready\n"))
+            markedAt = clock.elapsed();
+    });
+    connect(&runner, &QProcess::readyReadStandardError, this, [&] {
+        err += runner.readAllStandardError();
+        if (abortedAt < 0 && err.contains("ERROR: "))
+            abortedAt = clock.elapsed();
+    });
+    clock.start();
+    runner.start(QStringLiteral(ORVELLE_RUN),
+                 {QStringLiteral("--timeout"), QString::number(timeoutMs / 1000.0), QStringLiteral("-e"),
+                  LongCallScript(longCall, place, QStringLiteral("print('ready')"))});
+    QVERIFY(runner.waitForStarted());
+    runner.closeWriteChannel();
+    const bool finished = QTest::qWaitFor([&] { return runner.state() == QProcess::NotRunning; }, ScaledMs(30000));
+    if (!finished)
+        runner.kill();
+    QVERIFY(finished);
+    out += runner.readAllStandardOutput();
+    err += runner.readAllStandardError();
+    QCOMPARE(out, QByteArray("ready\n"));
+    QVERIFY2(err.startsWith(LongCallAbortPrefix(longCall, place).toLatin1()), err.constData());
+    QVERIFY2(err.contains("SCRIPT EXECUTION ABORTED!\norvelle-run: the script was stopped after the timeout of "),
+             err.constData());
+    QCOMPARE(runner.exitCode(), 1);
+    QVERIFY(markedAt >= 0 && abortedAt >= markedAt);
+    const qint64 boundMs = qint64(timeoutMs * 1.05) + ScaledMs(100);
+    QVERIFY2(abortedAt - markedAt <= boundMs,
+             qPrintable(QStringLiteral("%1 ms after the marker").arg(abortedAt - markedAt)));
 }
 
 QTEST_GUILESS_MAIN(TestOrvelleRun)

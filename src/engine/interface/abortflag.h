@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 
 // The process-wide stop request, `luaAbortFlag`, lives in the patched interpreter:
 // 0 means run. Set by the GUI thread (Stop, closing the window), cleared when a run
@@ -85,3 +86,38 @@ inline void ServeAbortCount(lua_State *L)
     lua_concat(L, 2);
     lua_error(L);
 }
+
+// Ends a debugger query whose time is up, from its Lua code (the bound's count hook)
+// or from a long loop of C code that it called.
+inline void RaiseQueryCut(lua_State *L)
+{
+    lua_pushliteral(L, "query took too long");
+    lua_error(L);
+}
+
+// The host's part of the look for a stop that long loops of C code make
+// (lua_setabortcheck): the interpreter itself answers the abort flag; a query's
+// deadline is this thread's own, which only the host knows.
+inline void CheckQueryDeadline(lua_State *L)
+{
+    if (IsQueryDeadlinePassed())
+        RaiseQueryCut(L);
+}
+
+// A loop of a library function over script data (a table's values, a filter's
+// windows, the pieces of a text) runs no instruction, however long the script made
+// it: it counts its work here and, every LUAI_ABORTSTEPS steps, looks for a stop as
+// the interpreter's own loops do (lua_checkabort: the abort error at the calling
+// line, which a pcall can not hold, or the end of a query past its time).
+class AbortPoll
+{
+public:
+    explicit AbortPoll(lua_State *L) : L(L) {}
+
+    void Step(std::int64_t steps = 1) { luai_abortpoll(L, count, steps); }
+    void Bytes(std::int64_t bytes) { Step(1 + luai_abortbytesteps(bytes)); }
+
+private:
+    [[maybe_unused]] lua_State *const L;
+    [[maybe_unused]] std::int64_t count = LUAI_ABORTSTEPS;
+};
