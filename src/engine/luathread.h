@@ -82,6 +82,11 @@ public:
     bool LastRunWasConsoleLine() const { return scriptIsConsoleLine; }
     // Throws std::runtime_error while a script is active.
     void ResetLua();
+    // Stops the script and closes the interpreter on the script thread, waiting at most
+    // milliseconds for both. True once the state is closed; the object runs nothing
+    // more then. False when the thread still runs (work in C that looks at no stop):
+    // the object must not be destroyed, and the process ends without it.
+    bool CloseInterpreter(unsigned long milliseconds);
 
 #define ORVELLE_OVERRIDE(group, request, parameters, arguments, values, method)                   \
     void group##request parameters override;
@@ -171,6 +176,7 @@ protected:
 
 private:
     void InstallInterpreter();
+    void CloseState();
     void StartRun(const QByteArray &code, const QByteArray &waitingInput, bool consoleLine);
 
     void InstallHook(bool debugMode);
@@ -182,6 +188,8 @@ private:
 
     QByteArray scriptCode;
     bool scriptIsConsoleLine = false;
+    // The next start of the thread closes the state instead of running code.
+    bool closingInterpreter = false;
     lua_State *luaState = nullptr;
     BreakpointList breakpoints;
     BreakpointConditions breakpointConditions;
