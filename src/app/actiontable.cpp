@@ -69,6 +69,8 @@ const ActionEntry actionEntries[] = {
     {&WindowMainForm::actionGo_to_line, "actionGo_to_line", "Go to line", "Ctrl+J", nullptr, nullptr},
     {&WindowMainForm::actionContext_help, "actionContext_help", "Context help", "F1",
      "help on the function under the caret", nullptr},
+    {&WindowMainForm::actionMemory_limit, "actionMemory_limit", "Memory limit...", nullptr,
+     "the most memory a script may hold", nullptr},
 };
 
 // A shortcut is key sequences separated by "; ", or the name of a standard key.

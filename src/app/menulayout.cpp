@@ -65,6 +65,7 @@ void fillMenus(WindowMainForm &form)
     form.menuDebugger->addAction(form.actionClear_all_breakpoints);
 
     form.menuExtras->addAction(form.actionReset_Lua);
+    form.menuExtras->addAction(form.actionMemory_limit);
     form.menuExtras->addAction(form.menuGUI_style->menuAction());
 
     form.menuHelp->addAction(form.actionFunction_help);

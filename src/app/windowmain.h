@@ -126,6 +126,7 @@ private slots:
     void on_actionStepOut_triggered();
     void on_actionClear_all_breakpoints_triggered();
     void on_actionReset_Lua_triggered();
+    void on_actionMemory_limit_triggered();
     void on_actionFind_triggered();
     void on_actionFind_and_replace_triggered();
     void on_actionIndent_triggered();

@@ -22,9 +22,11 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <climits>
 #include <iostream>
-#include <utility>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 // A failed operation of the script thread is reported on the console and changes
 // nothing else; returns whether `operation` succeeded.
@@ -304,6 +306,19 @@ void WindowMain::on_actionReset_Lua_triggered()
     }
     update();
     reportFailure([&] { luaThread->ResetLua(); });
+}
+
+void WindowMain::on_actionMemory_limit_triggered()
+{
+    constexpr std::size_t MiB = std::size_t(1) << 20;
+    NumberRequest request;
+    request.title = QStringLiteral("Memory limit");
+    request.label = QStringLiteral("The most memory a script may hold, in MiB\n(beyond it an allocation fails with \"not enough memory\"):");
+    request.value = int(qMin<std::size_t>(luaThread->MemoryLimit() / MiB, std::size_t(INT_MAX)));
+    request.minimum = 1;
+    request.maximum = INT_MAX;
+    if (const std::optional<int> chosen = dialogs.askNumber(this, request))
+        luaThread->SetMemoryLimit(std::size_t(*chosen) * MiB);
 }
 
 void WindowMain::clearCurrentLineMarker()

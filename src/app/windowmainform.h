@@ -60,6 +60,7 @@ struct WindowMainForm
     QAction *actionClear_console = nullptr;
     QAction *actionGo_to_line = nullptr;
     QAction *actionContext_help = nullptr;
+    QAction *actionMemory_limit = nullptr;
 
     QWidget *centralWidget = nullptr;
     QVBoxLayout *verticalLayout = nullptr;

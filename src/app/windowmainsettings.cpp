@@ -4,6 +4,7 @@
 
 #include "findreplacedialog.h"
 #include "guistyle.h"
+#include "luathread.h"
 #include "myscintilla.h"
 #include "windowsettings.h"
 
@@ -69,6 +70,8 @@ std::optional<WindowSettings> WindowMain::restoreWindowState()
     debugInfoSizesDebugOn = stored.debugInfoSizesDebugOn;
     debugInfoSizesDebugOff = stored.debugInfoSizesDebugOff;
     watches = stored.watchExpressions;
+    if (stored.memoryLimit != 0)
+        luaThread->SetMemoryLimit(std::size_t(stored.memoryLimit));
     showWatches();
 
     ui.splitterDebugInfo->setSizes(debugInfoSizesDebugOff);
@@ -90,6 +93,7 @@ void WindowMain::storeSettings()
     current.luaFile = currentFile;
     current.recentFiles = recentFiles;
     current.watchExpressions = watches;
+    current.memoryLimit = luaThread->MemoryLimit() == MemoryBudget::DefaultLimit() ? 0 : luaThread->MemoryLimit();
     writeWindowSettings(*store, current);
 }
 

@@ -98,6 +98,7 @@ WindowSettings readWindowSettings(QSettings &store)
     settings.debugInfoSizesDebugOn = readSizePair(store, DebugOnKey, settings.debugInfoSizesDebugOn);
     settings.debugInfoSizesDebugOff = readSizePair(store, DebugOffKey, settings.debugInfoSizesDebugOff);
     settings.watchExpressions = store.value(QStringLiteral("watchExpressions")).toStringList();
+    settings.memoryLimit = store.value(QStringLiteral("memoryLimit")).toULongLong();
     store.endGroup();
 
     settings.luaFile = store.value(QStringLiteral("CurrentFile/LuaFile")).toString();
@@ -124,6 +125,7 @@ void writeWindowSettings(QSettings &store, const WindowSettings &settings)
     writeSizePair(store, DebugOnKey, settings.debugInfoSizesDebugOn);
     writeSizePair(store, DebugOffKey, settings.debugInfoSizesDebugOff);
     store.setValue(QStringLiteral("watchExpressions"), settings.watchExpressions);
+    store.setValue(QStringLiteral("memoryLimit"), settings.memoryLimit);
     store.endGroup();
 
     store.setValue(QStringLiteral("CurrentFile/LuaFile"), settings.luaFile);

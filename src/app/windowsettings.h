@@ -46,6 +46,8 @@ struct WindowSettings
     QStringList recentFiles;
     // The expressions of the Watch page, in its order.
     QStringList watchExpressions;
+    // Bytes the interpreter may hold; 0 for the machine's default.
+    quint64 memoryLimit = 0;
 };
 
 WindowSettings readWindowSettings(QSettings &store);

@@ -93,9 +93,13 @@ void LuaCompletion::updateAutoCompletionList(const QStringList &context, QString
             appendStartingWith(list, *members, context.last());
     }
     // A list that offers only what is typed has nothing to give, and open it would
-    // wait for the Enter that was meant to end the line.
-    if (list.size() == 1 && !context.isEmpty() && list.first() == context.last())
+    // wait for the Enter that was meant to end the line. The editor asks again at
+    // every letter: one that opened earlier closes once the word is complete.
+    if (list.size() == 1 && !context.isEmpty() && list.first() == context.last()) {
         list.clear();
+        if (editor->isListActive())
+            editor->cancelList();
+    }
 }
 
 QStringList LuaCompletion::callTips(const QStringList &context, int, QsciScintilla::CallTipsStyle, QList<int> &shifts)
@@ -226,12 +230,12 @@ bool LuaCompletion::isBrowseKey(const QKeyEvent &key)
 // entry the list starts with after "." or ":" is no choice.
 bool LuaCompletion::isChoiceMade() const
 {
-    QByteArray typed;
-    const QByteArray entry = selectedEntry(typed);
+    const QByteArray entry = selectedEntry();
+    const QByteArray typed = typedWord();
     return !entry.isEmpty() && entry != typed && (!typed.isEmpty() || listBrowsed);
 }
 
-QByteArray LuaCompletion::selectedEntry(QByteArray &typed) const
+QByteArray LuaCompletion::selectedEntry() const
 {
     const long length = editor->SendScintilla(QsciScintillaBase::SCI_AUTOCGETCURRENTTEXT, 0UL, static_cast<void *>(nullptr));
     if (length <= 0)
@@ -239,13 +243,18 @@ QByteArray LuaCompletion::selectedEntry(QByteArray &typed) const
     QByteArray entry(int(length) + 1, '\0');
     editor->SendScintilla(QsciScintillaBase::SCI_AUTOCGETCURRENTTEXT, 0UL, static_cast<void *>(entry.data()));
     entry.truncate(int(length));
-    // The entries are names, so the word before the caret is all that accepting replaces.
+    return entry;
+}
+
+// The entries are names, so the word before the caret is all that accepting replaces.
+QByteArray LuaCompletion::typedWord() const
+{
     const int caret = int(editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
     const int wordStart = int(editor->SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, caret, true));
-    typed = QByteArray(caret - wordStart + 1, '\0');
+    QByteArray typed(caret - wordStart + 1, '\0');
     editor->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, wordStart, caret, typed.data());
     typed.truncate(caret - wordStart);
-    return entry;
+    return typed;
 }
 
 bool LuaCompletion::inCommentOrString(int position) const

@@ -83,8 +83,9 @@ private:
     bool followsConcatenation(int position) const;
     // Whether accepting would put in an entry the user chose (see eventFilter).
     bool isChoiceMade() const;
-    // The list's selected entry, and in `typed` the word before the caret it replaces.
-    QByteArray selectedEntry(QByteArray &typed) const;
+    QByteArray selectedEntry() const;
+    // The word before the caret, which accepting an entry replaces.
+    QByteArray typedWord() const;
     bool inCommentOrString(int position) const;
     const CompletionCatalog &names() const;
 

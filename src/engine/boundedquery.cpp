@@ -36,6 +36,13 @@ int CallBody(lua_State *worker)
 
 } // namespace
 
+void KeepQueryBound(lua_State *target)
+{
+    if (queryDeadline == std::chrono::steady_clock::time_point::max())
+        return;
+    lua_sethook(target, &CutHook, LUA_MASKCOUNT, IsQueryDeadlinePassed() ? 1 : ClockCheckInterval);
+}
+
 QueryBound::QueryBound(lua_State *worker, int milliseconds)
     : savedDeadline(queryDeadline)
 {

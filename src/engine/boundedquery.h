@@ -27,6 +27,11 @@ enum class BoundedOutcome {
 BoundedOutcome RunBounded(lua_State *halted, int milliseconds,
                           const std::function<void(lua_State *worker)> &body);
 
+// To be called after script code set a hook of its own on `target` (debug.sethook):
+// while a bound is in force on this thread, its hook is put back on `target`, so
+// that the script can not take the time limit away. Does nothing otherwise.
+void KeepQueryBound(lua_State *target);
+
 // For a caller that keeps its own worker for many short calls (a breakpoint condition
 // met a million times): while it lives, Lua code on `worker` is cut at the time limit
 // with the error "query took too long", and waits on this thread give up.

@@ -57,9 +57,13 @@ void HaltControl::RequireRunning() const
         throw std::runtime_error("not running");
 }
 
+// Under the halt's lock: a Halt that lands as the script enters a halt would leave
+// CmdBreak in the command word of that halt, and the first-command rule would then
+// refuse every Continue and step.
 void HaltControl::Halt()
 {
     RequireRunning();
+    std::lock_guard<std::mutex> lock(queryMutex);
     if (halted)
         return;
     stepDepth = -1;
@@ -101,11 +105,14 @@ bool HaltControl::IsRequestedHere(lua_State *state) const
 
 int HaltControl::HoldHalted(lua_State *state, int level, int line, bool stepsAllowed)
 {
-    SetCommand(CmdNone);
-    haltedState = state;
-    haltedLevel = level;
-    haltedLine = line;
-    halted = true;
+    {
+        std::lock_guard<std::mutex> lock(queryMutex);
+        SetCommand(CmdNone);
+        haltedState = state;
+        haltedLevel = level;
+        haltedLine = line;
+        halted = true;
+    }
     onHalted();
     int command = CmdNone;
     for (;;) {

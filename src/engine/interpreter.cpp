@@ -2,6 +2,7 @@
 
 #include "abortflag.h"
 #include "consoleio.h"
+#include "memorybudget.h"
 #include "scriptexit.h"
 
 #include <lauxlib.h>
@@ -38,6 +39,14 @@ void AbortHook(lua_State *state, lua_Debug *record)
         ServeAbortCount(state);
 }
 
+// An error outside any protected call, reported as the library's own state reports it.
+int ReportPanic(lua_State *state)
+{
+    const char *message = lua_tostring(state, -1);
+    std::cerr << "PANIC: unprotected error in call to Lua API " << (message != nullptr ? message : "") << std::endl;
+    return 0;
+}
+
 // A stop requested before the chunk starts reaches it at its first instruction.
 void ArmPendingAbort(lua_State *state)
 {
@@ -47,13 +56,14 @@ void ArmPendingAbort(lua_State *state)
 
 } // namespace
 
-lua_State *CreateInterpreter()
+lua_State *CreateInterpreter(MemoryBudget *budget)
 {
-    lua_State *state = luaL_newstate();
+    lua_State *state = budget != nullptr ? lua_newstate(&MemoryBudget::Allocate, budget) : luaL_newstate();
     if (state == nullptr) {
         std::cerr << "ERROR: can not initialize LUA!" << std::endl;
         return nullptr;
     }
+    lua_atpanic(state, &ReportPanic);
     lua_gc(state, LUA_GCSTOP, 0);
     luaL_openlibs(state);
     OpenSocketCore(state);
@@ -140,7 +150,15 @@ int RunConsoleLine(lua_State *state, const char *line, lua_CFunction messageHand
     // A name starting with = or @ would be taken for a chunk identifier or a file.
     const std::string name = (typed[0] == '=' || typed[0] == '@') ? expression : std::string(typed);
     int status = luaL_loadbuffer(state, expression.data(), expression.size(), name.c_str());
-    if (status != 0 && !expressionOnly) {
+    if (status == 0) {
+        // The same values without a tail call, which would drop the line's own level
+        // from the stack: error("...", 2) in a function it calls must name the line.
+        // Only what reads as an expression list gets here, so the wrapping changes
+        // nothing else.
+        const std::string kept = std::string("return (function(...) return ... end)(") + typed + "\n)";
+        lua_pop(state, 1);
+        status = luaL_loadbuffer(state, kept.data(), kept.size(), name.c_str());
+    } else if (!expressionOnly) {
         lua_pop(state, 1);
         status = luaL_loadbuffer(state, line, std::strlen(line), name.c_str());
     }

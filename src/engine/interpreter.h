@@ -4,9 +4,13 @@
 
 #include <string>
 
+class MemoryBudget;
+
 // A fresh interpreter with the standard libraries and the LuaSocket core opened,
-// or null (after writing "ERROR: can not initialize LUA!" to std::cerr).
-lua_State *CreateInterpreter();
+// or null (after writing "ERROR: can not initialize LUA!" to std::cerr). With a
+// budget, the interpreter allocates through it and fails at its limit; the budget
+// must outlive the state.
+lua_State *CreateInterpreter(MemoryBudget *budget = nullptr);
 
 // Runs a zero-terminated source text as one chunk named by the text itself.
 // Returns 0 on success; on failure writes "ERROR: " and the message to std::cerr and

@@ -14,6 +14,10 @@
 #include <QElapsedTimer>
 
 #include <atomic>
+#include <chrono>
+#include <iostream>
+#include <new>
+#include <thread>
 #include <clocale>
 #include <stdexcept>
 
@@ -38,7 +42,7 @@ LuaThread::~LuaThread()
 
 void LuaThread::InstallInterpreter()
 {
-    luaState = CreateInterpreter();
+    luaState = CreateInterpreter(&memoryBudget);
     if (luaState == nullptr)
         return;
     SetHost(luaState, this);
@@ -47,6 +51,7 @@ void LuaThread::InstallInterpreter()
     // mode during a run does not write it under the running interpreter.
     lua_setlinegate(luaState, &lineGate);
     RegisterModules(luaState);
+    WatchScriptHooks();
 }
 
 // A finalizer is script code: with the stop armed first, one that loops ends as a
@@ -79,8 +84,10 @@ void LuaThread::StartRun(const QByteArray &code, const QByteArray &waitingInput,
     // Cleared here, before the thread exists, so that a stop requested right after
     // this call is not lost. The hook armed by the last stop goes with it.
     ClearAbortRequest();
-    if (luaState != nullptr && lua_gethook(luaState) == &LuaThread::Hook)
-        InstallHook((lua_gethookmask(luaState) & LUA_MASKLINE) != 0);
+    // A line hook that the last run's script set in place of ours gives way again
+    // in debug mode: every run starts with the breakpoints on.
+    if (luaState != nullptr && (debugModeWanted || lua_gethook(luaState) == &LuaThread::Hook))
+        InstallHook(debugModeWanted);
     scriptActive = true;
     start(QThread::InheritPriority);
 }
@@ -118,6 +125,7 @@ void LuaThread::ResetLua()
     WaitForRunEnd();
     CloseState();
     InstallInterpreter();
+    debugModeWanted = false;
     haltControl.Reset();
     breakpointConditions.ForgetCompiled();
     ClearBreakpoints();
@@ -148,23 +156,63 @@ void LuaThread::run()
         return;
     }
     runningScriptThread = this;
-    emit LuaStarted();
+    toldOfScriptHook = false;
     haltControl.BeginRun();
     breakpointConditions.BeginRun();
     bool failed = true;
     std::string failure;
+    // Nothing may leave the thread, whose end must reach the window whatever happened:
+    // an exception the interpreter did not catch (an allocation failure of ours, say)
+    // ends the run like an error.
     try {
-        if (luaState != nullptr) {
-            // In debug mode an error that no pcall catches halts the script where it
-            // was raised, before the stack unwinds.
-            lua_CFunction onError = IsDebugModeOn() ? &LuaThread::BreakOnError : nullptr;
-            const auto runner = scriptIsConsoleLine ? &RunConsoleLine : &RunChunk;
-            failed = runner(luaState, scriptCode.constData(), onError, &failure) != 0;
-        }
+        emit LuaStarted();
+        failed = RunScript(&failure);
     } catch (...) {
-        // An exception the interpreter did not catch (an allocation failure, say)
-        // ends the run like an error; the thread must still report its end.
     }
+    ReleaseExhaustedMemory();
+    try {
+        RecordRunEnd(failed, failure);
+    } catch (...) {
+        lastRunFailed = true;
+    }
+    haltControl.EndRun();
+    scriptActive = false;
+    ReportRunEnd();
+    threadhandoff::Release();
+}
+
+bool LuaThread::RunScript(std::string *failure)
+{
+    if (luaState == nullptr)
+        return true;
+    // In debug mode an error that no pcall catches halts the script where it was
+    // raised, before the stack unwinds.
+    lua_CFunction onError = IsDebugModeOn() ? &LuaThread::BreakOnError : nullptr;
+    const auto runner = scriptIsConsoleLine ? &RunConsoleLine : &RunChunk;
+    return runner(luaState, scriptCode.constData(), onError, failure) != 0;
+}
+
+namespace {
+
+int CollectGarbage(lua_State *state)
+{
+    lua_gc(state, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
+} // namespace
+
+// What filled the memory up to the limit is mostly garbage once the script has ended
+// (a pcall caught the failure); until it is collected the next run, the console and
+// the window's own allocations would fail.
+void LuaThread::ReleaseExhaustedMemory()
+{
+    if (luaState != nullptr && memoryBudget.TakeRefusal())
+        lua_cpcall(luaState, &CollectGarbage, nullptr);
+}
+
+void LuaThread::RecordRunEnd(bool failed, const std::string &failure)
+{
     const std::optional<ScriptExit> exit = luaState != nullptr ? TakeScriptExit(luaState) : std::nullopt;
     {
         std::lock_guard<std::mutex> guard(lastRunExitLock);
@@ -173,10 +221,31 @@ void LuaThread::run()
     }
     // The script ended where it asked to; only the status it gave says more.
     lastRunFailed = failed && !exit;
-    haltControl.EndRun();
-    scriptActive = false;
-    emit LuaStopped();
-    threadhandoff::Release();
+}
+
+// A queued signal allocates its event; where memory is short even after the
+// collection, it is tried again while other threads give some back.
+void LuaThread::ReportRunEnd()
+{
+    constexpr int Attempts = 20;
+    constexpr auto Pause = std::chrono::milliseconds(50);
+    for (int attempt = 1;; ++attempt) {
+        try {
+            emit LuaStopped();
+            return;
+        } catch (const std::bad_alloc &) {
+            if (attempt == Attempts) {
+                std::cerr << "ERROR: not enough memory to report the end of the script" << std::endl;
+                return;
+            }
+            std::this_thread::sleep_for(Pause);
+        }
+    }
+}
+
+void LuaThread::SetMemoryLimit(std::size_t bytes)
+{
+    memoryBudget.SetLimit(bytes);
 }
 
 std::optional<ScriptExit> LuaThread::LastRunExit() const

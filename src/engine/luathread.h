@@ -7,6 +7,7 @@
 #include "debugrecords.h"
 #include "guirequestqueue.h"
 #include "haltcontrol.h"
+#include "memorybudget.h"
 #include "interfacebreakpoints.h"
 #include "interfacegui.h"
 #include "scriptexit.h"
@@ -20,6 +21,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include <llinegate.h>
 
@@ -82,6 +84,9 @@ public:
     bool LastRunWasConsoleLine() const { return scriptIsConsoleLine; }
     // Throws std::runtime_error while a script is active.
     void ResetLua();
+    // The most memory the interpreter may hold (see MemoryBudget); any thread.
+    void SetMemoryLimit(std::size_t bytes);
+    std::size_t MemoryLimit() const { return memoryBudget.Limit(); }
     // Stops the script and closes the interpreter on the script thread, waiting at most
     // milliseconds for both. True once the state is closed; the object runs nothing
     // more then. False when the thread still runs (work in C that looks at no stop):
@@ -176,6 +181,11 @@ protected:
 
 private:
     void InstallInterpreter();
+    // The parts of a run on the script thread; see run().
+    bool RunScript(std::string *failure);
+    void ReleaseExhaustedMemory();
+    void RecordRunEnd(bool failed, const std::string &failure);
+    void ReportRunEnd();
     void CloseState();
     void StartRun(const QByteArray &code, const QByteArray &waitingInput, bool consoleLine);
 
@@ -185,9 +195,12 @@ private:
     // The script thread that runs on the calling thread, if any.
     static thread_local LuaThread *runningScriptThread;
     static int BreakOnError(lua_State *state);
+    static int SetHookTold(lua_State *state);
+    void WatchScriptHooks();
 
     QByteArray scriptCode;
     bool scriptIsConsoleLine = false;
+    MemoryBudget memoryBudget;
     // The next start of the thread closes the state instead of running code.
     bool closingInterpreter = false;
     lua_State *luaState = nullptr;
@@ -202,6 +215,11 @@ private:
     mutable std::mutex haltErrorLock;
     QString haltError;
     std::atomic<bool> lastRunFailed{false};
+    // Script thread: whether this run has said that the script's own line hook
+    // replaced the breakpoints.
+    bool toldOfScriptHook = false;
+    // Debug mode as last switched (SetDebugMode); GUI thread.
+    bool debugModeWanted = false;
     // Guards what a run leaves for the GUI thread to read after it: its exit and error.
     mutable std::mutex lastRunExitLock;
     std::optional<ScriptExit> lastRunExit;

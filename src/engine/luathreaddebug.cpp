@@ -5,6 +5,7 @@
 #include "luathread.h"
 
 #include "abortflag.h"
+#include "boundedquery.h"
 #include "bytetext.h"
 #include "debugvalues.h"
 #include "hostpointer.h"
@@ -71,6 +72,7 @@ void LuaThread::SetDebugMode(bool on)
         throw std::runtime_error("debugger is halted");
     if (luaState == nullptr)
         return;
+    debugModeWanted = on;
     InstallHook(on);
 }
 
@@ -141,6 +143,52 @@ void LuaThread::DebugHook(lua_State *state, lua_Debug *record)
     if (!breakpointHalts && !thread->haltControl.IsRequestedHere(state))
         return;
     thread->haltControl.HoldHalted(state, 0, record->currentline, true);
+}
+
+namespace {
+
+// The library's own debug.sethook, kept where no script can reach it.
+lua_CFunction librarySetHook = nullptr;
+
+} // namespace
+
+// Takes the place of debug.sethook. Script code that a debugger query runs (a
+// metamethod, a condition) can not take the query's time limit away with it: the
+// limit's hook is put back at once. Breakpoints halt through the interpreter's one
+// hook, so a line hook of the script's own silently takes their place; the user is
+// told, once a run.
+int LuaThread::SetHookTold(lua_State *state)
+{
+    LuaThread *const thread = runningScriptThread;
+    lua_State *const target = lua_type(state, 1) == LUA_TTHREAD ? lua_tothread(state, 1) : state;
+    const bool debugging = thread != nullptr && lua_gethook(target) == &LuaThread::Hook &&
+                           (lua_gethookmask(target) & LUA_MASKLINE) != 0;
+    lua_pushcfunction(state, librarySetHook);
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, 0);
+    KeepQueryBound(target);
+    if (debugging && !thread->toldOfScriptHook && lua_gethook(target) != &LuaThread::Hook &&
+        (lua_gethookmask(target) & LUA_MASKLINE) != 0) {
+        thread->toldOfScriptHook = true;
+        std::cerr << "the script set a line hook of its own; breakpoints do not halt while it is set" << std::endl;
+    }
+    return 0;
+}
+
+void LuaThread::WatchScriptHooks()
+{
+    lua_getglobal(luaState, "debug");
+    if (lua_istable(luaState, -1)) {
+        lua_getfield(luaState, -1, "sethook");
+        if (lua_tocfunction(luaState, -1) != nullptr)
+            librarySetHook = lua_tocfunction(luaState, -1);
+        lua_pop(luaState, 1);
+        if (librarySetHook != nullptr) {
+            lua_pushcfunction(luaState, &LuaThread::SetHookTold);
+            lua_setfield(luaState, -2, "sethook");
+        }
+    }
+    lua_pop(luaState, 1);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "runneroptions.h"
 
 #include "commandline.h"
+#include "memorybudget.h"
 
 #include <cmath>
 
@@ -17,9 +18,10 @@ bool ParseSeconds(const QByteArray &text, double &seconds)
 
 const char *RunnerOptions::Usage()
 {
-    return "usage: orvelle-run [--timeout SECONDS] FILE\n"
-           "       orvelle-run [--timeout SECONDS] -\n"
-           "       orvelle-run [--timeout SECONDS] -e CODE\n";
+    return "usage: orvelle-run [--timeout SECONDS] [--memory-limit SIZE] FILE\n"
+           "       orvelle-run [--timeout SECONDS] [--memory-limit SIZE] -\n"
+           "       orvelle-run [--timeout SECONDS] [--memory-limit SIZE] -e CODE\n"
+           "SIZE is a number of bytes, or of K, M, G or T (powers of 1024): 512M, 4G.\n";
 }
 
 RunnerOptions RunnerOptions::Parse(const QList<QByteArray> &arguments)
@@ -36,6 +38,13 @@ RunnerOptions RunnerOptions::Parse(const QList<QByteArray> &arguments)
         if (argument == "--timeout") {
             if (!hasValue || !ParseSeconds(arguments[++i], options.timeoutSeconds)) {
                 options.error = "--timeout needs a positive number of seconds";
+                return options;
+            }
+            continue;
+        }
+        if (argument == "--memory-limit") {
+            if (!hasValue || (options.memoryLimit = ParseMemorySize(arguments[++i].constData())) == 0) {
+                options.error = "--memory-limit needs a size such as 512M or 4G";
                 return options;
             }
             continue;

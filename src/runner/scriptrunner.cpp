@@ -327,6 +327,8 @@ int ScriptRunner::Run()
     ResultViews views;
     LuaThread scriptThread(&views, &views, &views, &views);
     LuaThread *thread = &scriptThread;
+    if (options.memoryLimit != 0)
+        thread->SetMemoryLimit(options.memoryLimit);
     // Queued behind every GUI request the script made, so all of them are done first.
     QObject::connect(thread, &LuaThread::LuaStopped, qApp, [] { QCoreApplication::exit(0); });
     QObject::connect(&termination, &TerminationSignals::Received, qApp,

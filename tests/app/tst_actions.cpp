@@ -20,7 +20,8 @@ const QStringList actionsInCreationOrder = {
     "actionStepOver", "actionNew", "actionReset_Lua", "actionFind_and_replace", "actionFind",
     "actionFind_next", "actionIndent", "actionUnindent", "actionSave_image_2", "actionSave_SVG",
     "actionFind_previous", "actionUndo", "actionRedo", "actionQuit", "actionCut", "actionCopy",
-    "actionPaste", "actionSelect_all", "actionClear_console", "actionGo_to_line", "actionContext_help"};
+    "actionPaste", "actionSelect_all", "actionClear_console", "actionGo_to_line", "actionContext_help",
+    "actionMemory_limit"};
 
 QString standardKeys(QKeySequence::StandardKey key)
 {
@@ -265,7 +266,7 @@ void TestActions::menuEntries_data()
     QTest::newRow("Debugger") << "menuDebugger" << "Debugger"
                               << QStringList{"actionHalt", "actionContinue", "actionStepIn", "actionStepOver",
                                              "actionStepOut", "|", "actionClear_all_breakpoints"};
-    QTest::newRow("Extras") << "menuExtras" << "Extras" << QStringList{"actionReset_Lua", "menuGUI_style"};
+    QTest::newRow("Extras") << "menuExtras" << "Extras" << QStringList{"actionReset_Lua", "actionMemory_limit", "menuGUI_style"};
     QTest::newRow("Help") << "menuHelp" << "Help"
                           << QStringList{"actionFunction_help", "actionContext_help", "|", "actionAbout"};
 }

@@ -5,6 +5,10 @@
 #include "scripteddialogs.h"
 #include "windowmain.h"
 #include "windowsettings.h"
+#include "luathread.h"
+#include "qconsolewidget.h"
+#include "signalcounter.h"
+#include "timescale.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -99,6 +103,7 @@ private slots:
     void closeInDebugModeStoresDebugOnSizes();
     void findAndReplaceDialogAcrossARestart();
     void watchesAcrossARestart();
+    void memoryLimitAcrossARestart();
 
 private:
     // A window as the entry point makes it: shown, then restored.
@@ -556,6 +561,33 @@ void TestSettings::watchesAcrossARestart()
     QCOMPARE(watch->topLevelItemCount(), 2);
     QCOMPARE(watch->topLevelItem(0)->text(0), QStringLiteral("a.b"));
     QCOMPARE(watch->topLevelItem(1)->text(0), QStringLiteral("#list"));
+}
+
+// The limit chosen in the Extras menu holds for the next script and the next start.
+void TestSettings::memoryLimitAcrossARestart()
+{
+    constexpr qulonglong MiB = 1 << 20;
+    {
+        const auto window = startWindow();
+        user.numberAnswers = {40};
+        window->form().actionMemory_limit->trigger();
+        QCOMPARE(user.numberRequests.size(), 1);
+        QVERIFY(user.numberRequests.first().value * MiB >= 1024 * MiB); // the default: far more
+        window->form().scintilla->setText(QStringLiteral("print(pcall(string.rep, 'x', 2^26))"));
+        const SignalCounter stopped(window->scriptThread(), &LuaThread::LuaStopped);
+        window->form().actionRun->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, TryTimeoutMs());
+        QTRY_VERIFY(window->form().console->toPlainText().contains(QLatin1String("false\tnot enough memory")));
+        window->form().scintilla->setModified(false);
+        QVERIFY(window->close());
+    }
+    QCOMPARE(storedValue("WindowMain/memoryLimit").toULongLong(), 40 * MiB);
+    const auto window = startWindow();
+    QCOMPARE(qulonglong(window->scriptThread()->MemoryLimit()), 40 * MiB);
+    // Cancelled: the limit stays.
+    window->form().actionMemory_limit->trigger();
+    QCOMPARE(user.numberRequests.last().value, 40);
+    QCOMPARE(qulonglong(window->scriptThread()->MemoryLimit()), 40 * MiB);
 }
 
 QTEST_MAIN(TestSettings)

@@ -433,6 +433,14 @@ private slots:
         QTest::newRow("waits on console input") << "function() return io.read('*l') end" << false;
         QTest::newRow("sleeps") << "function() sys.delay(3600) end" << false;
         QTest::newRow("endless loop, then Stop") << "function() while true do end end" << true;
+        // The script can not take the bound away.
+        QTest::newRow("removes the hooks first") << "function() debug.sethook() while true do end end" << false;
+        QTest::newRow("sets a hook of its own first")
+            << "function() debug.sethook(function() end, 'l') while true do end end" << false;
+        QTest::newRow("removes the hooks of a coroutine")
+            << "function() local co = coroutine.wrap(function() debug.sethook() while true do end end) co() end"
+            << false;
+        QTest::newRow("removes the hooks, then Stop") << "function() debug.sethook() while true do end end" << true;
     }
 
     void queriesAreCutAfterTheirTime()
@@ -861,6 +869,10 @@ private slots:
         QTest::newRow("a condition that never ends is cut and halts")
             << loop << QList<int>{12} << "(function() while true do end end)()" << every << 1 << "" << C{} << "i"
             << QStringList{"1", "2", "3", "4", "5", "6"} << done
+            << "breakpoint condition failed: query took too long\n";
+        QTest::newRow("a condition that removes the hooks is cut all the same")
+            << loop << QList<int>{12} << "(function() debug.sethook() while true do end end)()" << every << 1 << ""
+            << C{} << "i" << QStringList{"1", "2", "3", "4", "5", "6"} << done
             << "breakpoint condition failed: query took too long\n";
         QTest::newRow("a step halts on a false condition")
             << loop << QList<int>{10, 12} << "false" << every << 1 << ""

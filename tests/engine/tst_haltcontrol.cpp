@@ -8,6 +8,7 @@
 #include <QSemaphore>
 #include <QtTest>
 
+#include <atomic>
 #include <stdexcept>
 #include <thread>
 
@@ -124,6 +125,40 @@ private slots:
         else
             control.Reset();
         QVERIFY(breakpoints.GateStamp()->load() != old);
+    }
+
+    // Halt pressed again and again while the script keeps halting: a Halt that lands
+    // as a halt begins must not leave that halt deaf to Continue.
+    void continueReleasesEveryHaltUnderRepeatedHalts()
+    {
+        constexpr int Halts = 3000;
+        QSemaphore halts;
+        HaltControl control(&breakpoints, [&] { halts.release(); }, [] {});
+        control.BeginRun();
+        std::atomic<bool> done{false};
+        std::thread script([&] {
+            for (int line = 1; line <= Halts; ++line)
+                control.HoldHalted(state, 0, line, false);
+            done = true;
+        });
+        std::thread presser([&] {
+            while (!done)
+                control.Halt();
+        });
+        int released = 0;
+        for (; released < Halts; ++released) {
+            if (!halts.tryAcquire(1, ScaledMs(5000)))
+                break;
+            // The halt is entered: a Continue sent now must end it.
+            control.SendResumeCommand(CmdContinue);
+        }
+        if (released < Halts)
+            RequestAbort(); // lets a stuck halt go, so the threads can be joined
+        control.WakeHalted();
+        script.join();
+        done = true;
+        presser.join();
+        QCOMPARE(released, Halts);
     }
 };
 

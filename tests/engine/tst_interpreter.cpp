@@ -340,8 +340,12 @@ void TestInterpreter::fixtures()
     QVERIFY2(thread.WaitForRunEnd(ScaledMs(20000)), "the script did not end");
 
     QByteArray err = QByteArray::fromStdString(streams.Err());
-    if (debugMode) // the halt at an error says so first: the debugger's line, not the script's
+    // The debugger's own lines, not the script's: the halt at an error says so first,
+    // and a line hook of the script's takes the place of the breakpoints.
+    if (debugMode) {
         err = WithoutLinesStartingWith(err, "halted at error: ");
+        err = WithoutLinesStartingWith(err, "the script set a line hook of its own");
+    }
     QCOMPARE(err, FileContents(stem + ".err"));
     QCOMPARE(QByteArray::fromStdString(streams.Out()), FileContents(stem + ".out"));
     QCOMPARE(thread.LastRunFailed(), QFileInfo::exists(stem + ".err"));

@@ -236,27 +236,140 @@ private slots:
         QCOMPARE(streams.takeOut(), std::string("2\n"));
     }
 
-    // A script that exhausts the memory ends with its error; the thread, the streams
-    // and the interpreter state go on working.
+    void memoryExhaustionEndsOnlyTheScript_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("uncaught") << "local t = {} for i = 1, 1e9 do t[i] = {i} end" << "" << "ERROR: not enough memory\n";
+        // The run ends normally, with the memory full of garbage until it is collected.
+        QTest::newRow("caught by pcall")
+            << "for i = 1, 2 do pcall(string.rep, 'x', 2^30) end "
+               "print(pcall(function() local t = {} for i = 1, 1e10 do t[i] = {} end end))"
+            << "false\tnot enough memory\n" << "";
+    }
+
+    // A script that exhausts the process's memory ends with its error, or goes on
+    // where it caught it; the thread reports its end, and the thread, the streams and
+    // the interpreter state go on working.
     void memoryExhaustionEndsOnlyTheScript()
     {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
         QSKIP("a sanitizer reserves more address space than a limit leaves");
 #endif
+        QFETCH(QString, code);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
         run(thread, QStringLiteral("kept = 'yes'"));
+        const SignalCounter stopped(&thread, &LuaThread::LuaStopped);
         rlimit saved{};
         QCOMPARE(getrlimit(RLIMIT_AS, &saved), 0);
         rlimit limited = saved;
         limited.rlim_cur = AddressSpaceInUse() + 256 * 1024 * 1024;
         QCOMPARE(setrlimit(RLIMIT_AS, &limited), 0);
-        thread.ExecuteCode("local t = {} for i = 1, 1e9 do t[i] = {i} end");
+        thread.ExecuteCode(code.toUtf8());
         const bool finished = thread.WaitForRunEnd(ScaledMs(60000));
         setrlimit(RLIMIT_AS, &saved);
         QVERIFY(finished);
-        QCOMPARE(streams.takeErr(), std::string("ERROR: not enough memory\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, TryTimeoutMs());
+        QCOMPARE(QString::fromStdString(streams.takeOut()), out);
+        QCOMPARE(QString::fromStdString(streams.takeErr()), err);
         QCOMPARE(run(thread, QStringLiteral("print(kept, collectgarbage('count') < 64 * 1024)")),
                  std::string("yes\ttrue\n"));
+    }
+
+    void memoryLimit_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("one string") << "print(pcall(string.rep, 'x', 2^27))" << "false\tnot enough memory\n" << "";
+        QTest::newRow("many tables") << "local t = {} for i = 1, 1e9 do t[i] = {i} end" << ""
+                                     << "ERROR: not enough memory\n";
+        QTest::newRow("caught, then more")
+            << "for i = 1, 2 do pcall(string.rep, 'x', 2^27) end "
+               "print(pcall(function() local t = {} for i = 1, 1e10 do t[i] = {} end end))"
+            << "false\tnot enough memory\n" << "";
+        QTest::newRow("under the limit") << "print(#string.rep('x', 2^24))" << "16777216\n" << "";
+    }
+
+    // Beyond its limit the interpreter's allocation fails as the system's would: a
+    // script can catch it, and the state is usable at once by the next run.
+    void memoryLimit()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        constexpr std::size_t Limit = 64 << 20;
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        thread.SetMemoryLimit(Limit);
+        QCOMPARE(thread.MemoryLimit(), Limit);
+        const SignalCounter stopped(&thread, &LuaThread::LuaStopped);
+        QCOMPARE(QString::fromStdString(run(thread, code)), out);
+        QCOMPARE(QString::fromStdString(streams.takeErr()), err);
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, TryTimeoutMs());
+        // What the script filled the memory with is given back.
+        QCOMPARE(run(thread, QStringLiteral("print(#string.rep('y', 2^24))")), std::string("16777216\n"));
+    }
+
+    void consoleLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("values") << "1, nil, 3" << "1\tnil\t3\n" << "";
+        QTest::newRow("every value of a call") << "select(2, 'a', 'b', 'c')" << "b\tc\n" << "";
+        QTest::newRow("comment at the end") << "1 + 1 -- two" << "2\n" << "";
+        QTest::newRow("statement") << "y = 2" << "" << "";
+        // Not a tail call: the line is the level that called the function.
+        QTest::newRow("error at the caller's level") << "blame()" << ""
+                                                     << "ERROR: [\"blame()\"] LINE 1: bad argument\n";
+        QTest::newRow("error in a statement") << "local v = blame()" << ""
+                                              << "ERROR: [\"local v = blame()\"] LINE 1: bad argument\n";
+    }
+
+    void consoleLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        run(thread, QStringLiteral("function blame() error('bad argument', 2) end"));
+        thread.ExecuteConsoleLine(line.toUtf8());
+        QVERIFY(thread.WaitForRunEnd(ScaledMs(10000)));
+        QCOMPARE(QString::fromStdString(streams.takeOut()), out);
+        QCOMPARE(QString::fromStdString(streams.takeErr()), err);
+    }
+
+    void scriptLineHookIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("debugMode");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("err");
+        const QString told = QStringLiteral(
+            "the script set a line hook of its own; breakpoints do not halt while it is set\n");
+        const QString twice = QStringLiteral("for i = 1, 2 do debug.sethook(function() end, 'l') debug.sethook() end");
+        QTest::newRow("line hook in debug mode") << true << twice << told;
+        QTest::newRow("line hook of a coroutine")
+            << true << "local co = coroutine.create(function() end) debug.sethook(co, print, 'l')" << told;
+        QTest::newRow("count hook only") << true << "debug.sethook(function() end, '', 100) debug.sethook()" << "";
+        QTest::newRow("without debug mode") << false << twice << "";
+    }
+
+    // Breakpoints halt through the one hook that a script's own takes the place of.
+    void scriptLineHookIsToldOnce()
+    {
+        QFETCH(bool, debugMode);
+        QFETCH(QString, code);
+        QFETCH(QString, err);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        thread.SetDebugMode(debugMode);
+        run(thread, code);
+        QCOMPARE(QString::fromStdString(streams.takeErr()), err);
+        // Every run may tell it again.
+        run(thread, code);
+        QCOMPARE(QString::fromStdString(streams.takeErr()), err);
     }
 
     // Finalizers are script code: at the interpreter's end one that loops is stopped

@@ -387,9 +387,10 @@ void TestOrvelleRun::run_data()
                                              << QByteArray("5 0 line2") << QByteArray() << 0 << 10000;
     QTest::newRow("input waiting at the start") << QStringList{"-e", "print(io.read(0) ~= nil, io.read())"} << QByteArray("waiting\n") << false << true
                                                 << QByteArray("true\twaiting\n") << QByteArray() << 0 << 10000;
-    const QByteArray usage("usage: orvelle-run [--timeout SECONDS] FILE\n"
-                           "       orvelle-run [--timeout SECONDS] -\n"
-                           "       orvelle-run [--timeout SECONDS] -e CODE\n");
+    const QByteArray usage("usage: orvelle-run [--timeout SECONDS] [--memory-limit SIZE] FILE\n"
+                           "       orvelle-run [--timeout SECONDS] [--memory-limit SIZE] -\n"
+                           "       orvelle-run [--timeout SECONDS] [--memory-limit SIZE] -e CODE\n"
+                           "SIZE is a number of bytes, or of K, M, G or T (powers of 1024): 512M, 4G.\n");
     QTest::newRow("help") << QStringList{"--help"} << QByteArray() << false << false << usage << QByteArray() << 0 << 10000;
     QTest::newRow("help, short, before a script") << QStringList{"-h", "-e", "print(1)"} << QByteArray() << false << false
                                                   << usage << QByteArray() << 0 << 10000;
@@ -403,6 +404,14 @@ void TestOrvelleRun::run_data()
         << 1 << 10000;
     QTest::newRow("bad timeout") << QStringList{"--timeout", "soon", "-e", "x = 1"} << QByteArray() << false << false << QByteArray()
                                  << QByteArray("orvelle-run: --timeout needs a positive number of seconds\n") + usage << 2 << 10000;
+    QTest::newRow("memory limit") << QStringList{"--memory-limit", "32M", "-e", "print(pcall(string.rep, 'x', 2^26)) local s = string.rep('x', 2^26)"}
+                                  << QByteArray() << false << false << QByteArray("false\tnot enough memory\n")
+                                  << QByteArray("ERROR: not enough memory\n") << 1 << 10000;
+    QTest::newRow("memory limit in bytes, then in GiB")
+        << QStringList{"--memory-limit", "1000", "--memory-limit", "1GiB", "-e", "print(#string.rep('x', 2^26))"}
+        << QByteArray() << false << false << QByteArray("67108864\n") << QByteArray() << 0 << 10000;
+    QTest::newRow("bad memory limit") << QStringList{"--memory-limit", "lots", "-e", "x = 1"} << QByteArray() << false << false << QByteArray()
+                                      << QByteArray("orvelle-run: --memory-limit needs a size such as 512M or 4G\n") + usage << 2 << 10000;
     QTest::newRow("bytes pass as Latin-1") << QStringList{"-e", QString::fromUtf8("io.write(#'\xc3\xa9', '\xc3\xa9')")} << QByteArray() << false << false
                                            << QByteArray("2\xc3\xa9") << QByteArray() << 0 << 10000;
 }
