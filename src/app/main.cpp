@@ -1,6 +1,7 @@
 #include "commandline.h"
 #include "platformstart.h"
 #include "searchfolders.h"
+#include "windowlifetime.h"
 #include "windowmain.h"
 #include "windowoptions.h"
 #include "windowsettings.h"
@@ -36,7 +37,7 @@ int main(int argc, char *argv[])
         window.show();
         window.restoreSettings(options.file);
         window.offerRecovery();
-        exitCode = QApplication::exec();
+        exitCode = runUntilClosed(window);
     }
     return exitCode;
 }

@@ -5,23 +5,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
-#include <atomic>
 
 namespace {
 
 const QByteArray Magic("ORVELLE-RECOVERY 1\n");
 const QString LockSuffix = QStringLiteral(".lock");
 
-// One name per window: the process and a count of the windows it made.
-QString uniqueName()
+const QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// A process id repeats across PID namespaces (containers, sandboxes) that share the
+// user's folder; the random part keeps two windows' names apart.
+QString candidateName()
 {
-    static std::atomic<int> windows{0};
-    return QStringLiteral("recovery-%1-%2.lua").arg(QCoreApplication::applicationPid()).arg(++windows);
+    return QStringLiteral("recovery-%1-%2.lua")
+        .arg(QCoreApplication::applicationPid())
+        .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
 }
 
 } // namespace
@@ -29,7 +33,6 @@ QString uniqueName()
 RecoveryFile::RecoveryFile(QString copyFolder, Snapshot textSnapshot, QObject *parent)
     : QObject(parent)
     , folder(std::move(copyFolder))
-    , filePath(QDir(folder).filePath(uniqueName()))
     , snapshot(std::move(textSnapshot))
 {
     writeTimer.setSingleShot(true);
@@ -63,24 +66,44 @@ void RecoveryFile::forget()
         QFile::remove(filePath);
 }
 
+// A name is this window's once its lock is held and no copy bears it: another
+// window's orphan is never written over. The folder is closed to other users
+// whoever made it.
+bool RecoveryFile::claimName()
+{
+    constexpr int Attempts = 8;
+    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, OwnerOnly | QFileDevice::ExeOwner))
+        return false;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        const QString candidate = QDir(folder).filePath(candidateName());
+        auto lock = std::make_unique<QLockFile>(candidate + LockSuffix);
+        if (!lock->tryLock(0) || QFileInfo::exists(candidate))
+            continue;
+        filePath = candidate;
+        ownerLock = std::move(lock);
+        return true;
+    }
+    return false;
+}
+
 void RecoveryFile::writeNow()
 {
     writeTimer.stop();
     pendingSince.invalidate();
-    if (ownerLock == nullptr) {
-        if (!QDir().mkpath(folder))
-            return;
-        ownerLock = std::make_unique<QLockFile>(filePath + LockSuffix);
-        if (!ownerLock->tryLock(0)) {
-            ownerLock.reset();
-            return;
-        }
-    }
+    if (ownerLock == nullptr && !claimName())
+        return;
     // A copy that cannot be written leaves the last one; the script itself is not at
     // stake, and the next change tries again.
     QSaveFile file(filePath);
-    if (file.open(QIODevice::WriteOnly) && file.write(encode(snapshot())) >= 0)
+    if (file.open(QIODevice::WriteOnly) && file.setPermissions(OwnerOnly) && file.write(encode(snapshot())) >= 0)
         file.commit();
+}
+
+void RecoveryFile::keepForNextStart()
+{
+    writeNow();
+    // Unlocked, the copy is an orphan; the lock file goes with the lock.
+    ownerLock.reset();
 }
 
 QByteArray RecoveryFile::encode(const Contents &contents)

@@ -17,7 +17,8 @@
 // moment after the last change and at least every few seconds while changes go on,
 // and removed once the text is saved or discarded or the window goes. A lock file
 // beside it says that its window still lives; a copy without a living owner is an
-// orphan, offered at the next start.
+// orphan, offered at the next start. The copies are the user's alone: the folder is
+// made for its owner only, and so is every copy.
 class RecoveryFile : public QObject
 {
     Q_OBJECT
@@ -46,6 +47,10 @@ public:
     // The text was saved or dropped: no copy is needed any more.
     void forget();
     void writeNow();
+    // The window goes with its text unsaved: the copy is written now and left to the
+    // next start, which offers it as an orphan.
+    void keepForNextStart();
+    // Empty until the first copy is written.
     QString path() const { return filePath; }
     const QString &copyFolder() const { return folder; }
 
@@ -64,8 +69,11 @@ public:
     static bool decode(const QByteArray &bytes, Contents &contents);
 
 private:
+    // Takes a name no copy bears, for this window alone; false when the folder takes none.
+    bool claimName();
+
     const QString folder;
-    const QString filePath;
+    QString filePath;
     const Snapshot snapshot;
     std::unique_ptr<QLockFile> ownerLock;
     QTimer writeTimer;

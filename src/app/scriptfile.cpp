@@ -1,23 +1,13 @@
 #include "scriptfile.h"
 
 #include "bytetext.h"
+#include "wholefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
-#include <cerrno>
 #include <utility>
 
 namespace ScriptFile {
-
-namespace {
-
-QString failure(const QString &path, const QString &reason)
-{
-    return QStringLiteral("%1: %2").arg(path, reason);
-}
-
-} // namespace
 
 Decoded textFromBytes(const QByteArray &bytes)
 {
@@ -78,21 +68,7 @@ QString write(const QString &path, const QString &text, Encoding encoding)
     QByteArray bytes = bytesFromText(text, encoding);
     if (encoding.byteOrderMark && encoding.text == Encoding::Utf8)
         bytes.prepend("\xEF\xBB\xBF");
-    QSaveFile file(path);
-    // A writable script in a folder that refuses new files could not be saved at all
-    // otherwise; only then is it truncated and written in place, without the safety of
-    // the temporary file.
-    file.setDirectWriteFallback(true);
-    // Unbuffered, so that a write cut short by a full disk shows in the count written:
-    // through the buffer the rest would be dropped without an error, and the shortened
-    // file committed.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered))
-        return failure(path, file.errorString());
-    if (file.write(bytes) != bytes.size())
-        return failure(path, qt_error_string(errno));
-    if (!file.commit())
-        return failure(path, file.errorString());
-    return QString();
+    return WholeFile::write(path, bytes);
 }
 
 } // namespace ScriptFile

@@ -51,12 +51,9 @@ QByteArray bytesFromText(const QString &text, Encoding encoding);
 
 ReadResult read(const QString &path);
 
-// Replaces the file only once the whole text has been written to a temporary file
-// beside it, so a failed save leaves the previous file as it was; an existing file
-// keeps its permissions. When the folder refuses the temporary file but the file
-// itself is writable, the file is written in place instead. The encoding must hold
-// the text (see encodingFor). Returns an empty string on success, otherwise the path
-// and the system's reason.
+// Written whole, as WholeFile writes, so a failed save leaves the previous file as it
+// was. The encoding must hold the text (see encodingFor). Returns an empty string on
+// success, otherwise the path and the system's reason.
 QString write(const QString &path, const QString &text, Encoding encoding);
 
 } // namespace ScriptFile

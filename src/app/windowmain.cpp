@@ -275,18 +275,36 @@ void WindowMain::syncBreakpoints()
 
 void WindowMain::closeEvent(QCloseEvent *event)
 {
-    if (!confirmDiscardChanges()) {
+    // A signal that comes while the question is open closes the window regardless.
+    if (askBeforeClosing && !confirmDiscardChanges() && askBeforeClosing) {
         event->ignore();
         return;
     }
+    closedSince.start();
     if (luaThread->isRunning()) {
         luaThread->RequestStop();
         luaThread->WaitForRunEnd(CloseWaitMilliseconds);
     }
     storeSettings();
-    recovery->forget();
+    // Asked, the user has let the text go; unasked, it is kept.
+    if (askBeforeClosing || !ui.scintilla->isModified())
+        recovery->forget();
+    else
+        recovery->keepForNextStart();
     // They belong to this window; left open, they would keep the program running.
     helpWindow.close();
     aboutWindow.close();
     event->accept();
+}
+
+void WindowMain::closeWithoutAsking()
+{
+    askBeforeClosing = false;
+    close();
+}
+
+bool WindowMain::finishScriptThread()
+{
+    const qint64 spent = closedSince.isValid() ? qMin<qint64>(closedSince.elapsed(), CloseWaitMilliseconds) : 0;
+    return luaThread->CloseInterpreter(static_cast<unsigned long>(CloseWaitMilliseconds - spent));
 }

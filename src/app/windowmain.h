@@ -12,6 +12,7 @@
 #include "windowmainform.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QList>
 #include <QMainWindow>
@@ -45,7 +46,8 @@ class WindowMain : public QMainWindow
     Q_OBJECT
 
 public:
-    // How long closing waits for a running script before it goes on regardless.
+    // How long closing waits for a running script and the interpreter's end before it
+    // goes on regardless.
     static constexpr int CloseWaitMilliseconds = 5000;
 
     explicit WindowMain(QWidget *parent = nullptr);
@@ -72,6 +74,14 @@ public:
     void restoreSettings(const QString &fileToOpen = QString());
 
     bool confirmDiscardChanges();
+    // Closes as the close does, without asking (a logout, a kill): unsaved text is
+    // kept in its recovery copy, which the next start offers.
+    void closeWithoutAsking();
+    // Ends the script thread's part once the window has closed: the script and the
+    // interpreter with its finalizers, within the close's CloseWaitMilliseconds.
+    // False when the thread still runs then; the window must not be destroyed, and
+    // the process ends without it.
+    bool finishScriptThread();
     bool loadFile(const QString &path);
     void saveFile(const QString &path);
     void addRecentFile(const QString &path);
@@ -228,4 +238,7 @@ private:
     std::unique_ptr<LibraryReference> reference;
     QActionGroup *styleActionGroup = nullptr;
     UserDialogs dialogs;
+    bool askBeforeClosing = true;
+    // Since the accepted close; the script thread's end counts from there.
+    QElapsedTimer closedSince;
 };

@@ -11,6 +11,8 @@
 
 #include <lua.h>
 
+#include <QElapsedTimer>
+
 #include <atomic>
 #include <chrono>
 #include <iostream>
@@ -35,8 +37,7 @@ LuaThread::~LuaThread()
     // Destroying a QThread that still runs ends the program; the owner has asked the
     // script to stop.
     WaitForRunEnd();
-    if (luaState != nullptr)
-        lua_close(luaState);
+    CloseState();
 }
 
 void LuaThread::InstallInterpreter()
@@ -51,6 +52,19 @@ void LuaThread::InstallInterpreter()
     lua_setlinegate(luaState, &lineGate);
     RegisterModules(luaState);
     WatchScriptHooks();
+}
+
+// A finalizer is script code: with the stop armed first, one that loops ends as a
+// stopped script does, and the state's end is bounded. Finalizers written in C (files)
+// run as ever.
+void LuaThread::CloseState()
+{
+    if (luaState == nullptr)
+        return;
+    RequestAbort(luaState);
+    lua_close(luaState);
+    luaState = nullptr;
+    ClearAbortRequest();
 }
 
 void LuaThread::ExecuteCode(const QByteArray &code, const QByteArray &waitingInput)
@@ -109,8 +123,7 @@ void LuaThread::ResetLua()
     if (scriptActive)
         throw std::runtime_error("can not reset Lua because a script is running");
     WaitForRunEnd();
-    if (luaState != nullptr)
-        lua_close(luaState);
+    CloseState();
     InstallInterpreter();
     debugModeWanted = false;
     haltControl.Reset();
@@ -119,8 +132,29 @@ void LuaThread::ResetLua()
     consoleInput.Clear();
 }
 
+bool LuaThread::CloseInterpreter(unsigned long milliseconds)
+{
+    QElapsedTimer waited;
+    waited.start();
+    RequestStop();
+    if (!WaitForRunEnd(milliseconds))
+        return false;
+    if (luaState == nullptr)
+        return true;
+    closingInterpreter = true;
+    start(QThread::InheritPriority);
+    const unsigned long spent = qMin<unsigned long>(static_cast<unsigned long>(waited.elapsed()), milliseconds);
+    return WaitForRunEnd(milliseconds == ULONG_MAX ? ULONG_MAX : milliseconds - spent);
+}
+
 void LuaThread::run()
 {
+    if (closingInterpreter) {
+        closingInterpreter = false;
+        CloseState();
+        threadhandoff::Release();
+        return;
+    }
     runningScriptThread = this;
     toldOfScriptHook = false;
     haltControl.BeginRun();

@@ -87,6 +87,11 @@ public:
     // The most memory the interpreter may hold (see MemoryBudget); any thread.
     void SetMemoryLimit(std::size_t bytes);
     std::size_t MemoryLimit() const { return memoryBudget.Limit(); }
+    // Stops the script and closes the interpreter on the script thread, waiting at most
+    // milliseconds for both. True once the state is closed; the object runs nothing
+    // more then. False when the thread still runs (work in C that looks at no stop):
+    // the object must not be destroyed, and the process ends without it.
+    bool CloseInterpreter(unsigned long milliseconds);
 
 #define ORVELLE_OVERRIDE(group, request, parameters, arguments, values, method)                   \
     void group##request parameters override;
@@ -181,6 +186,7 @@ private:
     void ReleaseExhaustedMemory();
     void RecordRunEnd(bool failed, const std::string &failure);
     void ReportRunEnd();
+    void CloseState();
     void StartRun(const QByteArray &code, const QByteArray &waitingInput, bool consoleLine);
 
     void InstallHook(bool debugMode);
@@ -195,6 +201,8 @@ private:
     QByteArray scriptCode;
     bool scriptIsConsoleLine = false;
     MemoryBudget memoryBudget;
+    // The next start of the thread closes the state instead of running code.
+    bool closingInterpreter = false;
     lua_State *luaState = nullptr;
     BreakpointList breakpoints;
     BreakpointConditions breakpointConditions;

@@ -1,4 +1,5 @@
 #include "commandline.h"
+#include "processexit.h"
 #include "runneroptions.h"
 #include "scriptrunner.h"
 
@@ -30,18 +31,19 @@ int main(int argc, char *argv[])
     if (!options.error.isEmpty())
         return CommandLine::Refuse("orvelle-run", options.error, RunnerOptions::Usage());
 
+    // Made first: the timeout counts from the start of the program.
+    ScriptRunner runner(options);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     qInstallMessageHandler(KeepOnlySevereMessages);
     // The toolkit sees only the program name: the script's options are not its own.
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, argv);
-    const int status = ScriptRunner(options).Run();
+    const int status = runner.Run();
     // Everything of ours is closed by now: the interpreter (and with it every file a
     // script left open), the views, the files they wrote. Tearing the toolkit down
     // would cost more than the whole run of a short script, since the offscreen
     // platform loads the font configuration in its destructor when nothing used it.
     std::cout.flush();
     std::cerr.flush();
-    std::fflush(nullptr);
-    std::_Exit(status);
+    ExitAtOnce(status);
 }

@@ -3,7 +3,9 @@
 #include "abortflag.h"
 #include "gfxviewpixmap.h"
 #include "luathread.h"
+#include "processexit.h"
 #include "resultviews.h"
+#include "terminationsignals.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,11 +16,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <csignal>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // Where the stdin reader delivers lines; the thread pointer is cleared before the
 // script thread goes away, and the reader never touches it after that.
@@ -65,13 +71,45 @@ bool ReadStandardInput(QByteArray &chunk)
     return true;
 }
 
-QByteArray ReadAllStandardInput()
+enum class ReadEnd { Complete, TooLong, Failed, TimedOut, Signalled };
+
+struct ReadResult
 {
-    QByteArray all;
-    QByteArray chunk;
-    while (ReadStandardInput(chunk))
-        all += chunk;
-    return all;
+    ReadEnd end = ReadEnd::Complete;
+    int error = 0; // errno of a read that failed
+};
+
+// Reads a script from descriptor fd up to ScriptSizeLimit. A wait for bytes (a pipe,
+// a terminal) gives up at the deadline, and at a termination signal, which the handler
+// only notes while no event loop runs.
+ReadResult ReadScriptBytes(int fd, const QDeadlineTimer &deadline, QByteArray &bytes)
+{
+    constexpr int WaitSliceMilliseconds = 50;
+    constexpr int ChunkSize = 1 << 20;
+    std::vector<char> chunk(ChunkSize);
+    for (;;) {
+        if (TerminationSignals::First() != 0)
+            return {ReadEnd::Signalled};
+        pollfd input{fd, POLLIN, 0};
+        const int ready = ::poll(&input, 1, WaitSliceMilliseconds);
+        if (ready <= 0) {
+            if (ready < 0 && errno != EINTR)
+                return {ReadEnd::Failed, errno};
+            if (deadline.hasExpired())
+                return {ReadEnd::TimedOut};
+            continue;
+        }
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (got < 0)
+            return {ReadEnd::Failed, errno};
+        if (got == 0)
+            return {ReadEnd::Complete};
+        if (bytes.size() + got > ScriptRunner::ScriptSizeLimit)
+            return {ReadEnd::TooLong};
+        bytes.append(chunk.data(), static_cast<int>(got));
+    }
 }
 
 // Input held back for the end of its line at most; a longer line goes in pieces, so
@@ -118,20 +156,28 @@ void FeedLines(std::shared_ptr<ConsoleInputTarget> target, QByteArray pending)
     target->End();
 }
 
-// QTimer counts in int milliseconds, about 24.8 days; a longer limit is waited for in
-// steps of at most that. stopped is set when the limit is reached; it must outlive
-// the event loop.
-void StopAfter(LuaThread *thread, double milliseconds, bool *stopped)
+// QTimer counts in int milliseconds, about 24.8 days; a later deadline is waited for
+// in steps. Not for a deadline that never comes.
+void CallWhenExpired(QDeadlineTimer deadline, std::function<void()> action)
 {
-    const double step = std::min(milliseconds, double(std::numeric_limits<int>::max()));
-    QTimer::singleShot(static_cast<int>(std::ceil(step)), qApp, [thread, milliseconds, step, stopped] {
-        if (milliseconds - step > 0) {
-            StopAfter(thread, milliseconds - step, stopped);
-        } else {
-            *stopped = true;
-            thread->RequestStop();
-        }
+    const qint64 left = qBound<qint64>(0, deadline.remainingTime(), std::numeric_limits<int>::max());
+    QTimer::singleShot(static_cast<int>(left), Qt::PreciseTimer, qApp, [deadline, action] {
+        if (deadline.hasExpired())
+            action();
+        else
+            CallWhenExpired(deadline, action);
     });
+}
+
+// The deadline of a timeout in seconds, from now; one beyond what a deadline counts
+// (millions of years) never comes.
+QDeadlineTimer TimeoutDeadline(double seconds)
+{
+    constexpr double Longest = 1e15;
+    const double milliseconds = std::ceil(seconds * 1000.0);
+    if (seconds <= 0 || milliseconds > Longest)
+        return QDeadlineTimer(QDeadlineTimer::Forever);
+    return QDeadlineTimer(static_cast<qint64>(milliseconds), Qt::PreciseTimer);
 }
 
 } // namespace
@@ -139,6 +185,7 @@ void StopAfter(LuaThread *thread, double milliseconds, bool *stopped)
 ScriptRunner::ScriptRunner(RunnerOptions runnerOptions)
     : options(std::move(runnerOptions))
     , inputTarget(std::make_shared<ConsoleInputTarget>())
+    , timeout(TimeoutDeadline(options.timeoutSeconds))
 {
 }
 
@@ -147,31 +194,48 @@ ScriptRunner::~ScriptRunner()
     inputTarget->Detach();
 }
 
-bool ScriptRunner::LoadScript(QByteArray &script) const
+// The bytes as they are, whatever their encoding: the interpreter takes bytes. Nothing
+// when they can not be had; failureStatus says how the program ends then.
+std::optional<QByteArray> ScriptRunner::LoadScript(int &failureStatus) const
 {
     QByteArray bytes;
-    switch (options.source) {
-    case RunnerOptions::Source::Code:
+    if (options.source == RunnerOptions::Source::Code) {
         bytes = options.fileOrCode;
-        break;
-    case RunnerOptions::Source::StandardInput:
-        bytes = ReadAllStandardInput();
-        break;
-    case RunnerOptions::Source::File: {
+    } else {
+        const bool fromFile = options.source == RunnerOptions::Source::File;
+        const QByteArray name = fromFile ? options.fileOrCode : QByteArray("standard input");
         QFile file(QString::fromLocal8Bit(options.fileOrCode));
-        if (!file.open(QIODevice::ReadOnly)) {
-            std::cerr << "orvelle-run: can not read " << options.fileOrCode.constData() << ": "
+        if (fromFile && !file.open(QIODevice::ReadOnly)) {
+            std::cerr << "orvelle-run: can not read " << name.constData() << ": "
                       << file.errorString().toLocal8Bit().constData() << std::endl;
-            return false;
+            failureStatus = UsageError;
+            return std::nullopt;
         }
-        bytes = file.readAll();
-        break;
+        const ReadResult read = ReadScriptBytes(fromFile ? file.handle() : STDIN_FILENO, timeout, bytes);
+        switch (read.end) {
+        case ReadEnd::Complete:
+            break;
+        case ReadEnd::TooLong:
+        case ReadEnd::Failed: {
+            const QString reason = read.end == ReadEnd::TooLong
+                ? QStringLiteral("it is longer than the limit of %1 GiB").arg(ScriptSizeLimit >> 30)
+                : qt_error_string(read.error);
+            std::cerr << "orvelle-run: can not read " << name.constData() << ": "
+                      << reason.toLocal8Bit().constData() << std::endl;
+            failureStatus = UsageError;
+            return std::nullopt;
+        }
+        case ReadEnd::TimedOut:
+            ReportTimeout();
+            failureStatus = ScriptFailed;
+            return std::nullopt;
+        case ReadEnd::Signalled:
+            failureStatus = TerminationSignals::ExitStatus(TerminationSignals::First());
+            return std::nullopt;
+        }
     }
-    }
-    // The bytes as they are, whatever their encoding: the interpreter takes bytes.
-    script = bytes;
-    script.replace('\r', QByteArray());
-    return true;
+    bytes.replace('\r', QByteArray());
+    return bytes;
 }
 
 // Input that is waiting when the script starts is in its queue from the first
@@ -193,26 +257,72 @@ void ScriptRunner::StartScript(LuaThread *thread, const QByteArray &script)
         inputTarget->End();
 }
 
+// At the timeout the script is stopped; a little later the event loop ends, whether or
+// not the script has.
 void ScriptRunner::ArmTimeout(LuaThread *thread)
 {
-    if (options.timeoutSeconds > 0)
-        StopAfter(thread, options.timeoutSeconds * 1000.0, &stoppedByTimeout);
+    if (timeout.isForever())
+        return;
+    CallWhenExpired(timeout, [this, thread] { Stop(thread, StopCause::Timeout); });
+    CallWhenExpired(timeout + EndAfterTimeoutMilliseconds, [] { QCoreApplication::exit(ScriptFailed); });
 }
 
-// Only a run that failed was ended by the stop: one that had finished just before
-// the limit was reached keeps its success and says nothing.
-void ScriptRunner::ReportTimeout(bool runFailed) const
+void ScriptRunner::Stop(LuaThread *thread, StopCause cause)
 {
-    if (stoppedByTimeout && runFailed)
-        std::cerr << "orvelle-run: the script was stopped after the timeout of "
-                  << QByteArray::number(options.timeoutSeconds, 'g', 15).constData() << " s" << std::endl;
+    if (stopCause == StopCause::None)
+        stopCause = cause;
+    thread->RequestStop();
+}
+
+void ScriptRunner::ReportTimeout() const
+{
+    std::cerr << "orvelle-run: the script was stopped after the timeout of "
+              << QByteArray::number(options.timeoutSeconds, 'g', 15).constData() << " s" << std::endl;
+}
+
+// How long the program may still wait for the script thread: until a little after the
+// timeout, or for ever without one.
+unsigned long ScriptRunner::MillisecondsLeftToEnd() const
+{
+    if (timeout.isForever())
+        return ULONG_MAX;
+    return static_cast<unsigned long>(qMax<qint64>(0, (timeout + EndAfterTimeoutMilliseconds).remainingTime()));
+}
+
+// A signal decides the status whatever the script did; a run that the timeout stopped
+// says so, but not one that failed in its own way (a C function's error) meanwhile.
+int ScriptRunner::StatusOfRun(const LuaThread &thread) const
+{
+    if (const int signal = TerminationSignals::First())
+        return TerminationSignals::ExitStatus(signal);
+    if (const std::optional<ScriptExit> exit = thread.LastRunExit())
+        return exit->status;
+    const bool failed = thread.LastRunFailed();
+    if (failed && stopCause == StopCause::Timeout && thread.LastRunError().endsWith(QLatin1String(AbortMessage)))
+        ReportTimeout();
+    return failed ? ScriptFailed : Success;
+}
+
+// The script thread is still busy past the time the program may take (work in C that
+// looks at no stop, a finalizer that does): the process ends without it.
+void ScriptRunner::LeaveRunningThread() const
+{
+    const int signal = TerminationSignals::First();
+    if (signal == 0)
+        ReportTimeout();
+    std::cout.flush();
+    std::cerr.flush();
+    ExitAtOnce(signal != 0 ? TerminationSignals::ExitStatus(signal) : ScriptFailed);
 }
 
 int ScriptRunner::Run()
 {
-    QByteArray script;
-    if (!LoadScript(script))
-        return UsageError;
+    // A second signal ends the program at once, whatever it is waiting for.
+    TerminationSignals termination({SIGINT, SIGTERM}, TerminationSignals::Repeat::EndAtOnce);
+    int failureStatus = Success;
+    const std::optional<QByteArray> script = LoadScript(failureStatus);
+    if (!script)
+        return failureStatus;
 
     ResultViews views;
     LuaThread scriptThread(&views, &views, &views, &views);
@@ -221,15 +331,18 @@ int ScriptRunner::Run()
         thread->SetMemoryLimit(options.memoryLimit);
     // Queued behind every GUI request the script made, so all of them are done first.
     QObject::connect(thread, &LuaThread::LuaStopped, qApp, [] { QCoreApplication::exit(0); });
-    StartScript(thread, script);
+    QObject::connect(&termination, &TerminationSignals::Received, qApp,
+                     [this, thread] { Stop(thread, StopCause::Signal); });
+    StartScript(thread, *script);
     ArmTimeout(thread);
     QApplication::exec();
-    thread->WaitForRunEnd();
+    if (!thread->WaitForRunEnd(MillisecondsLeftToEnd()))
+        LeaveRunningThread();
+    // Requests of a run that ended as the time ran out.
     QCoreApplication::processEvents();
     inputTarget->Detach();
-    if (const std::optional<ScriptExit> exit = thread->LastRunExit())
-        return exit->status;
-    const bool failed = thread->LastRunFailed();
-    ReportTimeout(failed);
-    return failed ? ScriptFailed : Success;
+    // Finalizers are cut by the stop, but work in C inside one may still run on.
+    if (!thread->CloseInterpreter(MillisecondsLeftToEnd()))
+        LeaveRunningThread();
+    return StatusOfRun(*thread);
 }

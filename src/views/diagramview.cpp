@@ -1,10 +1,12 @@
 #include "diagramview.h"
 
+#include "wholefile.h"
+
 #include <QSvgGenerator>
 
 #include <qcustomplot.h>
 
-#include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTextStream>
@@ -271,10 +273,15 @@ static QSize imageSizeOf(const QCustomPlot *plot)
     return plot->testAttribute(Qt::WA_Resized) ? plot->size() : DiagramView::UnplacedImageSize;
 }
 
+// As the plot's own PNG export makes it, at 96 dots per inch.
 bool DiagramView::savePlotImage(QCustomPlot *plot, const QString &fileName)
 {
+    constexpr double DotsPerInch = 96;
     const QSize size = imageSizeOf(plot);
-    return plot->savePng(fileName, size.width(), size.height(), 1.0, -1);
+    QImage image = plot->toPixmap(size.width(), size.height(), 1.0).toImage();
+    image.setDotsPerMeterX(int(DotsPerInch / 0.0254));
+    image.setDotsPerMeterY(int(DotsPerInch / 0.0254));
+    return WholeFile::writeImage(fileName, image, "PNG").isEmpty();
 }
 
 bool DiagramView::savePlotVectorImage(QCustomPlot *plot, const QString &fileName)
@@ -287,25 +294,24 @@ bool DiagramView::savePlotVectorImage(QCustomPlot *plot, const QString &fileName
 
 bool DiagramView::savePlotSvg(QCustomPlot *plot, const QString &fileName)
 {
-    const QSize size = imageSizeOf(plot);
-    QSvgGenerator svg;
-    svg.setFileName(fileName);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(plot->objectName());
-    QCPPainter painter;
-    if (!painter.begin(&svg))
-        return false;
-    plot->toPainter(&painter, size.width(), size.height());
-    return painter.end();
+    return WholeFile::write(fileName, [plot](QIODevice &device) {
+               const QSize size = imageSizeOf(plot);
+               QSvgGenerator svg;
+               svg.setOutputDevice(&device);
+               svg.setSize(size);
+               svg.setViewBox(QRect(QPoint(0, 0), size));
+               svg.setTitle(plot->objectName());
+               QCPPainter painter;
+               if (!painter.begin(&svg))
+                   return false;
+               plot->toPainter(&painter, size.width(), size.height());
+               return painter.end();
+           })
+        .isEmpty();
 }
 
-void DiagramView::writeCsv(const QString &fileName, QCustomPlot *plot)
+static void writeCsvRows(QTextStream &stream, QCustomPlot *plot)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    QTextStream stream(&file);
     QVector<QVector<QCPGraphData>> points;
     for (int i = 0; i < plot->graphCount(); ++i) {
         QCPGraph *graph = plot->graph(i);
@@ -335,6 +341,16 @@ void DiagramView::writeCsv(const QString &fileName, QCustomPlot *plot)
             break;
         stream << line << '\n';
     }
+}
+
+void DiagramView::writeCsv(const QString &fileName, QCustomPlot *plot)
+{
+    WholeFile::write(fileName, [plot](QIODevice &device) {
+        QTextStream stream(&device);
+        writeCsvRows(stream, plot);
+        stream.flush();
+        return stream.status() == QTextStream::Ok;
+    });
 }
 
 void DiagramView::slotContextMenuRequest(QPoint pos)

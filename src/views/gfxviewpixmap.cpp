@@ -2,6 +2,7 @@
 
 #include "gfxitempixmap.h"
 #include "imagelimits.h"
+#include "wholefile.h"
 
 GfxViewPixmap::GfxViewPixmap(QWidget *parent)
     : GfxView(parent)
@@ -27,7 +28,7 @@ const QPixmap &GfxViewPixmap::pixels() const
 
 bool GfxViewPixmap::saveImage(const QString &fileName) const
 {
-    return pixmapItem->pixels.save(fileName);
+    return WholeFile::writeImage(fileName, pixmapItem->pixels.toImage()).isEmpty();
 }
 
 bool GfxViewPixmap::prepare(Brush brush)

@@ -1,6 +1,7 @@
 #include "resulttable.h"
 
-#include <QFile>
+#include "wholefile.h"
+
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScopedValueRollback>
@@ -147,17 +148,18 @@ void ResultTable::setValuesInColumn(int column, const QList<QString> &valueList)
 void ResultTable::writeCsv(const QString &fileName) const
 {
     // No text mode: line feeds go out as they are, without carriage returns.
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    QTextStream stream(&file);
-    for (int row = 0; row < table->rowCount(); ++row) {
-        for (int column = 0; column < table->columnCount(); ++column) {
-            if (column > 0)
-                stream << '\t';
-            if (const QTableWidgetItem *cell = table->item(row, column))
-                stream << cell->text();
+    WholeFile::write(fileName, [this](QIODevice &device) {
+        QTextStream stream(&device);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                if (column > 0)
+                    stream << '\t';
+                if (const QTableWidgetItem *cell = table->item(row, column))
+                    stream << cell->text();
+            }
+            stream << '\n';
         }
-        stream << '\n';
-    }
+        stream.flush();
+        return stream.status() == QTextStream::Ok;
+    });
 }

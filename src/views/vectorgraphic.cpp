@@ -1,6 +1,7 @@
 #include "vectorgraphic.h"
 
 #include "imagelimits.h"
+#include "wholefile.h"
 
 #include <QBrush>
 #include <QGraphicsScene>
@@ -133,7 +134,7 @@ bool VectorGraphic::renderImage(const QString &fileName, int width, int height) 
     if (!source.isEmpty())
         scene.render(&painter, QRectF(image.rect()), source, Qt::KeepAspectRatio);
     painter.end();
-    return image.save(fileName);
+    return WholeFile::writeImage(fileName, image).isEmpty();
 }
 
 // A script can place items at any double, so the scene may be wider than an int counts;
@@ -148,16 +149,19 @@ static int svgPixels(double extent)
 
 bool VectorGraphic::writeSvg(const QString &fileName) const
 {
-    const QRectF area = scene.sceneRect();
-    QSvgGenerator generator;
-    generator.setSize(QSize(svgPixels(area.width()), svgPixels(area.height())));
-    generator.setViewBox(QRectF(0, 0, area.width(), area.height()));
-    generator.setFileName(fileName);
-    QPainter painter;
-    if (!painter.begin(&generator))
-        return false;
-    painter.eraseRect(QRectF(0, 0, area.width(), area.height()));
-    if (!area.isEmpty())
-        scene.render(&painter, QRectF(), area, Qt::KeepAspectRatio);
-    return painter.end();
+    return WholeFile::write(fileName, [this](QIODevice &device) {
+               const QRectF area = scene.sceneRect();
+               QSvgGenerator generator;
+               generator.setSize(QSize(svgPixels(area.width()), svgPixels(area.height())));
+               generator.setViewBox(QRectF(0, 0, area.width(), area.height()));
+               generator.setOutputDevice(&device);
+               QPainter painter;
+               if (!painter.begin(&generator))
+                   return false;
+               painter.eraseRect(QRectF(0, 0, area.width(), area.height()));
+               if (!area.isEmpty())
+                   scene.render(&painter, QRectF(), area, Qt::KeepAspectRatio);
+               return painter.end();
+           })
+        .isEmpty();
 }

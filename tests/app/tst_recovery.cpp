@@ -1,3 +1,4 @@
+#include "filecontents.h"
 #include "myscintilla.h"
 #include "recoveryfile.h"
 #include "scripteddialogs.h"
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <csignal>
 
 namespace {
@@ -22,6 +25,15 @@ const QByteArray UnsavedText("-- caf\xe9 \xb5s\nlocal t = {1,\t2}\nprint(t[1])\n
 QStringList copiesIn(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral("recovery-*.lua")}, QDir::Files);
+}
+
+// The permission bits of a file or folder.
+mode_t modeOf(const QString &path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return mode_t(-1);
+    return status.st_mode & 07777;
 }
 
 // The child's part of the crash test: a window whose script has unsaved changes and
@@ -58,6 +70,11 @@ private slots:
     void copyOfAKilledWindowIsOffered_data();
     void copyOfAKilledWindowIsOffered();
     void foreignFilesAreNoCopies();
+    void copiesAreTheUsersAlone_data();
+    void copiesAreTheUsersAlone();
+    void closingWithoutAskingKeepsTheText_data();
+    void closingWithoutAskingKeepsTheText();
+    void copiesOfOneProcessIdNeverMeet();
 };
 
 void TestRecovery::init()
@@ -204,6 +221,98 @@ void TestRecovery::foreignFilesAreNoCopies()
     QVERIFY(RecoveryFile::decode(RecoveryFile::encode(original), contents));
     QCOMPARE(contents.originalPath, original.originalPath);
     QCOMPARE(contents.text, original.text);
+}
+
+// Each row: whether the folder was there before, open to every user as an older
+// version made it.
+void TestRecovery::copiesAreTheUsersAlone_data()
+{
+    QTest::addColumn<bool>("folderExisted");
+    QTest::newRow("new folder") << false;
+    QTest::newRow("folder open to all") << true;
+}
+
+void TestRecovery::copiesAreTheUsersAlone()
+{
+    QFETCH(bool, folderExisted);
+    const QString folder = RecoveryFile::defaultFolder();
+    if (folderExisted) {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+    }
+    ScriptedDialogs user;
+    WindowMain window;
+    window.setUserDialogs(user.dialogs());
+    QTest::keyClicks(window.form().scintilla, QStringLiteral("secret = 1"));
+    QTRY_COMPARE_WITH_TIMEOUT(copiesIn(folder).size(), 1, ScaledMs(RecoveryFile::QuietMs + 5000));
+    QCOMPARE(modeOf(folder), mode_t(0700));
+    QCOMPARE(modeOf(QDir(folder).filePath(copiesIn(folder).first())), mode_t(0600));
+}
+
+// Each row: whether the text is unsaved when the window closes unasked (a logout).
+void TestRecovery::closingWithoutAskingKeepsTheText_data()
+{
+    QTest::addColumn<bool>("unsaved");
+    QTest::newRow("unsaved text") << true;
+    QTest::newRow("saved text") << false;
+}
+
+void TestRecovery::closingWithoutAskingKeepsTheText()
+{
+    QFETCH(bool, unsaved);
+    ScriptedDialogs user;
+    WindowMain window;
+    window.setUserDialogs(user.dialogs());
+    window.show();
+    // Closed at once: no copy is on disk yet.
+    window.form().scintilla->setText(QStringLiteral("typed = 'just now'"));
+    window.form().scintilla->setModified(unsaved);
+    window.closeWithoutAsking();
+    QVERIFY(!window.isVisible());
+    QVERIFY(user.messages.isEmpty());
+    const QList<RecoveryFile::Orphan> orphans = RecoveryFile::orphans(RecoveryFile::defaultFolder());
+    QCOMPARE(orphans.size(), unsaved ? 1 : 0);
+    if (unsaved)
+        QCOMPARE(orphans.first().contents.text, QByteArray("typed = 'just now'"));
+}
+
+// Windows of another PID namespace (a container, a sandbox) have this process's id
+// too. Their orphans, under every name a count of windows would give, stay as they
+// are; two windows of this process keep a copy each.
+void TestRecovery::copiesOfOneProcessIdNeverMeet()
+{
+    // More than this program makes windows.
+    constexpr int ForeignCopies = 64;
+    const QString folder = RecoveryFile::defaultFolder();
+    QVERIFY(QDir().mkpath(folder));
+    QMap<QString, QByteArray> foreign;
+    for (int window = 1; window <= ForeignCopies; ++window) {
+        const QString name = QStringLiteral("recovery-%1-%2.lua").arg(QCoreApplication::applicationPid()).arg(window);
+        foreign[name] = RecoveryFile::encode({QString(), "foreign = " + QByteArray::number(window)});
+        QFile copy(QDir(folder).filePath(name));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(foreign[name]);
+    }
+    ScriptedDialogs user;
+    WindowMain first;
+    WindowMain second;
+    for (WindowMain *window : {&first, &second}) {
+        window->setUserDialogs(user.dialogs());
+        window->form().scintilla->setText(window == &first ? QStringLiteral("first") : QStringLiteral("second"));
+        window->form().scintilla->setModified(true);
+        window->closeWithoutAsking();
+    }
+    for (auto it = foreign.cbegin(); it != foreign.cend(); ++it)
+        QCOMPARE(FileContents(QDir(folder).filePath(it.key())), it.value());
+    QStringList texts;
+    for (const RecoveryFile::Orphan &orphan : RecoveryFile::orphans(folder))
+        texts << QString::fromLatin1(orphan.contents.text);
+    texts.sort();
+    QStringList expected{QStringLiteral("first"), QStringLiteral("second")};
+    for (int window = 1; window <= ForeignCopies; ++window)
+        expected << QStringLiteral("foreign = %1").arg(window);
+    expected.sort();
+    QCOMPARE(texts, expected);
 }
 
 int main(int argc, char *argv[])

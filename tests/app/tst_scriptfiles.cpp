@@ -1,4 +1,5 @@
 #include "filecontents.h"
+#include "fulldisk.h"
 #include "luathread.h"
 #include "menutexts.h"
 #include "myscintilla.h"
@@ -15,10 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <optional>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -46,25 +45,6 @@ bool permissionsApply()
 {
     return geteuid() != 0;
 }
-
-// While it lives, no file of the process may grow beyond a few bytes: writes fail as
-// on a full disk, whoever runs the test.
-class FullDisk
-{
-public:
-    FullDisk()
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit tiny = saved;
-        tiny.rlim_cur = 4;
-        std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &saved); }
-
-private:
-    rlimit saved{};
-};
 
 } // namespace
 

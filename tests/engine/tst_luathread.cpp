@@ -1,5 +1,6 @@
 #include "abortflag.h"
 #include "capturedstreams.h"
+#include "filecontents.h"
 #include "longcalls.h"
 #include "luathread.h"
 #include "signalcounter.h"
@@ -8,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/resource.h>
@@ -409,6 +411,54 @@ private slots:
         // Every run may tell it again.
         run(thread, code);
         QCOMPARE(QString::fromStdString(streams.takeErr()), err);
+    }
+
+    // Finalizers are script code: at the interpreter's end one that loops is stopped
+    // as a script is, however the state ends. A file the script left open is still
+    // written out, since its finalizer is C; a reset leaves no stop for the next run.
+    void interpreterEndStopsLoopingFinalizers_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("Reset Lua") << "reset";
+        QTest::newRow("closed on the script thread") << "close";
+        QTest::newRow("thread object destroyed") << "destroy";
+    }
+
+    void interpreterEndStopsLoopingFinalizers()
+    {
+        QFETCH(QString, ending);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("left-open.txt"));
+        auto thread = std::make_unique<LuaThread>(nullptr, nullptr, nullptr, nullptr);
+        run(*thread, QStringLiteral("local p = newproxy(true) getmetatable(p).__gc = function() while true do end end "
+                                    "keep = p out = io.open('%1', 'w') out:write('written')")
+                         .arg(file));
+        QCOMPARE(streams.takeErr(), std::string());
+        QElapsedTimer elapsed;
+        elapsed.start();
+        if (ending == "reset")
+            thread->ResetLua();
+        else if (ending == "close")
+            QVERIFY(thread->CloseInterpreter(ScaledMs(5000)));
+        else
+            thread.reset();
+        QVERIFY2(elapsed.elapsed() < ScaledMs(5000), qPrintable(QString::number(elapsed.elapsed())));
+        QCOMPARE(FileContents(file), QByteArray("written"));
+        if (ending == "reset")
+            QCOMPARE(run(*thread, QStringLiteral("print(keep, 1 + 1)")), std::string("nil\t2\n"));
+    }
+
+    // Work in C that looks at no stop keeps the thread busy past the bound; the caller
+    // learns it and does not wait.
+    void closingGivesUpAtItsBound()
+    {
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        startBusyScript(thread);
+        QElapsedTimer closing;
+        closing.start();
+        QVERIFY(!thread.CloseInterpreter(200));
+        QVERIFY2(closing.elapsed() < ScaledMs(800), qPrintable(QString::number(closing.elapsed())));
+        QVERIFY(thread.CloseInterpreter(ScaledMs(10000)));
     }
 
     void socketCoreIsOpened()

@@ -1,3 +1,4 @@
+#include "filecontents.h"
 #include "longcalls.h"
 #include "timescale.h"
 
@@ -6,8 +7,14 @@
 #include <QList>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <iterator>
 
 class TestOrvelleRun : public QObject
@@ -23,7 +30,258 @@ private slots:
     void osExitEndsWithItsStatus();
     void timeoutEndsLongCalls_data();
     void timeoutEndsLongCalls();
+    void timeoutEndsTheProgramWhateverTheScriptDoes_data();
+    void timeoutEndsTheProgramWhateverTheScriptDoes();
+    void timeoutIsNamedOnlyWhenItStopped();
+    void signalStopsTheScript_data();
+    void signalStopsTheScript();
+    void secondSignalEndsAtOnce();
+    void saveUnderSignalsIsWhole_data();
+    void saveUnderSignalsIsWhole();
+    void endlessScriptFileIsRefused();
 };
+
+namespace {
+
+// Work in C that looks at no stop.
+const QString WaitForAChild = QStringLiteral("os.execute('sleep 3')");
+const QString BacktrackingSearch = QStringLiteral("string.find(('a'):rep(30), ('a*'):rep(12) .. 'b')");
+
+QString finalizer(const QString &body)
+{
+    return QStringLiteral("local p = newproxy(true) getmetatable(p).__gc = function() %1 end keep = p").arg(body);
+}
+
+// Whether the process catches the signal: its handler is installed.
+bool catchesSignal(qint64 pid, int number)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (number - 1)) & 1;
+    }
+    return false;
+}
+
+bool finishes(QProcess &process, int milliseconds)
+{
+    if (process.waitForFinished(milliseconds))
+        return true;
+    process.kill();
+    process.waitForFinished();
+    return false;
+}
+
+} // namespace
+
+// Each row: what runs (a script, or a script read from a standard input that stays
+// open), what it ends with, and the status. With a timeout the program has ended
+// within a second of it, whatever holds the script thread: the run, the reading of the
+// script, or the interpreter's end; a finalizer that loops is stopped at that end even
+// without one.
+void TestOrvelleRun::timeoutEndsTheProgramWhateverTheScriptDoes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("errEnd");
+    QTest::addColumn<int>("exitCode");
+
+    const QByteArray message("orvelle-run: the script was stopped after the timeout of 1 s\n");
+    auto withTimeout = [](const QString &code) { return QStringList{"--timeout", "1", "-e", code}; };
+    QTest::newRow("a backtracking pattern search") << withTimeout(BacktrackingSearch) << message << 1;
+    QTest::newRow("waiting for a child process") << withTimeout(WaitForAChild) << message << 1;
+    QTest::newRow("a looping finalizer") << withTimeout(finalizer("while true do end")) << QByteArray() << 0;
+    QTest::newRow("a looping finalizer, no timeout") << QStringList{"-e", finalizer("while true do end")}
+                                                     << QByteArray() << 0;
+    // Stopped at its first instruction, before the call.
+    QTest::newRow("a finalizer that would wait for a child process") << withTimeout(finalizer(WaitForAChild))
+                                                                     << QByteArray() << 0;
+    QTest::newRow("a script on a standard input that does not end") << QStringList{"--timeout", "1", "-"} << message
+                                                                    << 1;
+}
+
+void TestOrvelleRun::timeoutEndsTheProgramWhateverTheScriptDoes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, errEnd);
+    QFETCH(int, exitCode);
+    QProcess runner;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    runner.start(QStringLiteral(ORVELLE_RUN), arguments);
+    QVERIFY(runner.waitForStarted());
+    QVERIFY(finishes(runner, ScaledMs(20000)));
+    QVERIFY2(elapsed.elapsed() <= 1000 + ScaledMs(1000), qPrintable(QString::number(elapsed.elapsed())));
+    QCOMPARE(runner.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(runner.exitCode(), exitCode);
+    const QByteArray err = runner.readAllStandardError();
+    QVERIFY2(errEnd.isEmpty() ? err.isEmpty() : err.endsWith(errEnd), err.constData());
+}
+
+// A call in C that the timeout could not stop fails in its own way after it (a module
+// that can not be loaded, read from a pipe that is written late): its error is the
+// script's, not the timeout's.
+void TestOrvelleRun::timeoutIsNamedOnlyWhenItStopped()
+{
+    // A write after the reader has gone must fail, not end the test.
+    std::signal(SIGPIPE, SIG_IGN);
+    QTemporaryDir dir;
+    const QString module = dir.filePath(QStringLiteral("broken.lua"));
+    QVERIFY(::mkfifo(QFile::encodeName(module).constData(), 0600) == 0);
+    QProcess runner;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    runner.start(QStringLiteral(ORVELLE_RUN),
+                 {"--timeout", "0.5", "-e", QStringLiteral("package.path = '%1/?.lua' require 'broken'").arg(dir.path())});
+    QVERIFY(runner.waitForStarted());
+    // The pipe opens for writing once the script has opened it for reading.
+    int pipe = -1;
+    while (pipe < 0 && elapsed.elapsed() < ScaledMs(20000)) {
+        pipe = ::open(QFile::encodeName(module).constData(), O_WRONLY | O_NONBLOCK);
+        QThread::usleep(1000);
+    }
+    QVERIFY(pipe >= 0);
+    while (elapsed.elapsed() < 700)
+        QTest::qWait(20);
+    const char broken[] = "x = = 1\n";
+    QCOMPARE(::write(pipe, broken, sizeof broken - 1), ssize_t(sizeof broken - 1));
+    ::close(pipe);
+    QVERIFY(finishes(runner, ScaledMs(20000)));
+    const QByteArray err = runner.readAllStandardError();
+    QVERIFY2(err.startsWith("ERROR: ") && err.contains("error loading module 'broken'"), err.constData());
+    QVERIFY2(!err.contains("timeout"), err.constData());
+    QCOMPARE(runner.exitCode(), 1);
+}
+
+// Each row: the signal and the status it gives. The script is stopped as Stop stops
+// it: what it printed is out, the table it saved before is on disk, whole.
+void TestOrvelleRun::signalStopsTheScript_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("SIGTERM") << SIGTERM << 143;
+    QTest::newRow("SIGINT") << SIGINT << 130;
+}
+
+void TestOrvelleRun::signalStopsTheScript()
+{
+    QFETCH(int, signal);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("saved.csv"));
+    QProcess runner;
+    runner.start(QStringLiteral(ORVELLE_RUN),
+                 {"-e", QStringLiteral("print('before')\ntab.set_size(1, 2) tab.set_value(1, 1, 'a') tab.set_value(1, 2, 'b') "
+                                       "tab.save_csv('%1')\nwhile true do end")
+                            .arg(file)});
+    QVERIFY(runner.waitForStarted());
+    runner.closeWriteChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file) && catchesSignal(runner.processId(), signal), ScaledMs(20000));
+    ::kill(pid_t(runner.processId()), signal);
+    QVERIFY(finishes(runner, ScaledMs(5000)));
+    QCOMPARE(runner.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(runner.exitCode(), exitCode);
+    QCOMPARE(runner.readAllStandardOutput(), QByteArray("before\n"));
+    QCOMPARE(runner.readAllStandardError(), QByteArray("ERROR: [\"while true do end\"] LINE 3: SCRIPT EXECUTION ABORTED!\n"));
+    QCOMPARE(FileContents(file), QByteArray("a\tb\n"));
+}
+
+// Asked twice to end: the script is in work that looks at no stop, and the program
+// ends without it. (SIGTERM: while a child process runs the C library ignores
+// SIGINT, as a shell does.)
+void TestOrvelleRun::secondSignalEndsAtOnce()
+{
+    QTemporaryDir dir;
+    const QString inside = dir.filePath(QStringLiteral("inside"));
+    QProcess runner;
+    runner.start(QStringLiteral(ORVELLE_RUN), {"-e", QStringLiteral("os.execute('touch %1; sleep 3')").arg(inside)});
+    QVERIFY(runner.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(inside), ScaledMs(20000));
+    ::kill(pid_t(runner.processId()), SIGTERM);
+    QVERIFY(!runner.waitForFinished(300));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    ::kill(pid_t(runner.processId()), SIGTERM);
+    QVERIFY(finishes(runner, ScaledMs(5000)));
+    QVERIFY2(elapsed.elapsed() <= ScaledMs(1000), qPrintable(QString::number(elapsed.elapsed())));
+    QCOMPARE(runner.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(runner.exitCode(), 143);
+}
+
+// A script saves a table of 10 MB over an older file again and again, with a pause
+// longer than a save; signals come while a save is under way. Each row: how many. One
+// stops the script once the save is done; the second ends the program at once, in the
+// middle of the save. Either way the file is the old one or the new one, whole.
+void TestOrvelleRun::saveUnderSignalsIsWhole_data()
+{
+    QTest::addColumn<int>("signalCount");
+    QTest::newRow("one") << 1;
+    QTest::newRow("two") << 2;
+}
+
+void TestOrvelleRun::saveUnderSignalsIsWhole()
+{
+    QFETCH(int, signalCount);
+    constexpr int Rows = 2000;
+    constexpr int Columns = 5;
+    const QByteArray cell(1000, 'x');
+    QByteArray line = cell;
+    for (int column = 1; column < Columns; ++column)
+        line += '\t' + cell;
+    const QByteArray whole = QByteArray(line + '\n').repeated(Rows);
+    const QByteArray old("old contents\n");
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("table.csv"));
+    QFile previous(file);
+    QVERIFY(previous.open(QIODevice::WriteOnly));
+    previous.write(old);
+    previous.close();
+    QProcess runner;
+    runner.start(QStringLiteral(ORVELLE_RUN),
+                 {"-e", QStringLiteral("local cell = ('x'):rep(1000) tab.set_size(%1, %2) "
+                                       "for c = 1, %2 do local values = {} for r = 1, %1 do values[r] = cell end "
+                                       "tab.set_column_values(c, values) end "
+                                       "while true do tab.save_csv('%3') sys.delay(0.3) end")
+                            .arg(Rows)
+                            .arg(Columns)
+                            .arg(file)});
+    QVERIFY(runner.waitForStarted());
+    runner.closeWriteChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(runner.processId(), SIGTERM), ScaledMs(20000));
+    // A second file beside the table is a save under way.
+    QElapsedTimer waited;
+    waited.start();
+    while (QDir(dir.path()).entryList(QDir::Files).size() < 2 && waited.elapsed() < ScaledMs(20000))
+        QThread::usleep(200);
+    for (int i = 0; i < signalCount; ++i) {
+        // Apart, or the second would merge with the first while it is pending.
+        if (i > 0)
+            QThread::usleep(2000);
+        ::kill(pid_t(runner.processId()), SIGTERM);
+    }
+    QVERIFY(finishes(runner, ScaledMs(10000)));
+    QCOMPARE(runner.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(runner.exitCode(), 143);
+    const QByteArray saved = FileContents(file);
+    if (signalCount == 1)
+        QVERIFY(saved == whole);
+    else
+        QVERIFY2(saved == whole || saved == old, qPrintable(QString::number(saved.size())));
+}
+
+// A script file that never ends (a device) is read up to a limit, then refused.
+void TestOrvelleRun::endlessScriptFileIsRefused()
+{
+    QProcess runner;
+    runner.start(QStringLiteral(ORVELLE_RUN), {"/dev/zero"});
+    QVERIFY(runner.waitForStarted());
+    QVERIFY(finishes(runner, ScaledMs(60000)));
+    QCOMPARE(runner.readAllStandardError(),
+             QByteArray("orvelle-run: can not read /dev/zero: it is longer than the limit of 1 GiB\n"));
+    QCOMPARE(runner.exitCode(), 2);
+}
 
 // Each row: a script (%1 stands for a file it may save before it exits), the exit
 // status, what it prints, and the saved file's contents (empty: none saved).

@@ -1,7 +1,11 @@
+#include "filecontents.h"
+#include "fulldisk.h"
 #include "gfxviewpixmap.h"
 #include "resultviews.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QGraphicsScene>
 #include <QTableWidget>
 #include <QtTest>
@@ -17,7 +21,48 @@ private slots:
     void viewsAreMadeOnFirstUse_data();
     void viewsAreMadeOnFirstUse();
     void viewsHeldByAPageThatWentFirst();
+    void savesAreWholeOrAbsent_data();
+    void savesAreWholeOrAbsent();
 };
+
+namespace {
+
+// Something in every view, so that each save has more to write than a full disk
+// takes.
+void drawInEveryView(ResultViews &views)
+{
+    views.SlotTableSetSize(2, 2);
+    views.SlotTableSetValue(1, 1, QStringLiteral("a value"));
+    views.SlotGfxSetSize(20, 20);
+    views.SlotGfxDrawLine(0, 0, 19, 19);
+    views.SlotDiaDiagramNew(QStringLiteral("d"));
+    views.SlotDiaCurveNew(QStringLiteral("d"), QStringLiteral("c"), 0);
+    views.SlotDiaCurveAppendData(QStringLiteral("d"), QStringLiteral("c"), 1, 2);
+    views.SlotVecGfxDrawCircle(10, 10, 5);
+}
+
+void save(ResultViews &views, const QString &request, const QString &file)
+{
+    const QString diagram = QStringLiteral("d");
+    if (request == "tab.save_csv")
+        views.SlotTableSaveCsv(file);
+    else if (request == "gfx.save_img")
+        views.SlotGfxSaveImg(file);
+    else if (request == "diagram:save_img")
+        views.SlotDiaDiagramSaveImg(diagram, file);
+    else if (request == "diagram:save_csv")
+        views.SlotDiaDiagramSaveCsv(diagram, file);
+    else if (request == "diagram:save_svg")
+        views.SlotDiaDiagramSaveSvg(diagram, file);
+    else if (request == "vgfx.save_img")
+        views.SlotVecGfxSaveImg(file, 40, 30);
+    else if (request == "vgfx.save_svg")
+        views.SlotVecGfxSaveSvg(file);
+    else
+        QFAIL(qPrintable(request));
+}
+
+} // namespace
 
 // One request of each group, through the slots the script thread's signals reach.
 void TestResultViews::requestsReachTheirViews()
@@ -92,6 +137,46 @@ void TestResultViews::viewsHeldByAPageThatWentFirst()
     page.reset();
     views.reset();
     QVERIFY(QApplication::allWidgets().isEmpty());
+}
+
+// Each row: a request that saves a file, and the file's name. A save that can not be
+// completed (the disk full) leaves the old file as it was and no other file beside
+// it; one that can replaces it.
+void TestResultViews::savesAreWholeOrAbsent_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("table data") << "tab.save_csv" << "table.csv";
+    QTest::newRow("pixel image") << "gfx.save_img" << "pixels.png";
+    QTest::newRow("diagram image") << "diagram:save_img" << "diagram.png";
+    QTest::newRow("diagram data") << "diagram:save_csv" << "diagram.csv";
+    QTest::newRow("diagram SVG") << "diagram:save_svg" << "diagram.svg";
+    QTest::newRow("vector image") << "vgfx.save_img" << "vector.png";
+    QTest::newRow("vector SVG") << "vgfx.save_svg" << "vector.svg";
+}
+
+void TestResultViews::savesAreWholeOrAbsent()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(name);
+    const QByteArray old(FullDisk::RoomBytes, 'o');
+    QFile previous(file);
+    QVERIFY(previous.open(QIODevice::WriteOnly));
+    previous.write(old);
+    previous.close();
+    ResultViews views;
+    drawInEveryView(views);
+    {
+        FullDisk full;
+        save(views, request, file);
+    }
+    QCOMPARE(FileContents(file), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    save(views, request, file);
+    QVERIFY(FileContents(file).size() > old.size());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
 }
 
 QTEST_MAIN(TestResultViews)

@@ -53,6 +53,9 @@ inline void ClearAbortRequest()
     luaAbortFlag.store(0, std::memory_order_relaxed);
 }
 
+// How the abort error's message ends, after the location of the line it stopped.
+inline constexpr char AbortMessage[] = "SCRIPT EXECUTION ABORTED!";
+
 // Raised by a library function whose wait or long loop gave up for a stop, at the
 // line of its call: the interpreter's own test comes only before the next
 // instruction, which may stand on the next line and read as if the wait had ended.
