@@ -264,7 +264,7 @@ private slots:
         const SignalCounter marked(&thread, &LuaThread::SignalTableClear);
         thread.ExecuteCode(LongCallScript(longCall, place, QStringLiteral("tab.clear()")).toLatin1());
         QTRY_COMPARE_WITH_TIMEOUT(marked.count(), 1, ScaledMs(30000));
-        QTest::qWait(50); // well into the call
+        QTest::qWait(20); // into the call
         QElapsedTimer sinceStop;
         sinceStop.start();
         thread.RequestStop();
