@@ -10,8 +10,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -66,33 +68,31 @@ int sys_time_str(lua_State *L)
 
 int string_ex_split(lua_State *L)
 {
-    // Both are taken up to their first zero byte.
-    const char *text = ArgString(L, 1);
-    const char *separator = ArgString(L, 2);
-    const size_t separatorLength = std::strlen(separator);
+    // Both are taken up to their first zero byte, measured once: a search that looked
+    // for the end of the text again at every piece would make a long split quadratic.
+    const std::string_view text(ArgString(L, 1));
+    const std::string_view separator(ArgString(L, 2));
     lua_newtable(L);
-    if (*text == '\0')
+    if (text.empty())
         return 1;
-    if (separatorLength == 0) {
+    if (separator.empty()) {
         // An empty separator matches everywhere without advancing: the text stays whole.
-        lua_pushstring(L, text);
+        lua_pushlstring(L, text.data(), text.size());
         lua_rawseti(L, -2, 1);
         return 1;
     }
     int k = 1;
-    const char *p = text;
+    std::size_t at = 0;
     AbortPoll poll(L);
-    while (*p != '\0') {
-        const char *found = std::strstr(p, separator);
-        poll.Bytes(found != nullptr ? found - p : 0);
-        if (found == nullptr) {
-            lua_pushstring(L, p);
-            lua_rawseti(L, -2, k);
-            break;
-        }
-        lua_pushlstring(L, p, static_cast<size_t>(found - p));
+    while (at < text.size()) {
+        const std::size_t found = text.find(separator, at);
+        poll.Bytes(found != std::string_view::npos ? std::int64_t(found - at) : 0);
+        const std::string_view piece = text.substr(at, found == std::string_view::npos ? std::string_view::npos : found - at);
+        lua_pushlstring(L, piece.data(), piece.size());
         lua_rawseti(L, -2, k++);
-        p = found + separatorLength;
+        if (found == std::string_view::npos)
+            break;
+        at = found + separator.size();
     }
     return 1;
 }

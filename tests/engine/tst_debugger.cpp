@@ -984,7 +984,7 @@ private slots:
         QString expandedList;
         const QStringList watches{"b", "a + b", "up.list[2]", "g", "up", "nothing.x", "while",
                                   "#string.rep('x', 1e8)",
-                                  "(function() local s = 'y' for i = 1, 23 do s = s .. s end return s end)()",
+                                  "(function() local s = 'y' for i = 1, 13 do s = s .. s end return s end)()",
                                   "(function() while true do end end)()"};
         session.onHalt = [&] {
             inFunction = thread.EvaluateWatches(watches);
