@@ -17,10 +17,11 @@ packages=(
   xvfb xauth fonts-dejavu-core librsvg2-bin
   dpkg-dev file python3-numpy
   desktop-file-utils groff-base python3-debian shared-mime-info
+  lua5.1 parallel slurm-wlm munge
 )
-# bench/compare.py measures against the distribution's interpreter and asks for it.
+# bench/compare.py measures with valgrind too.
 if [ "${ORVELLE_SETUP_BENCH:-}" = 1 ]; then
-  packages+=(lua5.1 valgrind)
+  packages+=(valgrind)
 fi
 
 as_root() {

@@ -4,11 +4,19 @@
 
 namespace CommandLine {
 
+QList<QByteArray> Words(int argc, char *const argv[])
+{
+    QList<QByteArray> words;
+    for (int i = 0; i < argc; ++i)
+        words << QByteArray(argv[i]);
+    return words;
+}
+
 QList<QByteArray> Arguments(int argc, char *const argv[])
 {
-    QList<QByteArray> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QByteArray(argv[i]);
+    QList<QByteArray> arguments = Words(argc, argv);
+    if (!arguments.isEmpty())
+        arguments.removeFirst();
     return arguments;
 }
 

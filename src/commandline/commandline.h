@@ -11,6 +11,8 @@ enum ExitStatus { HelpShown = 0, UsageError = 2 };
 
 // The arguments after the program name, as the bytes they are.
 QList<QByteArray> Arguments(int argc, char *const argv[]);
+// Every word of the command line, the program name first, as the bytes they are.
+QList<QByteArray> Words(int argc, char *const argv[]);
 
 // --help or -h.
 bool IsHelpOption(const QByteArray &argument);

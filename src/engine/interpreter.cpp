@@ -124,16 +124,52 @@ int PrintValues(lua_State *state, int top, int handler)
     return lua_pcall(state, count, 0, handler);
 }
 
+// Calls the chunk below it with the command line's words after the script, once `arg`
+// holds them all; inside the protected call, since making them may fail for memory.
+int CallWithCommandLine(lua_State *state)
+{
+    const auto &commandLine = *static_cast<const ScriptCommandLine *>(lua_touserdata(state, 2));
+    lua_settop(state, 1);
+    const int count = int(commandLine.words.size());
+    const int arguments = count - commandLine.script - 1;
+    luaL_checkstack(state, arguments + 2, "too many arguments to script");
+    lua_createtable(state, arguments, commandLine.script + 1);
+    for (int i = 0; i < count; ++i) {
+        const std::string &word = commandLine.words[std::size_t(i)];
+        lua_pushlstring(state, word.data(), word.size());
+        lua_rawseti(state, -2, i - commandLine.script);
+    }
+    lua_setglobal(state, "arg");
+    for (int i = commandLine.script + 1; i < count; ++i) {
+        const std::string &word = commandLine.words[std::size_t(i)];
+        lua_pushlstring(state, word.data(), word.size());
+    }
+    lua_call(state, arguments, 0);
+    return 0;
+}
+
+// Calls the chunk on top of the stack, as a script of the command line when one is given.
+int CallChunk(lua_State *state, int handler, const ScriptCommandLine &commandLine)
+{
+    if (!commandLine.IsGiven())
+        return lua_pcall(state, 0, 0, handler);
+    lua_pushcfunction(state, CallWithCommandLine);
+    lua_insert(state, -2);
+    lua_pushlightuserdata(state, const_cast<ScriptCommandLine *>(&commandLine));
+    return lua_pcall(state, 2, 0, handler);
+}
+
 } // namespace
 
-int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler, std::string *failure)
+int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler, std::string *failure,
+             const ScriptCommandLine &commandLine)
 {
     const int base = lua_gettop(state);
     const int handler = PushHandler(state, messageHandler);
     ArmPendingAbort(state);
     int status = luaL_loadstring(state, text);
     if (status == 0)
-        status = lua_pcall(state, 0, 0, handler);
+        status = CallChunk(state, handler, commandLine);
     if (status != 0)
         return ReportFailure(state, status, base, failure);
     lua_settop(state, base);

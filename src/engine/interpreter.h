@@ -3,8 +3,22 @@
 #include <lua.h>
 
 #include <string>
+#include <vector>
 
 class MemoryBudget;
+
+// A command line as the stand-alone interpreter hands it to its script: every word,
+// the program's name first, and the place of the word that names the script. The
+// script sees them as the global `arg` (the script's name at 0, the words after it at
+// 1, 2, ..., the program and its options at negative indices), and the words after
+// the script as the main chunk's `...`.
+struct ScriptCommandLine
+{
+    std::vector<std::string> words;
+    int script = -1; // no command line: no `arg`, no values
+
+    bool IsGiven() const { return script >= 0 && script < int(words.size()); }
+};
 
 // A fresh interpreter with the standard libraries and the LuaSocket core opened,
 // or null (after writing "ERROR: can not initialize LUA!" to std::cerr). With a
@@ -18,8 +32,9 @@ lua_State *CreateInterpreter(MemoryBudget *budget = nullptr);
 // point of an error that nothing inside the chunk catches, with the stack intact. A
 // chunk ended by os.exit returns 1 without a message (see scriptexit.h).
 // When `failure` is given, the reported message (without "ERROR: ") goes there too.
+// With a command line, the chunk gets `arg` and its arguments from it.
 int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler = nullptr,
-             std::string *failure = nullptr);
+             std::string *failure = nullptr, const ScriptCommandLine &commandLine = {});
 
 // Runs one line typed on the console. A line that reads as an expression list
 // (`6*7`, `x, y`) is run as `return <line>` and its values are printed with the

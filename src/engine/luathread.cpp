@@ -67,18 +67,21 @@ void LuaThread::CloseState()
     ClearAbortRequest();
 }
 
-void LuaThread::ExecuteCode(const QByteArray &code, const QByteArray &waitingInput)
+void LuaThread::ExecuteCode(const QByteArray &code, const QByteArray &waitingInput,
+                            const ScriptCommandLine &commandLine)
 {
-    StartRun(code, waitingInput, false);
+    StartRun(code, waitingInput, false, commandLine);
 }
 
-void LuaThread::StartRun(const QByteArray &code, const QByteArray &waitingInput, bool consoleLine)
+void LuaThread::StartRun(const QByteArray &code, const QByteArray &waitingInput, bool consoleLine,
+                         const ScriptCommandLine &commandLine)
 {
     if (scriptActive)
         throw std::runtime_error("LuaThread: can not execute code because lua is running");
     // The last run has emitted LuaStopped; all that may be left of it is its return.
     WaitForRunEnd();
     scriptCode = code;
+    scriptCommandLine = commandLine;
     scriptIsConsoleLine = consoleLine;
     consoleInput.Replace(waitingInput);
     // Cleared here, before the thread exists, so that a stop requested right after
@@ -188,8 +191,9 @@ bool LuaThread::RunScript(std::string *failure)
     // In debug mode an error that no pcall catches halts the script where it was
     // raised, before the stack unwinds.
     lua_CFunction onError = IsDebugModeOn() ? &LuaThread::BreakOnError : nullptr;
-    const auto runner = scriptIsConsoleLine ? &RunConsoleLine : &RunChunk;
-    return runner(luaState, scriptCode.constData(), onError, failure) != 0;
+    if (scriptIsConsoleLine)
+        return RunConsoleLine(luaState, scriptCode.constData(), onError, failure) != 0;
+    return RunChunk(luaState, scriptCode.constData(), onError, failure, scriptCommandLine) != 0;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "memorybudget.h"
 #include "interfacebreakpoints.h"
 #include "interfacegui.h"
+#include "interpreter.h"
 #include "scriptexit.h"
 
 #include <QByteArray>
@@ -51,8 +52,10 @@ public:
     // Starts a run of code, with waitingInput already in the console input queue (input
     // that was there before the script started). Throws std::runtime_error while a
     // script is active; changes nothing then. The code is bytes, as a script file holds
-    // them: its string constants reach the script exactly so.
-    void ExecuteCode(const QByteArray &code, const QByteArray &waitingInput = QByteArray());
+    // them: its string constants reach the script exactly so. A command line, when
+    // given, is the script's `arg` and `...`, as the stand-alone interpreter makes them.
+    void ExecuteCode(const QByteArray &code, const QByteArray &waitingInput = QByteArray(),
+                     const ScriptCommandLine &commandLine = {});
     // Starts a run of one line typed on the console, which prints the values of an
     // expression (see RunConsoleLine). Throws as ExecuteCode.
     void ExecuteConsoleLine(const QByteArray &line);
@@ -187,7 +190,8 @@ private:
     void RecordRunEnd(bool failed, const std::string &failure);
     void ReportRunEnd();
     void CloseState();
-    void StartRun(const QByteArray &code, const QByteArray &waitingInput, bool consoleLine);
+    void StartRun(const QByteArray &code, const QByteArray &waitingInput, bool consoleLine,
+                  const ScriptCommandLine &commandLine = {});
 
     void InstallHook(bool debugMode);
     static void Hook(lua_State *state, lua_Debug *record);
@@ -199,6 +203,7 @@ private:
     void WatchScriptHooks();
 
     QByteArray scriptCode;
+    ScriptCommandLine scriptCommandLine;
     bool scriptIsConsoleLine = false;
     MemoryBudget memoryBudget;
     // The next start of the thread closes the state instead of running code.

@@ -1,3 +1,4 @@
+#include "brokenoutput.h"
 #include "commandline.h"
 #include "processexit.h"
 #include "runneroptions.h"
@@ -25,7 +26,7 @@ void KeepOnlySevereMessages(QtMsgType type, const QMessageLogContext &, const QS
 
 int main(int argc, char *argv[])
 {
-    const RunnerOptions options = RunnerOptions::Parse(CommandLine::Arguments(argc, argv));
+    const RunnerOptions options = RunnerOptions::Parse(CommandLine::Words(argc, argv));
     if (options.helpWanted)
         return CommandLine::ShowHelp(RunnerOptions::Usage());
     if (!options.error.isEmpty())
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
 
     // Made first: the timeout counts from the start of the program.
     ScriptRunner runner(options);
+    EndWhenOutputReaderLeaves();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     qInstallMessageHandler(KeepOnlySevereMessages);
     // The toolkit sees only the program name: the script's options are not its own.

@@ -14,64 +14,77 @@ bool ParseSeconds(const QByteArray &text, double &seconds)
     return ok && std::isfinite(seconds) && seconds > 0;
 }
 
+// Reads the option at words[i] (the value of one that takes a value too, moving i past
+// it); false with options.error set when it is not understood.
+bool ParseOption(const QList<QByteArray> &words, int &i, RunnerOptions &options)
+{
+    const QByteArray &option = words[i];
+    const bool hasValue = i + 1 < words.size();
+    if (option == "--timeout") {
+        if (!hasValue || !ParseSeconds(words[++i], options.timeoutSeconds))
+            options.error = "--timeout needs a positive number of seconds";
+    } else if (option == "--memory-limit") {
+        if (!hasValue || (options.memoryLimit = ParseMemorySize(words[++i].constData())) == 0)
+            options.error = "--memory-limit needs a size such as 512M or 4G";
+    } else {
+        options.error = "unknown option " + option;
+    }
+    return options.error.isEmpty();
+}
+
 } // namespace
 
 const char *RunnerOptions::Usage()
 {
-    return "usage: orvelle-run [--timeout SECONDS] [--memory-limit SIZE] FILE\n"
-           "       orvelle-run [--timeout SECONDS] [--memory-limit SIZE] -\n"
-           "       orvelle-run [--timeout SECONDS] [--memory-limit SIZE] -e CODE\n"
-           "SIZE is a number of bytes, or of K, M, G or T (powers of 1024): 512M, 4G.\n";
+    return "usage: orvelle-run [OPTIONS] FILE [ARGS...]    run a script file\n"
+           "       orvelle-run [OPTIONS] - [ARGS...]       read the script from standard input\n"
+           "       orvelle-run [OPTIONS] -e CODE [ARGS...] run CODE\n"
+           "options:\n"
+           "  --timeout SECONDS     stop the script after that time\n"
+           "  --memory-limit SIZE   the most memory the interpreter may hold: a number of\n"
+           "                        bytes, or of K, M, G or T (powers of 1024): 512M, 4G\n"
+           "  --                    ends the options: the next word is the script's FILE\n"
+           "  -h, --help            print this usage\n"
+           "The script gets ARGS as `...` and in the table `arg`, as the stand-alone Lua\n"
+           "interpreter gives them: arg[0] is FILE (\"-\", or CODE), arg[1] the first of\n"
+           "ARGS, and the program and its options are at negative indices.\n";
 }
 
-RunnerOptions RunnerOptions::Parse(const QList<QByteArray> &arguments)
+RunnerOptions RunnerOptions::Parse(const QList<QByteArray> &words)
 {
     RunnerOptions options;
-    bool haveSource = false;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QByteArray &argument = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (CommandLine::IsHelpOption(argument)) {
+    int script = -1;
+    for (int i = 1; i < words.size() && script < 0; ++i) {
+        const QByteArray &word = words[i];
+        if (CommandLine::IsHelpOption(word)) {
             options.helpWanted = true;
             return options;
         }
-        if (argument == "--timeout") {
-            if (!hasValue || !ParseSeconds(arguments[++i], options.timeoutSeconds)) {
-                options.error = "--timeout needs a positive number of seconds";
-                return options;
-            }
-            continue;
-        }
-        if (argument == "--memory-limit") {
-            if (!hasValue || (options.memoryLimit = ParseMemorySize(arguments[++i].constData())) == 0) {
-                options.error = "--memory-limit needs a size such as 512M or 4G";
-                return options;
-            }
-            continue;
-        }
-        if (haveSource) {
-            options.error = "only one script may be given";
-            return options;
-        }
-        haveSource = true;
-        if (argument == "-e") {
-            if (!hasValue) {
+        if (word == "-e") {
+            if (i + 1 == words.size()) {
                 options.error = "-e needs the code to run";
                 return options;
             }
+            script = i + 1;
             options.source = Source::Code;
-            options.fileOrCode = arguments[++i];
-        } else if (argument == "-") {
-            options.source = Source::StandardInput;
-        } else if (argument.startsWith('-')) {
-            options.error = "unknown option " + argument;
+        } else if (word == "--" || word == "-" || !word.startsWith('-')) {
+            script = word == "--" ? i + 1 : i;
+            if (script == words.size())
+                break;
+            // After --, "-" too is a file's name, as in the stand-alone interpreter.
+            options.source = word == "-" ? Source::StandardInput : Source::File;
+        } else if (!ParseOption(words, i, options)) {
             return options;
-        } else {
-            options.source = Source::File;
-            options.fileOrCode = argument;
         }
     }
-    if (!haveSource)
+    if (script < 0 || script == words.size()) {
         options.error = "no script given";
+        return options;
+    }
+    if (options.source != Source::StandardInput)
+        options.fileOrCode = words[script];
+    for (const QByteArray &word : words)
+        options.commandLine.words.push_back(word.toStdString());
+    options.commandLine.script = script;
     return options;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "interpreter.h"
+
 #include <QByteArray>
 #include <QStringList>
 
 #include <cstddef>
 
-// The command line of orvelle-run: where the script comes from and how long it may run.
+// The command line of orvelle-run: where the script comes from, how long it may run,
+// and what it is given. Options come before the script; every word after the word
+// that names the script (its file, "-", or the code of -e) is the script's own.
 struct RunnerOptions
 {
     enum class Source { File, StandardInput, Code };
@@ -16,7 +20,10 @@ struct RunnerOptions
     std::size_t memoryLimit = 0; // bytes the interpreter may hold; 0: the default
     QByteArray error; // set when the command line is not understood
     bool helpWanted = false; // --help or -h: print the usage, run nothing
+    // Every word from the program's name on; its script is the word named above.
+    ScriptCommandLine commandLine;
 
-    static RunnerOptions Parse(const QList<QByteArray> &arguments);
+    // The words of a command line, the program's name first.
+    static RunnerOptions Parse(const QList<QByteArray> &words);
     static const char *Usage();
 };

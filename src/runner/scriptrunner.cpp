@@ -244,13 +244,13 @@ void ScriptRunner::StartScript(LuaThread *thread, const QByteArray &script)
 {
     inputTarget->thread = thread;
     if (options.source == RunnerOptions::Source::StandardInput) {
-        thread->ExecuteCode(script);
+        thread->ExecuteCode(script, QByteArray(), options.commandLine);
         inputTarget->End(); // the script itself used up stdin
         return;
     }
     QByteArray pending;
     const bool inputGoesOn = ReadWaitingInput(pending);
-    thread->ExecuteCode(script, inputGoesOn ? TakeCompleteLines(pending) : pending);
+    thread->ExecuteCode(script, inputGoesOn ? TakeCompleteLines(pending) : pending, options.commandLine);
     if (inputGoesOn)
         std::thread(FeedLines, inputTarget, pending).detach();
     else

@@ -391,15 +391,28 @@ void TestOrvelleRun::run_data()
                                              << QByteArray("5 0 line2") << QByteArray() << 0 << 10000;
     QTest::newRow("input waiting at the start") << QStringList{"-e", "print(io.read(0) ~= nil, io.read())"} << QByteArray("waiting\n") << false << true
                                                 << QByteArray("true\twaiting\n") << QByteArray() << 0 << 10000;
-    const QByteArray usage("usage: orvelle-run [--timeout SECONDS] [--memory-limit SIZE] FILE\n"
-                           "       orvelle-run [--timeout SECONDS] [--memory-limit SIZE] -\n"
-                           "       orvelle-run [--timeout SECONDS] [--memory-limit SIZE] -e CODE\n"
-                           "SIZE is a number of bytes, or of K, M, G or T (powers of 1024): 512M, 4G.\n");
+    const QByteArray usage(
+        "usage: orvelle-run [OPTIONS] FILE [ARGS...]    run a script file\n"
+        "       orvelle-run [OPTIONS] - [ARGS...]       read the script from standard input\n"
+        "       orvelle-run [OPTIONS] -e CODE [ARGS...] run CODE\n"
+        "options:\n"
+        "  --timeout SECONDS     stop the script after that time\n"
+        "  --memory-limit SIZE   the most memory the interpreter may hold: a number of\n"
+        "                        bytes, or of K, M, G or T (powers of 1024): 512M, 4G\n"
+        "  --                    ends the options: the next word is the script's FILE\n"
+        "  -h, --help            print this usage\n"
+        "The script gets ARGS as `...` and in the table `arg`, as the stand-alone Lua\n"
+        "interpreter gives them: arg[0] is FILE (\"-\", or CODE), arg[1] the first of\n"
+        "ARGS, and the program and its options are at negative indices.\n");
     QTest::newRow("help") << QStringList{"--help"} << QByteArray() << false << false << usage << QByteArray() << 0 << 10000;
     QTest::newRow("help, short, before a script") << QStringList{"-h", "-e", "print(1)"} << QByteArray() << false << false
                                                   << usage << QByteArray() << 0 << 10000;
     QTest::newRow("no script") << QStringList{} << QByteArray() << false << false << QByteArray()
                                << QByteArray("orvelle-run: no script given\n") + usage << 2 << 10000;
+    QTest::newRow("-- with no script after it") << QStringList{"--timeout", "1", "--"} << QByteArray() << false << false << QByteArray()
+                                                << QByteArray("orvelle-run: no script given\n") + usage << 2 << 10000;
+    QTest::newRow("-e with no code") << QStringList{"-e"} << QByteArray() << false << false << QByteArray()
+                                     << QByteArray("orvelle-run: -e needs the code to run\n") + usage << 2 << 10000;
     QTest::newRow("unknown option") << QStringList{"-x"} << QByteArray() << false << false << QByteArray()
                                     << QByteArray("orvelle-run: unknown option -x\n") + usage << 2 << 10000;
     QTest::newRow("os.exit with what is not a status")
