@@ -329,7 +329,7 @@ void TestOrvelleRun::osExitEndsWithItsStatus()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("saved.csv"));
     QProcess runner;
-    runner.start(QStringLiteral(ORVELLE_RUN), {QStringLiteral("-e"), script.arg(file)});
+    runner.start(QStringLiteral(ORVELLE_RUN), {QStringLiteral("-e"), script.replace(QLatin1String("%1"), file)});
     QVERIFY(runner.waitForStarted());
     runner.closeWriteChannel();
     QVERIFY(runner.waitForFinished(ScaledMs(20000)));
