@@ -18,6 +18,9 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 struct Span
@@ -83,6 +86,114 @@ private:
     Span origin;
     long previousFront = 0;
 };
+
+// The text in the editor's encoding, as the document holds it.
+QByteArray documentBytes(const QsciScintilla *editor, const QString &text)
+{
+    return editor->isUtf8() ? text.toUtf8() : text.toLatin1();
+}
+
+// The editor's bare target search, set up with the form's text and options. It
+// neither selects nor scrolls, which over thousands of matches would cost seconds.
+class TargetSearch
+{
+public:
+    TargetSearch(QsciScintilla *editor, const QByteArray &expression, int flags)
+        : editor(editor)
+        , expression(expression)
+        , length(editor->length())
+    {
+        editor->SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, flags);
+    }
+
+    // Like findFirst with wrapping: on to the end of the text in the direction of the
+    // search, then the whole text once from the other end.
+    Span from(long position, bool down) const
+    {
+        const Span match = inTarget(position, down ? length : 0);
+        return match.start >= 0 ? match : inTarget(down ? 0 : length, down ? length : 0);
+    }
+
+    // An expression such as x* matches the empty string at every position; such a
+    // match would select nothing and leave the next search where it started. This
+    // steps over them, at most once round the document, to the first match with text;
+    // `position` ends where the search that found it began.
+    Span withTextFrom(long &position, bool down) const
+    {
+        for (long step = 0; step <= length; ++step) {
+            const Span match = from(position, down);
+            if (match.start < 0 || !match.isEmpty())
+                return match;
+            if (down)
+                position = match.start < length ? editor->SendScintilla(QsciScintillaBase::SCI_POSITIONAFTER, match.start) : 0;
+            else
+                position = match.start > 0 ? editor->SendScintilla(QsciScintillaBase::SCI_POSITIONBEFORE, match.start) : length;
+        }
+        return {-1, -1};
+    }
+
+private:
+    Span inTarget(long start, long end) const
+    {
+        editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, start);
+        editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, end);
+        const long found = editor->SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET,
+                                                 uintptr_t(expression.size()), expression.constData());
+        if (found < 0)
+            return {-1, -1};
+        return {found, editor->SendScintilla(QsciScintillaBase::SCI_GETTARGETEND)};
+    }
+
+    QsciScintilla *const editor;
+    const QByteArray expression;
+    const long length;
+};
+
+// The matches with text that Replace All visits, in its order: the selection, then
+// on from it in the direction of the search, once round the document.
+std::vector<Span> matchesOfOnePass(const TargetSearch &search, Span origin, bool down)
+{
+    std::vector<Span> matches;
+    SinglePass pass(down);
+    for (Span match = origin; !match.isEmpty() && pass.mayVisit(match);) {
+        matches.push_back(match);
+        pass.visited(match, match);
+        long from = down ? match.end : match.start;
+        match = search.withTextFrom(from, down);
+    }
+    return matches;
+}
+
+// Replaces the spans (in order, none overlapping) by `replacement`, as one change of
+// the text from the first span's start to the last one's end.
+void replaceEach(QsciScintilla *editor, const std::vector<Span> &spans, const QByteArray &replacement)
+{
+    const long first = spans.front().start;
+    const long last = spans.back().end;
+    const auto *text = reinterpret_cast<const char *>(editor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    QByteArray replaced;
+    replaced.reserve(int(last - first) + int(spans.size()) * replacement.size());
+    long kept = first;
+    for (const Span &span : spans) {
+        replaced.append(text + kept, int(span.start - kept));
+        replaced.append(replacement);
+        kept = span.end;
+    }
+    editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, first);
+    editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, last);
+    editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, uintptr_t(replaced.size()), replaced.constData());
+}
+
+// Where `span`, one of the replaced spans, lies once all of them are replaced.
+Span spanAfterReplacing(Span span, const std::vector<Span> &replaced, long replacementLength)
+{
+    long shift = 0;
+    for (const Span &other : replaced) {
+        if (other.start < span.start)
+            shift += replacementLength - (other.end - other.start);
+    }
+    return {span.start + shift, span.start + shift + replacementLength};
+}
 
 } // namespace
 
@@ -318,71 +429,36 @@ void FindReplaceForm::find(bool down)
         findplacement::uncoverSelection(*editor, *window());
 }
 
-// An expression such as x* matches the empty string at every position; such a match
-// would select nothing and leave the next search where it started. The search steps
-// over them, at most once round the document, and reports a match only when it has
-// text. A backward search starts before the selection so that it does not find the
-// selected match again, however the selection differs from the search text.
-// findFirst selects and scrolls to every match it meets, which over thousands of empty
-// matches costs seconds; the steps therefore use the editor's bare target search, and
-// findFirst runs once, from the same place, to select the match with text.
+int FindReplaceForm::searchFlags() const
+{
+    int flags = 0;
+    if (regexCheckBox->isChecked())
+        flags |= QsciScintillaBase::SCFIND_REGEXP;
+    if (caseCheckBox->isChecked())
+        flags |= QsciScintillaBase::SCFIND_MATCHCASE;
+    if (wholeCheckBox->isChecked())
+        flags |= QsciScintillaBase::SCFIND_WHOLEWORD;
+    return flags;
+}
+
+// A backward search starts before the selection so that it does not find the selected
+// match again, however the selection differs from the search text. The target search
+// finds the match with text; findFirst runs once, from the same place, to select it.
 bool FindReplaceForm::searchSkippingEmptyMatches(bool down)
 {
     const long anchor = editor->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
     const long caret = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    const long length = editor->length();
-    const QString text = textToFind->text();
-    const bool regex = regexCheckBox->isChecked();
-    const bool caseSensitive = caseCheckBox->isChecked();
-    const bool wholeWords = wholeCheckBox->isChecked();
-    const QByteArray expression = editor->isUtf8() ? text.toUtf8() : text.toLatin1();
-    int flags = 0;
-    if (regex)
-        flags |= QsciScintillaBase::SCFIND_REGEXP;
-    if (caseSensitive)
-        flags |= QsciScintillaBase::SCFIND_MATCHCASE;
-    if (wholeWords)
-        flags |= QsciScintillaBase::SCFIND_WHOLEWORD;
-    editor->SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, flags);
-
-    // Like findFirst with wrapping: on to the end of the text in the direction of the
-    // search, then the whole text once from the other end.
-    const auto searchFrom = [&](long from) -> Span {
-        const auto inTarget = [&](long start, long end) -> Span {
-            editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, start);
-            editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, end);
-            const long found = editor->SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET,
-                                                     uintptr_t(expression.size()), expression.constData());
-            if (found < 0)
-                return {-1, -1};
-            return {found, editor->SendScintilla(QsciScintillaBase::SCI_GETTARGETEND)};
-        };
-        const Span match = inTarget(from, down ? length : 0);
-        return match.start >= 0 ? match : inTarget(down ? 0 : length, down ? length : 0);
-    };
-
     long from = down ? caret : qMin(anchor, caret);
-    for (long step = 0; step <= length; ++step) {
-        const Span match = searchFrom(from);
-        if (match.start < 0)
-            break;
-        if (!match.isEmpty()) {
-            int line = 0;
-            int index = 0;
-            editor->lineIndexFromPosition(int(from), &line, &index);
-            if (editor->findFirst(text, regex, caseSensitive, wholeWords, true, down, line, index, true, false)
-                && !selectionSpan(editor).isEmpty())
-                return true;
-            break;
-        }
-        if (down)
-            from = match.start < length
-                ? editor->SendScintilla(QsciScintillaBase::SCI_POSITIONAFTER, match.start)
-                : 0;
-        else
-            from = match.start > 0
-                ? editor->SendScintilla(QsciScintillaBase::SCI_POSITIONBEFORE, match.start)
-                : length;
+    const TargetSearch search(editor, documentBytes(editor, textToFind->text()), searchFlags());
+    const Span match = search.withTextFrom(from, down);
+    if (match.start >= 0) {
+        int line = 0;
+        int index = 0;
+        editor->lineIndexFromPosition(int(from), &line, &index);
+        if (editor->findFirst(textToFind->text(), regexCheckBox->isChecked(), caseCheckBox->isChecked(),
+                              wholeCheckBox->isChecked(), true, down, line, index, true, false)
+            && !selectionSpan(editor).isEmpty())
+            return true;
     }
     editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, anchor, caret);
     return false;
@@ -428,27 +504,33 @@ void FindReplaceForm::replace()
     find(down);
 }
 
+// The pass visits the matches in the text as it is before anything is replaced, and
+// all replacements are made as one edit of the text: one undo step, and one change
+// for everything that follows the editor's text, however many matches there are.
 void FindReplaceForm::replaceAll()
 {
     if (!editor || refusesChanges())
         return;
     const bool down = downRadioButton->isChecked();
-    SinglePass pass(down);
-    int count = 0;
-    editor->beginUndoAction();
-    for (Span match = selectionSpan(editor); !match.isEmpty(); match = selectionSpan(editor)) {
-        if (!pass.mayVisit(match))
-            break;
-        if (selectionIsTextToFind()) {
-            replaceSelection(down);
-            ++count;
-        }
-        pass.visited(match, selectionSpan(editor));
-        if (!searchSkippingEmptyMatches(down))
-            break;
+    const TargetSearch search(editor, documentBytes(editor, textToFind->text()), searchFlags());
+    std::vector<Span> replaced;
+    for (const Span &match : matchesOfOnePass(search, selectionSpan(editor), down)) {
+        if (editor->text(int(match.start), int(match.end)) == textToFind->text())
+            replaced.push_back(match);
     }
-    editor->endUndoAction();
-    setInfoText(tr("Replaced %1 occurrence(s)").arg(count));
+    if (!replaced.empty()) {
+        const Span last = replaced.back();
+        std::sort(replaced.begin(), replaced.end(), [](Span a, Span b) { return a.start < b.start; });
+        const QByteArray replacement = documentBytes(editor, textToReplace->text());
+        editor->beginUndoAction();
+        replaceEach(editor, replaced, replacement);
+        editor->endUndoAction();
+        // The last replacement stays selected, as if each had been made by Replace.
+        const Span now = spanAfterReplacing(last, replaced, replacement.size());
+        editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, down ? now.start : now.end, down ? now.end : now.start);
+        editor->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+    }
+    setInfoText(tr("Replaced %1 occurrence(s)").arg(replaced.size()));
 }
 
 void FindReplaceForm::storeSettings(QSettings &settings, const QString &group)

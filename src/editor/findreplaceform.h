@@ -48,6 +48,7 @@ private:
     void buildWidgets();
     void retranslateUi();
     void showFeedback(const QString &text, const QString &color);
+    int searchFlags() const;
     bool searchSkippingEmptyMatches(bool down);
     bool selectionIsTextToFind() const;
     bool refusesChanges();

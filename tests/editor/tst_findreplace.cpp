@@ -370,6 +370,48 @@ private slots:
         QVERIFY(!f.editor.isModified());
     }
 
+    // Every change of the text reaches all that follows it (the window's marks, its
+    // recovery copy, the lexer), so a replacement per match made Replace All of 20 000
+    // matches, and its undo, take minutes. However many matches, the text changes once
+    // each way, and the last replacement is selected.
+    void replaceAllChangesTheTextOnce_data()
+    {
+        QTest::addColumn<bool>("up");
+        QTest::newRow("down") << false;
+        QTest::newRow("up") << true;
+    }
+
+    void replaceAllChangesTheTextOnce()
+    {
+        QFETCH(bool, up);
+        QString original;
+        QString expected;
+        for (int line = 0; line < 2000; ++line) {
+            original += QStringLiteral("y = math.sin(%1)\n").arg(line);
+            expected += QStringLiteral("y = math.cosh(%1)\n").arg(line);
+        }
+        Fixture f(original, Options{false, false, false, up});
+        f.setFind(QStringLiteral("math.sin"));
+        f.setReplace(QStringLiteral("math.cosh"));
+        f.moveCursorTo(up ? original.size() : 0);
+        f.form->find();
+        int changes = 0;
+        connect(&f.editor, &QsciScintillaBase::SCN_MODIFIED, this, [&](int, int type) {
+            if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))
+                ++changes;
+        });
+        f.form->replaceAll();
+        QCOMPARE(f.editor.text(), expected);
+        QCOMPARE(plainFeedback(f.feedback()), QStringLiteral("Replaced 2000 occurrence(s)"));
+        QVERIFY2(changes <= 2, qPrintable(QString::number(changes)));
+        const long first = up ? 4 : expected.size() - 16;
+        QCOMPARE(f.selection(), Selection(first, first + 9));
+        changes = 0;
+        f.editor.undo();
+        QCOMPARE(f.editor.text(), original);
+        QVERIFY2(changes <= 2, qPrintable(QString::number(changes)));
+    }
+
     void replacingARunningScriptIsRefused_data()
     {
         QTest::addColumn<QString>("button");
