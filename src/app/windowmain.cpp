@@ -101,6 +101,9 @@ void WindowMain::installConsoleStreams()
     stderrBuffer = new QConsoleStreamBuf(ui.console, QConsoleWidget::TextSource::Other);
     savedStdoutBuffer = std::cout.rdbuf(stdoutBuffer);
     savedStderrBuffer = std::cerr.rdbuf(stderrBuffer);
+    // Where the script's errors show, after what the script wrote before the save.
+    connect(&views, &ResultViews::SaveFailed, ui.console,
+            [this](const QString &line) { ui.console->Write(line + QLatin1Char('\n'), QConsoleWidget::TextSource::Other); });
 }
 
 void WindowMain::restoreConsoleStreams()

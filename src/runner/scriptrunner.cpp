@@ -331,6 +331,10 @@ int ScriptRunner::Run()
         thread->SetMemoryLimit(options.memoryLimit);
     // Queued behind every GUI request the script made, so all of them are done first.
     QObject::connect(thread, &LuaThread::LuaStopped, qApp, [] { QCoreApplication::exit(0); });
+    // Standard error carries it, beside the script's errors; the status stays the run's.
+    QObject::connect(&views, &ResultViews::SaveFailed, [](const QString &line) {
+        std::cerr << line.toLocal8Bit().constData() << std::endl;
+    });
     QObject::connect(&termination, &TerminationSignals::Received, qApp,
                      [this, thread] { Stop(thread, StopCause::Signal); });
     StartScript(thread, *script);

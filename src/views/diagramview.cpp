@@ -155,22 +155,22 @@ void DiagramView::deleteAllDiagrams()
     diagrams.clear();
 }
 
-void DiagramView::saveImage(const QString &diagramName, const QString &fileName) const
+SaveOutcome DiagramView::saveImage(const QString &diagramName, const QString &fileName) const
 {
-    if (QCustomPlot *found = plot(diagramName))
-        savePlotImage(found, fileName);
+    QCustomPlot *found = plot(diagramName);
+    return found != nullptr ? savePlotImage(found, fileName) : SaveOutcome::Nothing();
 }
 
-void DiagramView::saveCsv(const QString &diagramName, const QString &fileName) const
+SaveOutcome DiagramView::saveCsv(const QString &diagramName, const QString &fileName) const
 {
-    if (QCustomPlot *found = plot(diagramName))
-        writeCsv(fileName, found);
+    QCustomPlot *found = plot(diagramName);
+    return found != nullptr ? writeCsv(fileName, found) : SaveOutcome::Nothing();
 }
 
-void DiagramView::saveSvg(const QString &diagramName, const QString &fileName) const
+SaveOutcome DiagramView::saveSvg(const QString &diagramName, const QString &fileName) const
 {
-    if (QCustomPlot *found = plot(diagramName))
-        savePlotSvg(found, fileName);
+    QCustomPlot *found = plot(diagramName);
+    return found != nullptr ? savePlotSvg(found, fileName) : SaveOutcome::Nothing();
 }
 
 void DiagramView::newCurve(const QString &diagramName, const QString &curveName, int yAxis)
@@ -274,27 +274,27 @@ static QSize imageSizeOf(const QCustomPlot *plot)
 }
 
 // As the plot's own PNG export makes it, at 96 dots per inch.
-bool DiagramView::savePlotImage(QCustomPlot *plot, const QString &fileName)
+SaveOutcome DiagramView::savePlotImage(QCustomPlot *plot, const QString &fileName)
 {
     constexpr double DotsPerInch = 96;
     const QSize size = imageSizeOf(plot);
     QImage image = plot->toPixmap(size.width(), size.height(), 1.0).toImage();
     image.setDotsPerMeterX(int(DotsPerInch / 0.0254));
     image.setDotsPerMeterY(int(DotsPerInch / 0.0254));
-    return WholeFile::writeImage(fileName, image, "PNG").isEmpty();
+    return SaveOutcome::OfWrite(WholeFile::writeImage(fileName, image, "PNG"));
 }
 
 bool DiagramView::savePlotVectorImage(QCustomPlot *plot, const QString &fileName)
 {
     if (!fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        return savePlotSvg(plot, fileName);
+        return bool(savePlotSvg(plot, fileName));
     const QSize size = imageSizeOf(plot);
     return plot->savePdf(fileName, size.width(), size.height());
 }
 
-bool DiagramView::savePlotSvg(QCustomPlot *plot, const QString &fileName)
+SaveOutcome DiagramView::savePlotSvg(QCustomPlot *plot, const QString &fileName)
 {
-    return WholeFile::write(fileName, [plot](QIODevice &device) {
+    return SaveOutcome::OfWrite(WholeFile::write(fileName, [plot](QIODevice &device) {
                const QSize size = imageSizeOf(plot);
                QSvgGenerator svg;
                svg.setOutputDevice(&device);
@@ -306,8 +306,7 @@ bool DiagramView::savePlotSvg(QCustomPlot *plot, const QString &fileName)
                    return false;
                plot->toPainter(&painter, size.width(), size.height());
                return painter.end();
-           })
-        .isEmpty();
+           }));
 }
 
 static void writeCsvRows(QTextStream &stream, QCustomPlot *plot)
@@ -343,14 +342,14 @@ static void writeCsvRows(QTextStream &stream, QCustomPlot *plot)
     }
 }
 
-void DiagramView::writeCsv(const QString &fileName, QCustomPlot *plot)
+SaveOutcome DiagramView::writeCsv(const QString &fileName, QCustomPlot *plot)
 {
-    WholeFile::write(fileName, [plot](QIODevice &device) {
+    return SaveOutcome::OfWrite(WholeFile::write(fileName, [plot](QIODevice &device) {
         QTextStream stream(&device);
         writeCsvRows(stream, plot);
         stream.flush();
         return stream.status() == QTextStream::Ok;
-    });
+    }));
 }
 
 void DiagramView::slotContextMenuRequest(QPoint pos)

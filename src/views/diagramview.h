@@ -1,5 +1,6 @@
 #pragma once
 
+#include "saveoutcome.h"
 #include "userdialogs.h"
 
 #include <qcustomplot.h>
@@ -40,9 +41,9 @@ public:
     void newDiagram(const QString &diagramName);
     void deleteDiagram(const QString &diagramName);
     void deleteAllDiagrams();
-    void saveImage(const QString &diagramName, const QString &fileName) const;
-    void saveCsv(const QString &diagramName, const QString &fileName) const;
-    void saveSvg(const QString &diagramName, const QString &fileName) const;
+    SaveOutcome saveImage(const QString &diagramName, const QString &fileName) const;
+    SaveOutcome saveCsv(const QString &diagramName, const QString &fileName) const;
+    SaveOutcome saveSvg(const QString &diagramName, const QString &fileName) const;
     void newCurve(const QString &diagramName, const QString &curveName, int yAxis);
     void deleteCurve(const QString &diagramName, const QString &curveName);
     void deleteAllCurves(const QString &diagramName);
@@ -58,15 +59,15 @@ public:
     void setFileChooser(FileChooser chooser) { chooseFile = std::move(chooser); }
 
     // PNG whatever the extension, at the plot's current size.
-    static bool savePlotImage(QCustomPlot *plot, const QString &fileName);
+    static SaveOutcome savePlotImage(QCustomPlot *plot, const QString &fileName);
     // SVG whatever the extension (curves as paths, text as text), at the size
     // savePlotImage uses.
-    static bool savePlotSvg(QCustomPlot *plot, const QString &fileName);
+    static SaveOutcome savePlotSvg(QCustomPlot *plot, const QString &fileName);
     // PDF when the name ends in .pdf, else SVG.
     static bool savePlotVectorImage(QCustomPlot *plot, const QString &fileName);
     // Header of curve names separated by double tabs, then x and y of each curve's
     // i-th point per line, empty fields where a curve has fewer points.
-    static void writeCsv(const QString &fileName, QCustomPlot *plot);
+    static SaveOutcome writeCsv(const QString &fileName, QCustomPlot *plot);
 
 public slots:
     // `pos` is in the coordinates of the plot that sent the request.

@@ -26,9 +26,9 @@ const QPixmap &GfxViewPixmap::pixels() const
     return pixmapItem->pixels;
 }
 
-bool GfxViewPixmap::saveImage(const QString &fileName) const
+SaveOutcome GfxViewPixmap::saveImage(const QString &fileName) const
 {
-    return WholeFile::writeImage(fileName, pixmapItem->pixels.toImage()).isEmpty();
+    return SaveOutcome::OfWrite(WholeFile::writeImage(fileName, pixmapItem->pixels.toImage()));
 }
 
 bool GfxViewPixmap::prepare(Brush brush)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "saveoutcome.h"
 #include "gfxview.h"
 #include "guirequests.h"
 
@@ -29,7 +30,7 @@ public:
     QColor fillColor() const { return pixelBrush.color(); }
     bool isBufferingUpdates() const { return bufferUpdates; }
     // Saves the image as a save request does: the format follows the file name.
-    bool saveImage(const QString &fileName) const;
+    SaveOutcome saveImage(const QString &fileName) const;
 
     // What the requests do; each has a slot of its own below.
     void clear();

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QThread>
@@ -29,9 +30,31 @@ const QChar SourceChange(0xE000);
 
 } // namespace
 
+namespace {
+
+// Lines that report an error show in the error colour: the script's "ERROR: " lines
+// and the "could not write " lines of saves it asked for.
+class ErrorLines : public QSyntaxHighlighter
+{
+public:
+    using QSyntaxHighlighter::QSyntaxHighlighter;
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        if (text.startsWith(QLatin1String("ERROR: ")) || text.startsWith(QLatin1String("could not write ")))
+            setFormat(0, text.size(), QConsoleWidget::ErrorColor);
+    }
+};
+
+} // namespace
+
+const QColor QConsoleWidget::ErrorColor(0xc0, 0x00, 0x00);
+
 QConsoleWidget::QConsoleWidget(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    new ErrorLines(document());
     document()->setUndoRedoEnabled(false);
     document()->setMaximumBlockCount(ParagraphLimit);
     // The paragraph cap drops text from the top, and the context menu and drag and
@@ -65,10 +88,13 @@ QString QConsoleWidget::MarkSourceChange(const QString &text, TextSource source)
 void QConsoleWidget::Write(const QString &text, TextSource source)
 {
     if (QThread::currentThread() == thread()) {
+        // What other threads wrote before and is not shown yet comes first.
         QString marked;
         {
             std::lock_guard<std::mutex> lock(pendingMutex);
-            marked = MarkSourceChange(text, source);
+            marked.swap(pendingText);
+            marked += MarkSourceChange(text, source);
+            pendingDrained.notify_all();
         }
         emit SignalWrite(marked);
     } else {

@@ -2,6 +2,7 @@
 
 #include "threadhandoff.h"
 
+#include <QColor>
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -28,6 +29,8 @@ public:
     // script may write one line of millions of characters.
     static constexpr int LineDisplayLimit = 10000;
     static const QString LineCutMark;
+    // The colour of lines that report an error.
+    static const QColor ErrorColor;
 
     explicit QConsoleWidget(QWidget *parent = nullptr);
 

@@ -145,10 +145,10 @@ void ResultTable::setValuesInColumn(int column, const QList<QString> &valueList)
     contentsChanged();
 }
 
-void ResultTable::writeCsv(const QString &fileName) const
+SaveOutcome ResultTable::writeCsv(const QString &fileName) const
 {
     // No text mode: line feeds go out as they are, without carriage returns.
-    WholeFile::write(fileName, [this](QIODevice &device) {
+    return SaveOutcome::OfWrite(WholeFile::write(fileName, [this](QIODevice &device) {
         QTextStream stream(&device);
         for (int row = 0; row < table->rowCount(); ++row) {
             for (int column = 0; column < table->columnCount(); ++column) {
@@ -161,5 +161,5 @@ void ResultTable::writeCsv(const QString &fileName) const
         }
         stream.flush();
         return stream.status() == QTextStream::Ok;
-    });
+    }));
 }

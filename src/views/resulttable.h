@@ -1,5 +1,6 @@
 #pragma once
 
+#include "saveoutcome.h"
 #include <QElapsedTimer>
 #include <QList>
 #include <QSet>
@@ -37,7 +38,7 @@ public:
 
     // One line per row, fields separated by single tabs, no quoting; a file that
     // cannot be opened is silently not written.
-    void writeCsv(const QString &fileName) const;
+    SaveOutcome writeCsv(const QString &fileName) const;
 
     // The fitting's bounds: rows looked at per column, fewer when many columns share
     // the cells looked at in one fit, the columns fitted at all, and the widest a

@@ -4,6 +4,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <type_traits>
+
 namespace {
 
 void SmoothRendering(QGraphicsView *view)
@@ -89,10 +91,23 @@ GfxView *ResultViews::vectorView()
     return vectorGraphicView;
 }
 
+// A save's outcome is told through SaveFailed; other requests have nothing to tell.
+template <typename Request>
+void ResultViews::CarryOut(Request request)
+{
+    if constexpr (std::is_same_v<decltype(request()), SaveOutcome>) {
+        const SaveOutcome outcome = request();
+        if (!outcome.failure.isEmpty())
+            emit SaveFailed(outcome.Report());
+    } else {
+        request();
+    }
+}
+
 #define ORVELLE_CARRY_OUT(group, request, parameters, arguments, values, method)                  \
     void ResultViews::Slot##group##request parameters                                             \
     {                                                                                             \
-        group##Target().method arguments;                                                           \
+        CarryOut([&] { return group##Target().method arguments; });                               \
     }
 ORVELLE_GUI_REQUESTS(ORVELLE_CARRY_OUT, ORVELLE_NAME_FIRST)
 #undef ORVELLE_CARRY_OUT

@@ -43,11 +43,19 @@ public:
     DiagramView &diagrams();
     VectorGraphic &vectorGraphic();
 
+signals:
+    // A file a script asked for could not be written: "could not write PATH: REASON".
+    // The request stays fire-and-forget; the host shows the line where errors show.
+    void SaveFailed(const QString &line);
+
 public slots:
     // Script requests, delivered queued from the script thread in order.
     ORVELLE_GUI_REQUESTS(ORVELLE_REQUEST_SLOT, ORVELLE_COMPONENTS_FIRST)
 
 private:
+    template <typename Request>
+    void CarryOut(Request request);
+
     // The view each request group goes to, named after the group.
     ResultTable &TableTarget() { return table(); }
     GfxViewPixmap &GfxTarget() { return *pixelView(); }

@@ -119,22 +119,20 @@ void VectorGraphic::drawText(qreal x, qreal y, const QString &text)
     item->moveBy(x, y);
 }
 
-bool VectorGraphic::renderImage(const QString &fileName, int width, int height) const
+SaveOutcome VectorGraphic::renderImage(const QString &fileName, int width, int height) const
 {
-    if (!imagelimits::Allows(width, height))
-        return false;
-    if (width <= 0 || height <= 0)
-        return false;
+    if (!imagelimits::Allows(width, height) || width <= 0 || height <= 0)
+        return SaveOutcome::Nothing();
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
-        return false;
+        return SaveOutcome::Nothing();
     QPainter painter(&image);
     painter.eraseRect(image.rect());
     const QRectF source = scene.sceneRect();
     if (!source.isEmpty())
         scene.render(&painter, QRectF(image.rect()), source, Qt::KeepAspectRatio);
     painter.end();
-    return WholeFile::writeImage(fileName, image).isEmpty();
+    return SaveOutcome::OfWrite(WholeFile::writeImage(fileName, image));
 }
 
 // A script can place items at any double, so the scene may be wider than an int counts;
@@ -147,9 +145,9 @@ static int svgPixels(double extent)
                                                      : static_cast<int>(extent);
 }
 
-bool VectorGraphic::writeSvg(const QString &fileName) const
+SaveOutcome VectorGraphic::writeSvg(const QString &fileName) const
 {
-    return WholeFile::write(fileName, [this](QIODevice &device) {
+    return SaveOutcome::OfWrite(WholeFile::write(fileName, [this](QIODevice &device) {
                const QRectF area = scene.sceneRect();
                QSvgGenerator generator;
                generator.setSize(QSize(svgPixels(area.width()), svgPixels(area.height())));
@@ -162,6 +160,5 @@ bool VectorGraphic::writeSvg(const QString &fileName) const
                if (!area.isEmpty())
                    scene.render(&painter, QRectF(), area, Qt::KeepAspectRatio);
                return painter.end();
-           })
-        .isEmpty();
+           }));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "saveoutcome.h"
 #include <QColor>
 #include <QPolygonF>
 #include <QString>
@@ -33,9 +34,9 @@ public:
 
     // The whole scene rectangle scaled into width × height pixels on white, its
     // top-left corner at the image's; the format follows the file name.
-    bool renderImage(const QString &fileName, int width, int height) const;
+    SaveOutcome renderImage(const QString &fileName, int width, int height) const;
     // The scene rectangle as an SVG drawing on a white background.
-    bool writeSvg(const QString &fileName) const;
+    SaveOutcome writeSvg(const QString &fileName) const;
 
 private:
     QGraphicsScene &scene;

@@ -6,7 +6,9 @@
 #include "timescale.h"
 #include "windowmain.h"
 
+#include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QtTest>
 
@@ -45,6 +47,7 @@ private slots:
     void markGoesWithAnEditOrTheNextRun();
     void consoleLineFailingInTheScript();
     void clickOnAConsoleErrorLeadsToItsLine();
+    void failedSaveShowsAsAnError();
     void goToLine();
 
 private:
@@ -171,6 +174,33 @@ void TestScriptErrors::clickOnAConsoleErrorLeadsToItsLine()
     QTest::mouseClick(console->viewport(), Qt::LeftButton, Qt::NoModifier,
                       console->cursorRect(QTextCursor(console->document()->firstBlock())).center());
     QCOMPARE(caretLine(*editor()), 0);
+}
+
+// The script goes on and learns nothing; the console tells the user, in order with
+// what the script printed, in the colour of errors, as it shows the script's own.
+void TestScriptErrors::failedSaveShowsAsAnError()
+{
+    runScript(QStringLiteral("print('before')\n"
+                             "d = dia.new('d') d:new_curve('c') d:append_data('c', 1, 2)\n"
+                             "d:save_svg('/no/such/dir/x.svg')\n"
+                             "print('after')\n"
+                             "error('own')"));
+    QConsoleWidget *console = window->form().console;
+    QStringList lines;
+    QList<QColor> colours;
+    for (QTextBlock block = console->document()->firstBlock(); block.isValid(); block = block.next()) {
+        lines << block.text();
+        const QVector<QTextLayout::FormatRange> formats = block.layout()->formats();
+        colours << (formats.isEmpty() ? QColor() : formats.first().format.foreground().color());
+    }
+    const int before = lines.indexOf(QStringLiteral("before"));
+    const int failure = lines.indexOf(QRegularExpression(QStringLiteral("^could not write /no/such/dir/x.svg: .+")));
+    const int after = lines.indexOf(QStringLiteral("after"));
+    const int error = lines.indexOf(QRegularExpression(QStringLiteral("^ERROR: .*own$")));
+    QVERIFY2(before >= 0 && before < failure && failure < after && after < error, qPrintable(lines.join('\n')));
+    QCOMPARE(colours[failure], QConsoleWidget::ErrorColor);
+    QCOMPARE(colours[error], QConsoleWidget::ErrorColor);
+    QCOMPARE(colours[after], QColor());
 }
 
 void TestScriptErrors::goToLine()

@@ -429,6 +429,10 @@ void TestOrvelleRun::run_data()
         << QByteArray() << false << false << QByteArray("67108864\n") << QByteArray() << 0 << 10000;
     QTest::newRow("bad memory limit") << QStringList{"--memory-limit", "lots", "-e", "x = 1"} << QByteArray() << false << false << QByteArray()
                                       << QByteArray("orvelle-run: --memory-limit needs a size such as 512M or 4G\n") + usage << 2 << 10000;
+    QTest::newRow("a save that fails is told, the run goes on")
+        << QStringList{"-e", "print('a') tab.set_size(1, 1) tab.save_csv('/no/such/dir/x.csv') print('b')"} << QByteArray()
+        << false << false << QByteArray("a\nb\n") << QByteArray("could not write /no/such/dir/x.csv: No such file or directory\n")
+        << 0 << 10000;
     QTest::newRow("bytes pass as Latin-1") << QStringList{"-e", QString::fromUtf8("io.write(#'\xc3\xa9', '\xc3\xa9')")} << QByteArray() << false << false
                                            << QByteArray("2\xc3\xa9") << QByteArray() << 0 << 10000;
 }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QGraphicsScene>
 #include <QTableWidget>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -23,6 +24,8 @@ private slots:
     void viewsHeldByAPageThatWentFirst();
     void savesAreWholeOrAbsent_data();
     void savesAreWholeOrAbsent();
+    void failedSavesAreReported_data();
+    void failedSavesAreReported();
 };
 
 namespace {
@@ -177,6 +180,34 @@ void TestResultViews::savesAreWholeOrAbsent()
     save(views, request, file);
     QVERIFY(FileContents(file).size() > old.size());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+}
+
+// A save a script asked for gets no answer, so a file that could not be written is
+// told to the user instead: once, with its path and the reason. A save that worked,
+// and one of a diagram that does not exist, tell nothing.
+void TestResultViews::failedSavesAreReported_data()
+{
+    savesAreWholeOrAbsent_data();
+}
+
+void TestResultViews::failedSavesAreReported()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    ResultViews views;
+    drawInEveryView(views);
+    QSignalSpy reports(&views, &ResultViews::SaveFailed);
+    save(views, request, dir.filePath(name));
+    QCOMPARE(reports.count(), 0);
+    const QString unwritable = dir.filePath(QStringLiteral("no/such/folder/") + name);
+    save(views, request, unwritable);
+    QCOMPARE(reports.count(), 1);
+    const QString line = reports.takeFirst().at(0).toString();
+    QVERIFY2(line.startsWith(QStringLiteral("could not write %1: ").arg(unwritable)), qPrintable(line));
+    QVERIFY2(line.size() > QStringLiteral("could not write %1: ").arg(unwritable).size(), qPrintable(line));
+    views.SlotDiaDiagramSaveSvg(QStringLiteral("no such diagram"), unwritable);
+    QCOMPARE(reports.count(), 0);
 }
 
 QTEST_MAIN(TestResultViews)
