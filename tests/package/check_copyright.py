@@ -10,6 +10,9 @@ import sys
 
 from debian.copyright import Copyright, Error
 
+# QScintilla and QCustomPlot, which the program links, are under the GPL version 3.
+OUR_LICENCE = "GPL-3.0-or-later"
+
 # upstream folder under third_party/src, its licence file
 UPSTREAMS = [("lua-5.1.5", "COPYRIGHT"), ("luasocket-3.1.0", "LICENSE")]
 
@@ -36,6 +39,8 @@ def main(copyright_path, third_party):
     ours = document.find_files_paragraph("src/app/main.cpp")
     if ours is None:
         failures.append("no paragraph covers our own sources")
+    elif ours.license.synopsis != OUR_LICENCE:
+        failures.append(f"our own sources are under {ours.license.synopsis!r}, not {OUR_LICENCE}")
     for folder, licence_file in UPSTREAMS:
         with open(f"{third_party}/{folder}/{licence_file}", encoding="utf-8") as f:
             upstream = f.read()
