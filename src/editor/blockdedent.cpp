@@ -27,6 +27,14 @@ bool opensBlock(const QString &line)
     return pattern.match(code).hasMatch();
 }
 
+// A line after which Enter indents one step: one that opens a block, or a table
+// constructor left open at its end.
+bool opensLevel(const QString &line)
+{
+    static const QRegularExpression openTable(QStringLiteral("\\{\\s*(--.*)?$"));
+    return opensBlock(line) || openTable.match(line).hasMatch();
+}
+
 bool isBlank(const QString &line)
 {
     return line.trimmed().isEmpty();
@@ -84,14 +92,23 @@ void onCharacterAdded(QsciScintilla &editor, int character, Dedent &last)
         reindent(editor, line, last);
         return;
     }
-    // The component has already indented the new line like the one before it.
-    if (line == 0 || !reindent(editor, line - 1, last))
+    // The component has already indented the new line like the one before it. That
+    // line may have been moved back (end), and may open a block (then, else): the new
+    // line follows it, one step further in after an opener. Text that Enter carried
+    // onto the new line moves with it, unless it closes the block itself.
+    if (line == 0)
         return;
-    last.line = -1;
-    if (isBlank(editor.text(line))) {
-        editor.setIndentation(line, editor.indentation(line - 1));
-        editor.setCursorPosition(line, editor.indentation(line));
-    }
+    const bool movedBack = reindent(editor, line - 1, last);
+    if (movedBack)
+        last.line = -1;
+    const bool opens = opensLevel(editor.text(line - 1));
+    const QString carried = editor.text(line);
+    const bool follows = isBlank(carried) || (opens && !closingLine().match(carried).hasMatch());
+    if ((!movedBack && !opens) || !follows)
+        return;
+    editor.setIndentation(line, editor.indentation(line - 1) + (opens ? editor.indentationWidth() : 0));
+    editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
+                         editor.SendScintilla(QsciScintillaBase::SCI_GETLINEINDENTPOSITION, line));
 }
 
 } // namespace

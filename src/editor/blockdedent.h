@@ -7,5 +7,7 @@ class QsciScintilla;
 // shows that level: the same indentation after a line that opens a block (then, do,
 // else, repeat, a function head), one step less after any other. A line is never
 // indented further, and a keyword that grows into a longer name (ending) gets its
-// indentation back. Works while the editor's auto-indent is on.
+// indentation back. Enter after a line that opens a block, or a table constructor
+// left open with "{", indents the new line one step. Works while the editor's
+// auto-indent is on.
 void dedentClosingKeywords(QsciScintilla *editor);

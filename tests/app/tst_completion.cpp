@@ -149,14 +149,15 @@ void TestCompletion::listKeys_data()
     QTest::newRow("Down and Enter choose") << "gfx.dr" << QList<int>{Qt::Key_Down, enter} << "" << "gfx.draw_ellipse";
     QTest::newRow("Down and Enter after a dot") << "gfx." << QList<int>{Qt::Key_Down, enter} << "" << "gfx.clear";
     QTest::newRow("prefix of a longer name") << "x = pri" << QList<int>{enter} << "" << "x = print";
-    // A complete word: the key does what it does without a list. The new line keeps
-    // the indentation of the one before; a closing keyword moves back to its block's.
-    QTest::newRow("then") << "if a then" << QList<int>{enter} << "b = 1" << "if a then\nb = 1";
-    QTest::newRow("do") << "for i = 1, 3 do" << QList<int>{enter} << "x = i" << "for i = 1, 3 do\nx = i";
-    QTest::newRow("else") << "if a then\n  b = 1\nelse" << QList<int>{enter} << "b = 2"
-                          << "if a then\n  b = 1\nelse\nb = 2";
-    QTest::newRow("repeat") << "repeat" << QList<int>{enter} << "n = n - 1" << "repeat\nn = n - 1";
-    QTest::newRow("end") << "function f()\n  return 1\nend" << QList<int>{enter} << "local y = f()"
+    // A complete word: the key does what it does without a list. The new line is one
+    // step further in after a line that opens a block, and keeps the indentation of
+    // any other; a closing keyword moves back to its block's.
+    QTest::newRow("then") << "if a then" << QList<int>{enter} << "b = 1" << "if a then\n  b = 1";
+    QTest::newRow("do") << "for i = 1, 3 do" << QList<int>{enter} << "x = i" << "for i = 1, 3 do\n  x = i";
+    QTest::newRow("else") << "if a then\nb = 1\nelse" << QList<int>{enter} << "b = 2"
+                          << "if a then\n  b = 1\nelse\n  b = 2";
+    QTest::newRow("repeat") << "repeat" << QList<int>{enter} << "n = n - 1" << "repeat\n  n = n - 1";
+    QTest::newRow("end") << "function f()\nreturn 1\nend" << QList<int>{enter} << "local y = f()"
                          << "function f()\n  return 1\nend\nlocal y = f()";
     QTest::newRow("local name in full") << "local select" << QList<int>{enter} << "x = 1" << "local select\nx = 1";
     QTest::newRow("after the .. operator") << "s = s .." << QList<int>{enter} << "\"a\"" << "s = s ..\n\"a\"";

@@ -16,6 +16,8 @@ class TestBlockDedent : public QObject
 private slots:
     void closingKeywordsMoveBack_data();
     void closingKeywordsMoveBack();
+    void enterIndentsAfterAnOpener_data();
+    void enterIndentsAfterAnOpener();
     void noAutoIndentNoDedent();
 };
 
@@ -49,6 +51,34 @@ void TestBlockDedent::closingKeywordsMoveBack_data()
     QTest::newRow("Enter after end keeps the level for the next line")
         << QStringList{"while true do", "|step()", "end", "after()"}
         << "while true do\n  step()\nend\nafter()";
+}
+
+// Each row: lines typed one by one with Enter between them, as a person types them,
+// and the text afterwards.
+void TestBlockDedent::enterIndentsAfterAnOpener_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("then") << QStringList{"if a then", "x = 1", "end", "y = 2"} << "if a then\n  x = 1\nend\ny = 2";
+    QTest::newRow("else and elseif")
+        << QStringList{"if a then", "x = 1", "elseif b then", "y = 2", "else", "z = 3", "end"}
+        << "if a then\n  x = 1\nelseif b then\n  y = 2\nelse\n  z = 3\nend";
+    QTest::newRow("do") << QStringList{"for i = 1, 3 do", "print(i)", "end"} << "for i = 1, 3 do\n  print(i)\nend";
+    QTest::newRow("function head") << QStringList{"local f = function(x, y)", "return x + y", "end"}
+                                   << "local f = function(x, y)\n  return x + y\nend";
+    QTest::newRow("repeat") << QStringList{"repeat", "n = n - 1", "until n == 0"} << "repeat\n  n = n - 1\nuntil n == 0";
+    QTest::newRow("open table") << QStringList{"t = {", "1, 2,"} << "t = {\n  1, 2,";
+    QTest::newRow("nested") << QStringList{"function f()", "while true do", "g()", "end", "end"}
+                            << "function f()\n  while true do\n    g()\n  end\nend";
+    QTest::newRow("comment after the opener") << QStringList{"if a then -- check", "x()"} << "if a then -- check\n  x()";
+    QTest::newRow("no opener") << QStringList{"x = 1", "y = 2"} << "x = 1\ny = 2";
+    QTest::newRow("opener in a comment") << QStringList{"x = 1 -- then", "y = 2"} << "x = 1 -- then\ny = 2";
+    QTest::newRow("closed on its line") << QStringList{"if a then b() end", "c()"} << "if a then b() end\nc()";
+}
+
+void TestBlockDedent::enterIndentsAfterAnOpener()
+{
+    closingKeywordsMoveBack();
 }
 
 void TestBlockDedent::closingKeywordsMoveBack()
