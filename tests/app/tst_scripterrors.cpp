@@ -176,12 +176,12 @@ void TestScriptErrors::clickOnAConsoleErrorLeadsToItsLine()
     QCOMPARE(caretLine(*editor()), 0);
 }
 
-// The script goes on and learns nothing; the console tells the user, in order with
-// what the script printed, in the colour of errors, as it shows the script's own.
+// The script goes on and learns nothing; the console tells the user, after what the
+// script printed before the save, in the colour of errors, as it shows the script's own.
 void TestScriptErrors::failedSaveShowsAsAnError()
 {
     runScript(QStringLiteral("print('before')\n"
-                             "d = dia.new('d') d:new_curve('c') d:append_data('c', 1, 2)\n"
+                             "d = dia.new('d') d:new_curve('c'):append_data(1, 2)\n"
                              "d:save_svg('/no/such/dir/x.svg')\n"
                              "print('after')\n"
                              "error('own')"));
@@ -197,7 +197,9 @@ void TestScriptErrors::failedSaveShowsAsAnError()
     const int failure = lines.indexOf(QRegularExpression(QStringLiteral("^could not write /no/such/dir/x.svg: .+")));
     const int after = lines.indexOf(QStringLiteral("after"));
     const int error = lines.indexOf(QRegularExpression(QStringLiteral("^ERROR: .*own$")));
-    QVERIFY2(before >= 0 && before < failure && failure < after && after < error, qPrintable(lines.join('\n')));
+    // The save is carried out while the script runs on, so only what it printed before
+    // the save is sure to come first.
+    QVERIFY2(before >= 0 && before < failure && after > before && error > after, qPrintable(lines.join('\n')));
     QCOMPARE(colours[failure], QConsoleWidget::ErrorColor);
     QCOMPARE(colours[error], QConsoleWidget::ErrorColor);
     QCOMPARE(colours[after], QColor());
