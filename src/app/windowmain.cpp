@@ -1,6 +1,9 @@
 #include "windowmain.h"
 
 #include "abortflag.h"
+#include "breakpointmargin.h"
+#include "debuggerpanel.h"
+#include "reportfailure.h"
 #include "actiontable.h"
 #include "diagramview.h"
 #include "editorfont.h"
@@ -42,8 +45,6 @@ WindowMain::WindowMain(QWidget *parent)
     setWindowIcon(QIcon(QStringLiteral("icons:Orvelle.png")));
 
     luaThread = std::make_shared<LuaThread>(&views, &views, &views, &views);
-    debugInfoSizesDebugOn = {800, 200};
-    debugInfoSizesDebugOff = {1000, 0};
     connect(luaThread.get(), &LuaThread::LuaStarted, this, &WindowMain::LuaStarted);
     connect(luaThread.get(), &LuaThread::LuaStopped, this, &WindowMain::LuaStopped);
     connect(luaThread.get(), &LuaThread::LuaHalted, this, &WindowMain::LuaHalted);
@@ -59,19 +60,6 @@ WindowMain::WindowMain(QWidget *parent)
 
     ui.console->setFont(editorFont);
     setUpEditor();
-    setUpDebugger();
-
-    ui.splitterDebugInfo->setSizes(debugInfoSizesDebugOff);
-
-    for (const char *name : {"string", "package", "os", "dia", "io", "array", "socket",
-                             "coroutine", "string_ex", "crc", "math_ex", "gfx", "vgfx", "tab",
-                             "bit", "sys", "math", "debug", "table", "_G", "_VERSION"})
-        hiddenGlobals.insert(QString::fromLatin1(name));
-
-    ui.tableWidgetCallStack->setColumnCount(2);
-    ui.tableWidgetCallStack->setHorizontalHeaderLabels({QStringLiteral("function"), QStringLiteral("line")});
-    ui.treeWidgetVariables->setColumnCount(3);
-    ui.treeWidgetVariables->setHeaderLabels({QStringLiteral("variable"), QStringLiteral("value"), QStringLiteral("type")});
 
     setUpFindDialogs();
 
@@ -156,13 +144,6 @@ void WindowMain::setUpEditor()
     const EditorMarkers markers = configureEditor(ui.scintilla, luaLexer.get(), editorFont);
     completion = new LuaCompletion(luaLexer.get(), ui.scintilla,
                                    [this] { return libraryReference().completionCatalog(); });
-    breakpointMarker = markers.breakpoint;
-    currentLineMarker = markers.currentLine;
-    haltedLineMarker = markers.haltedLine;
-    frameLineMarker = markers.frameLine;
-    breakpointSettingsMarker = markers.breakpointSettings;
-    connect(ui.scintilla, &MyScintilla::marginClicked, this, &WindowMain::slotMarginClicked);
-    connect(ui.scintilla, &MyScintilla::marginRightClicked, this, &WindowMain::slotMarginRightClicked);
     configureEditorHighlights(ui.scintilla);
     connect(ui.scintilla, &MyScintilla::modificationChanged, this, &WindowMain::modificationChanged);
     recovery = std::make_unique<RecoveryFile>(RecoveryFile::defaultFolder(), [this] {
@@ -174,6 +155,7 @@ void WindowMain::setUpEditor()
     });
     errorMarker = new ScriptErrorMarker(ui.scintilla);
     connect(ui.console, &QConsoleWidget::ErrorLineClicked, errorMarker, &ScriptErrorMarker::goTo);
+    setUpDebugger(markers);
 }
 
 const LibraryReference &WindowMain::libraryReference()
@@ -197,7 +179,7 @@ void WindowMain::setUpFindDialogs()
 void WindowMain::LuaStarted()
 {
     setRunState(RunState::Running);
-    clearCurrentLineMarker();
+    debugger->clearHaltedLine();
     errorMarker->clear();
 }
 
@@ -206,7 +188,7 @@ void WindowMain::LuaStopped()
     stdoutBuffer->FlushHeldBytes();
     stderrBuffer->FlushHeldBytes();
     setRunState(RunState::Idle);
-    clearCurrentLineMarker();
+    debugger->clearHaltedLine();
     if (luaThread->LastRunFailed())
         errorMarker->show(luaThread->LastRunError(), !luaThread->LastRunWasConsoleLine());
 }
@@ -214,13 +196,13 @@ void WindowMain::LuaStopped()
 void WindowMain::LuaHalted()
 {
     setRunState(RunState::Halted);
-    showHaltedScript();
+    debugger->showHalt();
 }
 
 void WindowMain::LuaContinued()
 {
     setRunState(RunState::Running);
-    clearCurrentLineMarker();
+    debugger->clearHaltedLine();
 }
 
 void WindowMain::modificationChanged(bool changed)
@@ -239,7 +221,7 @@ void WindowMain::on_actionRun_triggered()
     ui.console->Write(QStringLiteral("\n"));
     reportFailure([&] {
         // The list is complete before the script's first line can reach the hook.
-        syncBreakpoints();
+        debugger->breakpoints().syncToScriptThread();
         luaThread->ExecuteCode(scriptBytes());
     });
 }
@@ -247,30 +229,6 @@ void WindowMain::on_actionRun_triggered()
 void WindowMain::on_actionStop_triggered()
 {
     luaThread->RequestStop();
-}
-
-void WindowMain::syncBreakpoints()
-{
-    luaThread->ClearBreakpoints();
-    if (breakpointMarker < 0)
-        return;
-    moveBreakpointsToCode();
-    const unsigned mask = 1u << breakpointMarker;
-    for (int line = 0; line < ui.scintilla->lines(); ++line) {
-        if (ui.scintilla->markersAtLine(line) & mask)
-            luaThread->AddBreakpoint(line + 1);
-    }
-    // Settings whose marker went with its text, or whose breakpoint was removed,
-    // are dropped.
-    for (auto it = breakpointSettings.begin(); it != breakpointSettings.end();) {
-        const int line = ui.scintilla->markerLine(it.key());
-        if (line < 0 || !(ui.scintilla->markersAtLine(line) & mask)) {
-            it = breakpointSettings.erase(it);
-            continue;
-        }
-        luaThread->SetBreakpointSettings(line + 1, it.value());
-        ++it;
-    }
 }
 
 void WindowMain::closeEvent(QCloseEvent *event)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "breakpointconditions.h"
-#include "debugrecords.h"
 #include "qconsolestreambuf.h"
 #include "resultviews.h"
 #include "runstate.h"
@@ -16,8 +14,6 @@
 #include <QFont>
 #include <QList>
 #include <QMainWindow>
-#include <QMap>
-#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -25,6 +21,7 @@
 #include <optional>
 #include <streambuf>
 
+class DebuggerPanel;
 class DiagramView;
 class FindDialog;
 class FindReplaceDialog;
@@ -33,10 +30,10 @@ class LuaCompletion;
 class LuaThread;
 class QActionGroup;
 class QsciLexerLua;
-class QTreeWidget;
 class QTreeWidgetItem;
 class RecoveryFile;
 class ScriptErrorMarker;
+struct EditorMarkers;
 struct WindowSettings;
 
 // The main window: wires the editor, the views, the console and the script thread
@@ -144,14 +141,6 @@ private slots:
     void slotGuiStyle();
     void slotMarginClicked(int margin, int line, Qt::KeyboardModifiers state);
     void slotDebugInfoVariablesItemExpanded(QTreeWidgetItem *item);
-    void slotCallStackFrameSelected();
-    void slotMarginRightClicked(int margin, int line, Qt::KeyboardModifiers state);
-    void slotAddWatch();
-    void slotRemoveWatch();
-    void slotWatchEdited(QTreeWidgetItem *item, int column);
-    void slotWatchItemExpanded(QTreeWidgetItem *item);
-    void slotPlotTable();
-    void slotShowTableInTable();
     void slotContextMenuRequest(QPoint pos);
     void slotZoomToFit();
     void slotDiagramSaveImage();
@@ -164,28 +153,11 @@ private:
     void setUpFindDialogs();
     void pressKeyInEditor(Qt::Key key);
     void restoreConsoleStreams();
-    void syncBreakpoints();
     void adoptFile(const QString &path);
     // The editor's text as the interpreter and the recovery copy take it: in the file's
     // encoding, unless it holds characters that encoding can not.
     QByteArray scriptBytes() const;
-    // Debugger view, in windowmaindebug.cpp.
-    static bool reportFailure(const std::function<void()> &operation);
-    void setUpDebugger();
-    void showDebugMode(bool on);
-    void clearCurrentLineMarker();
-    void showHaltedScript();
-    void showFrameVariables();
-    void showWatches();
-    void addTableActions(QTreeWidget *tree, const char *plotName, const char *tableName);
-    bool readChosenTable(TableArray &array, QString &name);
-    void markSelectedFrameLine();
-    void applyBreakpointSettings(int line, const BreakpointSettings &settings);
-    void forgetBreakpointSettings(int line);
-    QString breakpointSettingsTip(int line) const;
-    QString valueTip(int line, int index);
-    int codeLineAtOrAfter(int line) const;
-    void moveBreakpointsToCode();
+    void setUpDebugger(const EditorMarkers &markers);
     void waitForScriptToEnd();
     void showError(const QString &text, const QString &details = QString());
     QString chooseScriptFile(const QString &caption, FileDialogRequest::Purpose purpose);
@@ -213,25 +185,7 @@ private:
     std::shared_ptr<LuaThread> luaThread;
     std::unique_ptr<RecoveryFile> recovery;
     ScriptErrorMarker *errorMarker = nullptr; // owned by the editor
-    QList<int> debugInfoSizesDebugOn;
-    QList<int> debugInfoSizesDebugOff;
-    QSet<QString> hiddenGlobals;
-    QTreeWidgetItem *variablesGlobalItem = nullptr;
-    QTreeWidgetItem *variablesLocalItem = nullptr;
-    int breakpointMarker = -1;
-    int currentLineMarker = -1;
-    int haltedLineMarker = -1;
-    int frameLineMarker = -1;
-    int breakpointSettingsMarker = -1;
-    // The settings of breakpoints that have any, by the handle of their settings
-    // marker, which moves with its line as the text is edited.
-    QMap<int, BreakpointSettings> breakpointSettings;
-    // The frames of the last halt, and the one whose locals the Variables tree shows
-    // (0, the halted function, at every halt).
-    QList<CallStackEntry> callStack;
-    int selectedFrame = 0;
-    // The expressions of the Watch page, kept in the settings.
-    QStringList watches;
+    DebuggerPanel *debugger = nullptr; // owned by the debug pages
     QFont editorFont;
     std::unique_ptr<QsciLexerLua> luaLexer;
     LuaCompletion *completion = nullptr; // owned by the lexer

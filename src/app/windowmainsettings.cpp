@@ -2,6 +2,7 @@
 
 #include "windowmain.h"
 
+#include "debuggerpanel.h"
 #include "findreplacedialog.h"
 #include "guistyle.h"
 #include "luathread.h"
@@ -67,20 +68,15 @@ std::optional<WindowSettings> WindowMain::restoreWindowState()
         ui.splitter->restoreState(stored.splitterState);
     applyGuiStyle(stored.style);
     checkStyleInUse(styleActionGroup);
-    debugInfoSizesDebugOn = stored.debugInfoSizesDebugOn;
-    debugInfoSizesDebugOff = stored.debugInfoSizesDebugOff;
-    watches = stored.watchExpressions;
     if (stored.memoryLimit != 0)
         luaThread->SetMemoryLimit(std::size_t(stored.memoryLimit));
-    showWatches();
-
-    ui.splitterDebugInfo->setSizes(debugInfoSizesDebugOff);
+    debugger->restoreLayout({stored.debugInfoSizesDebugOn, stored.debugInfoSizesDebugOff, stored.watchExpressions});
     return stored;
 }
 
 void WindowMain::storeSettings()
 {
-    (ui.actionDebug->isChecked() ? debugInfoSizesDebugOn : debugInfoSizesDebugOff) = ui.splitterDebugInfo->sizes();
+    const DebuggerLayout debugLayout = debugger->layout();
     const std::unique_ptr<QSettings> store = openSettingsStore();
     findReplaceDialog->storeSettings(*store, QStringLiteral("FindReplaceDialog"));
     WindowSettings current;
@@ -88,11 +84,11 @@ void WindowMain::storeSettings()
     current.pos = pos();
     current.splitterState = ui.splitter->saveState();
     current.style = QApplication::style()->objectName();
-    current.debugInfoSizesDebugOn = debugInfoSizesDebugOn;
-    current.debugInfoSizesDebugOff = debugInfoSizesDebugOff;
+    current.debugInfoSizesDebugOn = debugLayout.sizesDebugOn;
+    current.debugInfoSizesDebugOff = debugLayout.sizesDebugOff;
     current.luaFile = currentFile;
     current.recentFiles = recentFiles;
-    current.watchExpressions = watches;
+    current.watchExpressions = debugLayout.watches;
     current.memoryLimit = luaThread->MemoryLimit() == MemoryBudget::DefaultLimit() ? 0 : luaThread->MemoryLimit();
     writeWindowSettings(*store, current);
 }

@@ -253,15 +253,6 @@ QList<VariableEntry> LuaThread::GetGlobalVariables()
     return QueryHalted([](lua_State *state, int) { return ReadGlobals(state); });
 }
 
-namespace {
-
-int FrameLevel(int haltedLevel, int frame)
-{
-    return frame < 0 ? -1 : haltedLevel + frame;
-}
-
-} // namespace
-
 QList<VariableEntry> LuaThread::GetLocalVariables(int frame)
 {
     return QueryHalted([&](lua_State *state, int level) { return ReadLocals(state, FrameLevel(level, frame)); });
