@@ -6,7 +6,7 @@
 // (16 ms is one frame at 60 Hz), and click_to_compile_ratio, a click against one
 // compile measured in the same run.
 //
-// BM_RunHandOver hands 64 breakpoints to the script thread as Run does before a
+// BM_RunHandOver hands 50 breakpoints to the script thread as Run does before a
 // run, against the same compile: run_to_compile_ratio.
 
 #include "breakpointmargin.h"
@@ -28,15 +28,17 @@
 namespace {
 
 constexpr int ScriptLines = 50000;
+constexpr int HandedOver = 50;
 
-// Every fourth line is blank, so that a click there moves to the next line.
+// Every fourth line is blank, so that a click there moves to the next line. Globals:
+// a function holds at most 200 locals, and the script must compile.
 QByteArray LongScript()
 {
     QByteArray script;
     script.reserve(ScriptLines * 40);
     for (int line = 1; line <= ScriptLines; ++line)
-        script += line % 4 == 0 ? QByteArray("\n") : "local v" + QByteArray::number(line % 150) + " = math.sin(" +
-                                                        QByteArray::number(line) + ")\n";
+        script += line % 4 == 0 ? QByteArray("\n")
+                                : "v" + QByteArray::number(line % 150) + " = math.sin(" + QByteArray::number(line) + ")\n";
     return script;
 }
 
@@ -72,7 +74,10 @@ void BM_MarginClick(benchmark::State &state)
 {
     MarginFixture fixture;
     // The first click after the text changed compiles it; the editor was just filled.
-    fixture.margin->codeLineAtOrAfter(0);
+    if (fixture.margin->codeLineAtOrAfter(3) != 4) {
+        state.SkipWithError("the script does not compile");
+        return;
+    }
     qint64 clicks = 0;
     qint64 clickTotal = 0;
     qint64 compileTotal = 0;
@@ -100,8 +105,12 @@ BENCHMARK(BM_MarginClick)->Unit(benchmark::kMillisecond);
 void BM_RunHandOver(benchmark::State &state)
 {
     MarginFixture fixture;
-    for (int line = 1; line < ScriptLines && line / 700 < LuaThread::MaxBreakpoints; line += 700)
+    for (int line = 1; line < ScriptLines && line / 700 < HandedOver; line += 700)
         fixture.margin->toggle(line);
+    if (fixture.margin->codeLineAtOrAfter(1) != 1) {
+        state.SkipWithError("the script does not compile");
+        return;
+    }
     qint64 runTotal = 0;
     qint64 compileTotal = 0;
     for (auto _ : state) {

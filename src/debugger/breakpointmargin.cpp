@@ -76,6 +76,12 @@ void BreakpointMargin::toggle(int line)
         editor->markerAdd(target, markers.breakpoint);
 }
 
+void BreakpointMargin::marginClicked(int margin, int line)
+{
+    if (margin == MarkerMargin)
+        toggle(line);
+}
+
 void BreakpointMargin::editSettings(int line, QWidget *dialogParent)
 {
     auto *dialog = new BreakpointDialog(line + 1, settingsAt(line), &BreakpointConditions::Check, dialogParent);

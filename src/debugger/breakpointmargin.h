@@ -35,6 +35,8 @@ public:
     // A click in the marker margin: removes the line's breakpoint, or sets one on the
     // first line at or after it that holds code.
     void toggle(int line);
+    // A click in any margin of the editor; only the marker margin's count.
+    void marginClicked(int margin, int line);
     // Opens the line's "Breakpoint" dialog; confirming it sets a breakpoint there
     // with the settings given.
     void editSettings(int line, QWidget *dialogParent);
