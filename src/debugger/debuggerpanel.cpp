@@ -181,9 +181,7 @@ void DebuggerPanel::showHalt()
     callStack.clear();
     {
         const QSignalBlocker quiet(ui.callStack);
-        if (reportFailure([&] {
-                callStack = thread->QueryHalted([](lua_State *state, int level) { return ReadCallStack(state, level); });
-            })) {
+        if (reportFailure([&] { callStack = thread->GetCallStack(); })) {
             fillCallStackTable(ui.callStack, callStack, thread->GetHaltError());
             ui.callStack->selectRow(0);
         }
@@ -195,11 +193,8 @@ void DebuggerPanel::showHalt()
 void DebuggerPanel::showFrameVariables()
 {
     reportFailure([&] {
-        const QList<VariableEntry> locals = thread->QueryHalted([&](lua_State *state, int level) {
-            return ReadLocals(state, FrameLevel(level, selectedFrame));
-        });
-        const QList<VariableEntry> globals =
-            thread->QueryHalted([](lua_State *state, int) { return ReadGlobals(state); });
+        const QList<VariableEntry> locals = thread->GetLocalVariables(selectedFrame);
+        const QList<VariableEntry> globals = thread->GetGlobalVariables();
         const VariablesRoots roots = fillVariablesTree(ui.variables, locals, globals, hiddenGlobals);
         variablesGlobalItem = roots.global;
         variablesLocalItem = roots.local;
@@ -281,10 +276,8 @@ void DebuggerPanel::expandVariable(QTreeWidgetItem *item)
     if (!local && path.root != variablesGlobalItem)
         return;
     reportFailure([&] {
-        showTableEntries(item, thread->QueryHalted([&](lua_State *state, int level) {
-            return local ? ReadLocalTable(state, FrameLevel(level, selectedFrame), path.keys, MaxExpandedTableEntries)
-                         : ReadGlobalTable(state, path.keys, MaxExpandedTableEntries);
-        }));
+        showTableEntries(item, local ? thread->ExpandLocalTable(path.keys, MaxExpandedTableEntries, selectedFrame)
+                                     : thread->ExpandGlobalTable(path.keys, MaxExpandedTableEntries));
     });
 }
 

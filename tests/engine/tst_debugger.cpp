@@ -16,36 +16,23 @@
 
 namespace {
 
-// The readers of debugvalues.h run on the halted script through QueryHalted, as the
-// debugger's pages run them; `frame` is a row of the call stack.
-constexpr int AllEntries = std::numeric_limits<int>::max();
+// The queries of the halted script: those LuaThread names, and the others as the
+// debugger's pages make them, through QueryHalted; `frame` is a row of the call stack.
+constexpr int AllEntries = LuaThread::AllEntries;
 
-QList<CallStackEntry> CallStack(LuaThread &thread)
-{
-    return thread.QueryHalted([](lua_State *state, int level) { return ReadCallStack(state, level); });
-}
-
-QList<VariableEntry> Globals(LuaThread &thread)
-{
-    return thread.QueryHalted([](lua_State *state, int) { return ReadGlobals(state); });
-}
-
-QList<VariableEntry> Locals(LuaThread &thread, int frame = 0)
-{
-    return thread.QueryHalted([&](lua_State *state, int level) { return ReadLocals(state, FrameLevel(level, frame)); });
-}
+QList<CallStackEntry> CallStack(LuaThread &thread) { return thread.GetCallStack(); }
+QList<VariableEntry> Globals(LuaThread &thread) { return thread.GetGlobalVariables(); }
+QList<VariableEntry> Locals(LuaThread &thread, int frame = 0) { return thread.GetLocalVariables(frame); }
 
 QList<VariableEntry> GlobalTable(LuaThread &thread, const QList<QVariant> &path, int maxEntries = AllEntries)
 {
-    return thread.QueryHalted([&](lua_State *state, int) { return ReadGlobalTable(state, path, maxEntries); });
+    return thread.ExpandGlobalTable(path, maxEntries);
 }
 
 QList<VariableEntry> LocalTable(LuaThread &thread, const QList<QVariant> &path, int maxEntries = AllEntries,
                                 int frame = 0)
 {
-    return thread.QueryHalted([&](lua_State *state, int level) {
-        return ReadLocalTable(state, FrameLevel(level, frame), path, maxEntries);
-    });
+    return thread.ExpandLocalTable(path, maxEntries, frame);
 }
 
 QList<VariableEntry> Watches(LuaThread &thread, const QStringList &expressions, int frame = 0)
@@ -607,6 +594,15 @@ private slots:
                               "_G[0.5] = {id = 'half', inner = {id = 'nested'}}\n"
                               "local stop = 1\n")
             << 4 << false << QStringList({"0.5:half", "0.5.inner:nested", "1:number", "1:text"});
+        // Keys read as values do, UTF-8 where they are valid UTF-8; each is found again
+        // by its own bytes, even where two keys read alike.
+        QTest::newRow("globals under a UTF-8 key and an 8-bit key")
+            << QStringLiteral("_G['gr\u00fc\u00dfe'] = {id = 'utf8', inner = {id = 'deeper'}}\n"
+                              "_G['gr\\252\\223e'] = {id = 'latin1'}\n"
+                              "local stop = 1\n")
+            << 3 << false
+            << QStringList({QStringLiteral("gr\u00fc\u00dfe:utf8"), QStringLiteral("gr\u00fc\u00dfe.inner:deeper"),
+                            QStringLiteral("gr\u00fc\u00dfe:latin1")});
         QTest::newRow("a local shadowed in a block")
             << QStringLiteral("local t = {id = 'outer', inner = {id = 'deeper'}}\n"
                               "do\n"
