@@ -2,7 +2,7 @@
 
 #include "breakpointdialog.h"
 #include "editorsetup.h"
-#include "luathread.h"
+#include "interfacebreakpoints.h"
 #include "myscintilla.h"
 #include "reportfailure.h"
 
@@ -10,12 +10,12 @@
 
 #include <utility>
 
-BreakpointMargin::BreakpointMargin(MyScintilla *editor, LuaThread *thread, Markers markers,
+BreakpointMargin::BreakpointMargin(MyScintilla *editor, InterfaceBreakpoints *list, Markers markers,
                                    std::function<QByteArray()> scriptBytes,
                                    std::function<void(const QString &)> showStatus)
     : QObject(editor)
     , editor(editor)
-    , thread(thread)
+    , list(list)
     , markers(markers)
     , scriptBytes(std::move(scriptBytes))
     , showStatus(std::move(showStatus))
@@ -60,7 +60,7 @@ void BreakpointMargin::toggle(int line)
     if (hasBreakpoint(line)) {
         editor->markerDelete(line, markers.breakpoint);
         forgetSettings(line);
-        reportFailure([&] { thread->RemoveBreakpoint(line + 1); });
+        reportFailure([&] { list->RemoveBreakpoint(line + 1); });
         return;
     }
     const int target = codeLineAtOrAfter(line);
@@ -72,7 +72,7 @@ void BreakpointMargin::toggle(int line)
         showStatus(QStringLiteral("breakpoint set on line %1, the next that holds code").arg(target + 1));
     if (hasBreakpoint(target))
         return;
-    if (reportFailure([&] { thread->AddBreakpoint(target + 1); }))
+    if (reportFailure([&] { list->AddBreakpoint(target + 1); }))
         editor->markerAdd(target, markers.breakpoint);
 }
 
@@ -98,12 +98,12 @@ void BreakpointMargin::applySettings(int clickedLine, const BreakpointSettings &
         return;
     }
     if (!hasBreakpoint(line)) {
-        if (!reportFailure([&] { thread->AddBreakpoint(line + 1); }))
+        if (!reportFailure([&] { list->AddBreakpoint(line + 1); }))
             return;
         editor->markerAdd(line, markers.breakpoint);
     }
     forgetSettings(line);
-    if (!reportFailure([&] { thread->SetBreakpointSettings(line + 1, chosen); }) || chosen.IsPlain())
+    if (!reportFailure([&] { list->SetBreakpointSettings(line + 1, chosen); }) || chosen.IsPlain())
         return;
     settings.insert(editor->markerAdd(line, markers.settings), chosen);
 }
@@ -123,7 +123,7 @@ void BreakpointMargin::forgetSettings(int line)
 
 void BreakpointMargin::clearAll()
 {
-    reportFailure([&] { thread->ClearBreakpoints(); });
+    reportFailure([&] { list->ClearBreakpoints(); });
     editor->markerDeleteAll(markers.breakpoint);
     editor->markerDeleteAll(markers.settings);
     settings.clear();
@@ -165,13 +165,13 @@ void BreakpointMargin::moveBreakpointsToCode()
 
 void BreakpointMargin::syncToScriptThread()
 {
-    thread->ClearBreakpoints();
+    list->ClearBreakpoints();
     if (markers.breakpoint < 0)
         return;
     moveBreakpointsToCode();
     const unsigned mask = 1u << markers.breakpoint;
     for (int line = editor->markerFindNext(0, mask); line >= 0; line = editor->markerFindNext(line + 1, mask))
-        thread->AddBreakpoint(line + 1);
+        list->AddBreakpoint(line + 1);
     // Settings whose marker went with its text, or whose breakpoint was removed,
     // are dropped.
     for (auto it = settings.begin(); it != settings.end();) {
@@ -180,7 +180,7 @@ void BreakpointMargin::syncToScriptThread()
             it = settings.erase(it);
             continue;
         }
-        thread->SetBreakpointSettings(line + 1, it.value());
+        list->SetBreakpointSettings(line + 1, it.value());
         ++it;
     }
 }

@@ -10,12 +10,12 @@
 
 #include <functional>
 
-class LuaThread;
+class InterfaceBreakpoints;
 class MyScintilla;
 class QWidget;
 
 // The breakpoints of the editor's marker margin: their markers, the settings of those
-// that have any, and the hand-over to the script thread's list. Lines are the
+// that have any, and the hand-over to the script thread's list (`list`). Lines are the
 // editor's, counted from 0; the script thread's list counts from 1. GUI thread only.
 class BreakpointMargin : public QObject
 {
@@ -29,7 +29,7 @@ public:
     };
     // `scriptBytes` gives the text as the interpreter takes it; `showStatus` says on
     // the status line where a breakpoint went.
-    BreakpointMargin(MyScintilla *editor, LuaThread *thread, Markers markers,
+    BreakpointMargin(MyScintilla *editor, InterfaceBreakpoints *list, Markers markers,
                      std::function<QByteArray()> scriptBytes, std::function<void(const QString &)> showStatus);
 
     // A click in the marker margin: removes the line's breakpoint, or sets one on the
@@ -63,7 +63,7 @@ private:
     void moveBreakpointsToCode();
 
     MyScintilla *const editor;
-    LuaThread *const thread;
+    InterfaceBreakpoints *const list;
     const Markers markers;
     const std::function<QByteArray()> scriptBytes;
     const std::function<void(const QString &)> showStatus;

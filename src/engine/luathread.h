@@ -116,7 +116,7 @@ public:
     // they take effect only where the breakpoint list has the line. Throws
     // std::runtime_error with the first syntax error, arming nothing then; plain
     // settings remove the line's. RemoveBreakpoint and ClearBreakpoints drop them too.
-    void SetBreakpointSettings(int line, const BreakpointSettings &settings);
+    void SetBreakpointSettings(int line, const BreakpointSettings &settings) override;
     BreakpointSettings GetBreakpointSettings(int line) const;
 
     // Debugger commands, carried out by HaltControl. Throw std::runtime_error in the
