@@ -5,6 +5,7 @@
 // hit; plain_if / no_breakpoint is what the same test costs the script itself.
 // Watches: twenty expressions evaluated at a halt, as every step of the debugger does.
 
+#include "debugvalues.h"
 #include "luathread.h"
 
 #include <benchmark/benchmark.h>
@@ -59,7 +60,8 @@ void TwentyWatches(benchmark::State &state)
         watches << QStringLiteral("s + %1").arg(i) << QStringLiteral("t[%1]").arg(i + 1)
                 << QStringLiteral("#t > %1").arg(i) << QStringLiteral("name .. %1").arg(i);
     for (auto _ : state)
-        benchmark::DoNotOptimize(thread.EvaluateWatches(watches));
+        benchmark::DoNotOptimize(thread.QueryHalted(
+            [&](lua_State *lua, int level) { return ReadWatches(lua, level, watches); }));
     thread.Continue();
     thread.WaitForRunEnd();
 }

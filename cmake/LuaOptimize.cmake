@@ -1,7 +1,7 @@
 # Builds lua51 (our patched Lua) and luasocket_core (the LuaSocket core) for users.
 #
 # Where the compiler can, both are compiled once instrumented, trained by running the
-# benchmark programs and the Lua fixtures of the tests (cmake/luatrainer.cpp), compiled
+# benchmark programs and the Lua fixtures of the tests (tools/luatrainer.cpp), compiled
 # again with that profile, and linked across their files into one relocatable object
 # (link-time optimisation done once, so that the programs and tests that link it link
 # as before). The profile lives in the build folder only. A build that changes neither
@@ -89,7 +89,7 @@ else()
   target_compile_options(lua51_training PRIVATE -w ${ORVELLE_LUA_FLAGS} -fprofile-generate=${lua_profile_dir}/raw)
   # The profile fits only code compiled the same way, position independence included.
   set_target_properties(lua51_training PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  add_executable(luatrainer ${PROJECT_SOURCE_DIR}/cmake/luatrainer.cpp $<TARGET_OBJECTS:lua51_training>)
+  add_executable(luatrainer ${PROJECT_SOURCE_DIR}/tools/luatrainer.cpp $<TARGET_OBJECTS:lua51_training>)
   target_include_directories(luatrainer SYSTEM PRIVATE ${LUA_DIR} ${SOCKET_DIR})
   target_link_options(luatrainer PRIVATE -fprofile-generate)
   find_package(Threads REQUIRED)

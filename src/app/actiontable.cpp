@@ -125,3 +125,13 @@ void assignEditorKeyTexts(WindowMainForm &form)
     form.actionUndo->setText(QStringLiteral("Undo\tCtrl+Z"));
     form.actionRedo->setText(QStringLiteral("Redo\tCtrl+Shift+Z"));
 }
+
+QStringList actionIconFiles()
+{
+    QStringList files;
+    for (const ActionEntry &entry : actionEntries) {
+        if (entry.icon)
+            files << QLatin1String(entry.icon);
+    }
+    return files;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 struct WindowMainForm;
 class QMainWindow;
 
@@ -13,3 +15,6 @@ void assignActionTexts(WindowMainForm &form);
 // The texts that show the editor's own keys of indent, unindent, undo and redo in the
 // menu's shortcut column; no shortcut is registered, the keys reach the editor directly.
 void assignEditorKeyTexts(WindowMainForm &form);
+
+// The icon files the actions name, as the "icons" search prefix finds them.
+QStringList actionIconFiles();

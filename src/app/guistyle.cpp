@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QMenu>
+#include <QStyleFactory>
 #include <QStyle>
 
 void applyGuiStyle(const QString &name)
@@ -20,4 +22,25 @@ void checkStyleInUse(const QActionGroup *group)
             return;
         }
     }
+}
+
+void fillGuiStyleMenu(QMenu *menu, QActionGroup *group, QObject *receiver, const char *slot)
+{
+    menu->clear();
+    group->setExclusive(true);
+    for (const QString &name : QStyleFactory::keys()) {
+        QAction *entry = menu->addAction(name);
+        entry->setCheckable(true);
+        QObject::connect(entry, SIGNAL(triggered()), receiver, slot);
+        group->addAction(entry);
+    }
+}
+
+void applyChosenStyle(QObject *entry)
+{
+    auto *action = qobject_cast<QAction *>(entry);
+    if (!action)
+        return;
+    action->setChecked(true);
+    applyGuiStyle(action->text());
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 class QActionGroup;
+class QMenu;
+class QObject;
 class QString;
 
 // Makes the named style the application's style; an empty name, or one the style
@@ -10,3 +12,9 @@ void applyGuiStyle(const QString &name);
 // Checks the first entry whose text names the style in use, letter case ignored: the
 // factory's keys and the styles' object names are spelled differently.
 void checkStyleInUse(const QActionGroup *group);
+
+// The menu lists the style factory's styles, one checkable entry each in `group`,
+// each triggering `slot` of `receiver`, which applies it with applyChosenStyle.
+void fillGuiStyleMenu(QMenu *menu, QActionGroup *group, QObject *receiver, const char *slot);
+// The entry of the style menu that was triggered: checked, and its style applied.
+void applyChosenStyle(QObject *entry);

@@ -1,46 +1,32 @@
 #pragma once
 
-#include "breakpointconditions.h"
-#include "debugrecords.h"
-#include "qconsolestreambuf.h"
+#include "luaeditor.h"
+#include "recentfiles.h"
 #include "resultviews.h"
 #include "runstate.h"
-#include "scriptfile.h"
 #include "userdialogs.h"
 #include "windowabout.h"
 #include "windowfunctionhelp.h"
 #include "windowmainform.h"
 
-#include <QColor>
 #include <QElapsedTimer>
-#include <QFont>
-#include <QList>
 #include <QMainWindow>
-#include <QMap>
-#include <QSet>
-#include <QStringList>
 
-#include <functional>
 #include <memory>
-#include <optional>
-#include <streambuf>
 
-class DiagramView;
-class FindDialog;
-class FindReplaceDialog;
+class ConsoleStreams;
+class DebuggerPanel;
 class LibraryReference;
-class LuaCompletion;
 class LuaThread;
 class QActionGroup;
-class QsciLexerLua;
-class QTreeWidget;
 class QTreeWidgetItem;
-class RecoveryFile;
-class ScriptErrorMarker;
-struct WindowSettings;
+class ScriptDocument;
+class ScriptFileCommands;
 
-// The main window: wires the editor, the views, the console and the script thread
-// together. Everything here runs on the GUI thread.
+// The main window: wires the editor, the views, the console, the debugger and the
+// script thread together, and hands each command to the unit that does it (the
+// script document and its file commands, the debugger panel, the views). Everything
+// here runs on the GUI thread.
 class WindowMain : public QMainWindow
 {
     Q_OBJECT
@@ -55,25 +41,20 @@ public:
 
     void updateWindowTitle();
     void setRunState(RunState state);
-
     const WindowMainForm &form() const { return ui; }
     LuaThread *scriptThread() const { return luaThread.get(); }
     DiagramView *diagramView() { return &views.diagrams(); }
-    ResultViews &resultViews() { return views; }
     WindowFunctionHelp &functionHelp() { return helpWindow; }
-    LuaCompletion *editorCompletion() const { return completion; }
+    LuaCompletion *editorCompletion() const { return editor.completion; }
     // Read from the reference pages on first use, not at start-up.
     const LibraryReference &libraryReference();
     // Every file dialog and message box of the window and its views goes through
     // these; the modal windows unless replaced.
     void setUserDialogs(const UserDialogs &replacement);
-
     // Window geometry, style, last file and recent files of the previous run; called
     // once the window is shown. A file given opens instead of the last one, as Load
     // would open it.
     void restoreSettings(const QString &fileToOpen = QString());
-
-    bool confirmDiscardChanges();
     // Closes as the close does, without asking (a logout, a kill): unsaved text is
     // kept in its recovery copy, which the next start offers.
     void closeWithoutAsking();
@@ -82,14 +63,13 @@ public:
     // False when the thread still runs then; the window must not be destroyed, and
     // the process ends without it.
     bool finishScriptThread();
+    bool confirmDiscardChanges();
     bool loadFile(const QString &path);
     void saveFile(const QString &path);
-    void addRecentFile(const QString &path);
-    void rebuildRecentFilesMenu();
-    const QString &currentFilePath() const { return currentFile; }
-    // How the script is saved: as it was read, UTF-8 for a new one.
-    ScriptFile::Encoding currentFileEncoding() const { return currentEncoding; }
-    const QStringList &recentFilePaths() const { return recentFiles; }
+    void addRecentFile(const QString &path) { recentFiles->record(path); }
+    void rebuildRecentFilesMenu() { recentFiles->rebuild(); }
+    const QString &currentFilePath() const;
+    const QStringList &recentFilePaths() const { return recentFiles->paths(); }
 
 public slots:
     // Offers the unsaved script of a window that did not end normally, if there is
@@ -144,14 +124,6 @@ private slots:
     void slotGuiStyle();
     void slotMarginClicked(int margin, int line, Qt::KeyboardModifiers state);
     void slotDebugInfoVariablesItemExpanded(QTreeWidgetItem *item);
-    void slotCallStackFrameSelected();
-    void slotMarginRightClicked(int margin, int line, Qt::KeyboardModifiers state);
-    void slotAddWatch();
-    void slotRemoveWatch();
-    void slotWatchEdited(QTreeWidgetItem *item, int column);
-    void slotWatchItemExpanded(QTreeWidgetItem *item);
-    void slotPlotTable();
-    void slotShowTableInTable();
     void slotContextMenuRequest(QPoint pos);
     void slotZoomToFit();
     void slotDiagramSaveImage();
@@ -159,82 +131,22 @@ private slots:
     void slotDiagramSaveVectorImage();
 
 private:
-    void installConsoleStreams();
     void setUpEditor();
-    void setUpFindDialogs();
-    void pressKeyInEditor(Qt::Key key);
-    void restoreConsoleStreams();
-    void syncBreakpoints();
-    void adoptFile(const QString &path);
-    // The editor's text as the interpreter and the recovery copy take it: in the file's
-    // encoding, unless it holds characters that encoding can not.
-    QByteArray scriptBytes() const;
-    // Debugger view, in windowmaindebug.cpp.
-    static bool reportFailure(const std::function<void()> &operation);
-    void setUpDebugger();
-    void showDebugMode(bool on);
-    void clearCurrentLineMarker();
-    void showHaltedScript();
-    void showFrameVariables();
-    void showWatches();
-    void addTableActions(QTreeWidget *tree, const char *plotName, const char *tableName);
-    bool readChosenTable(TableArray &array, QString &name);
-    void markSelectedFrameLine();
-    void applyBreakpointSettings(int line, const BreakpointSettings &settings);
-    void forgetBreakpointSettings(int line);
-    QString breakpointSettingsTip(int line) const;
-    QString valueTip(int line, int index);
-    int codeLineAtOrAfter(int line) const;
-    void moveBreakpointsToCode();
-    void waitForScriptToEnd();
-    void showError(const QString &text, const QString &details = QString());
-    QString chooseScriptFile(const QString &caption, FileDialogRequest::Purpose purpose);
-    std::optional<WindowSettings> restoreWindowState();
     void storeSettings();
-    void keepWindowOnScreen();
-    void fillGuiStyleMenu();
-    void routeShortcutsPastEditor();
 
-    std::streambuf *savedStdoutBuffer = nullptr;
-    std::streambuf *savedStderrBuffer = nullptr;
-    QConsoleStreamBuf *stdoutBuffer = nullptr;
-    QConsoleStreamBuf *stderrBuffer = nullptr;
-    QStringList recentFiles;
-    QString currentFile;
-    ScriptFile::Encoding currentEncoding;
     WindowMainForm ui;
     WindowFunctionHelp helpWindow;
     WindowAbout aboutWindow;
-    FindReplaceDialog *findReplaceDialog = nullptr;
-    FindDialog *findDialog = nullptr;
     // Made before the form, which places its views in the pages; outlives the script
     // thread, which sends it requests.
     ResultViews views{this, this};
     std::shared_ptr<LuaThread> luaThread;
-    std::unique_ptr<RecoveryFile> recovery;
-    ScriptErrorMarker *errorMarker = nullptr; // owned by the editor
-    QList<int> debugInfoSizesDebugOn;
-    QList<int> debugInfoSizesDebugOff;
-    QSet<QString> hiddenGlobals;
-    QTreeWidgetItem *variablesGlobalItem = nullptr;
-    QTreeWidgetItem *variablesLocalItem = nullptr;
-    int breakpointMarker = -1;
-    int currentLineMarker = -1;
-    int haltedLineMarker = -1;
-    int frameLineMarker = -1;
-    int breakpointSettingsMarker = -1;
-    // The settings of breakpoints that have any, by the handle of their settings
-    // marker, which moves with its line as the text is edited.
-    QMap<int, BreakpointSettings> breakpointSettings;
-    // The frames of the last halt, and the one whose locals the Variables tree shows
-    // (0, the halted function, at every halt).
-    QList<CallStackEntry> callStack;
-    int selectedFrame = 0;
-    // The expressions of the Watch page, kept in the settings.
-    QStringList watches;
-    QFont editorFont;
-    std::unique_ptr<QsciLexerLua> luaLexer;
-    LuaCompletion *completion = nullptr; // owned by the lexer
+    std::unique_ptr<ConsoleStreams> consoleStreams;
+    LuaEditorParts editor;
+    std::unique_ptr<ScriptDocument> document;
+    std::unique_ptr<ScriptFileCommands> files;
+    std::unique_ptr<RecentFilesMenu> recentFiles;
+    DebuggerPanel *debugger = nullptr; // owned by the debug pages
     std::unique_ptr<LibraryReference> reference;
     QActionGroup *styleActionGroup = nullptr;
     UserDialogs dialogs;

@@ -39,16 +39,16 @@ QVBoxLayout *tightVerticalBox(QWidget *owner, const char *name)
 // A page of a tab widget: a plain widget whose tight vertical box holds one view,
 // made here unless it was given.
 template <class View>
-QWidget *page(QWidget *&pageWidget, QVBoxLayout *&box, View *&view, const char *pageName,
-              const char *boxName, const char *viewName)
+void addPage(QTabWidget *tabs, const char *title, QWidget *&pageWidget, View *&view, const char *pageName,
+             const char *boxName, const char *viewName)
 {
     pageWidget = named(new QWidget(), pageName);
-    box = tightVerticalBox(pageWidget, boxName);
+    QVBoxLayout *box = tightVerticalBox(pageWidget, boxName);
     if (view == nullptr)
         view = new View(pageWidget);
     named(view, viewName);
     box->addWidget(view);
-    return pageWidget;
+    tabs->addTab(pageWidget, QString::fromLatin1(title));
 }
 
 } // namespace
@@ -75,31 +75,31 @@ void WindowMainForm::buildWidgetTree(QMainWindow *window, ResultViews &views)
     graphicsViewVector = views.vectorView();
 
     centralWidget = named(new QWidget(window), "centralWidget");
-    verticalLayout = named(new QVBoxLayout(centralWidget), "verticalLayout");
+    auto *verticalLayout = named(new QVBoxLayout(centralWidget), "verticalLayout");
     verticalLayout->setSpacing(0);
     verticalLayout->setContentsMargins(5, 0, 5, 0);
 
     splitter = named(new QSplitter(centralWidget), "splitter");
     splitter->setOrientation(Qt::Vertical);
-    widget = named(new QWidget(splitter), "widget");
-    horizontalLayout = named(new QHBoxLayout(widget), "horizontalLayout");
+    auto *widget = named(new QWidget(splitter), "widget");
+    auto *horizontalLayout = named(new QHBoxLayout(widget), "horizontalLayout");
     horizontalLayout->setSpacing(0);
     horizontalLayout->setContentsMargins(0, 0, 0, 0);
 
     splitterDebugInfo = named(new QSplitter(widget), "splitterDebugInfo");
     splitterDebugInfo->setOrientation(Qt::Horizontal);
     tabWidget = named(new QTabWidget(splitterDebugInfo), "tabWidget");
-    tabWidget->addTab(page(tabSourceCode, verticalLayout_2, scintilla, "tabSourceCode", "verticalLayout_2", "scintilla"), QString());
-    tabWidget->addTab(page(tabTable, verticalLayout_3, tableWidget, "tabTable", "verticalLayout_3", "tableWidget"), QString());
-    tabWidget->addTab(page(tabDiagram, verticalLayout_5, tabWidgetDiagrams, "tabDiagram", "verticalLayout_5", "tabWidgetDiagrams"), QString());
-    tabWidget->addTab(page(tabGraphic, verticalLayout_4, gfxView, "tabGraphic", "verticalLayout_4", "gfxView"), QString());
-    tabWidget->addTab(page(tabVectorGraphic, verticalLayout_8, graphicsViewVector, "tabVectorGraphic", "verticalLayout_8", "graphicsViewVector"), QString());
+    addPage(tabWidget, "Lua Source Code", tabSourceCode, scintilla, "tabSourceCode", "verticalLayout_2", "scintilla");
+    addPage(tabWidget, "Table", tabTable, tableWidget, "tabTable", "verticalLayout_3", "tableWidget");
+    addPage(tabWidget, "Diagram", tabDiagram, tabWidgetDiagrams, "tabDiagram", "verticalLayout_5", "tabWidgetDiagrams");
+    addPage(tabWidget, "Graphic", tabGraphic, gfxView, "tabGraphic", "verticalLayout_4", "gfxView");
+    addPage(tabWidget, "Vector Graphic", tabVectorGraphic, graphicsViewVector, "tabVectorGraphic", "verticalLayout_8", "graphicsViewVector");
     splitterDebugInfo->addWidget(tabWidget);
 
     tabWidgetDebugInfo = named(new QTabWidget(splitterDebugInfo), "tabWidgetDebugInfo");
-    tabWidgetDebugInfo->addTab(page(tab, verticalLayout_7, treeWidgetVariables, "tab", "verticalLayout_7", "treeWidgetVariables"), QString());
-    tabWidgetDebugInfo->addTab(page(tab_2, verticalLayout_6, tableWidgetCallStack, "tab_2", "verticalLayout_6", "tableWidgetCallStack"), QString());
-    tabWidgetDebugInfo->addTab(page(tabWatch, verticalLayoutWatch, treeWidgetWatch, "tabWatch", "verticalLayoutWatch", "treeWidgetWatch"), QString());
+    addPage(tabWidgetDebugInfo, "Variables", tab, treeWidgetVariables, "tab", "verticalLayout_7", "treeWidgetVariables");
+    addPage(tabWidgetDebugInfo, "Call Stack", tab_2, tableWidgetCallStack, "tab_2", "verticalLayout_6", "tableWidgetCallStack");
+    addPage(tabWidgetDebugInfo, "Watch", tabWatch, treeWidgetWatch, "tabWatch", "verticalLayoutWatch", "treeWidgetWatch");
     splitterDebugInfo->addWidget(tabWidgetDebugInfo);
     horizontalLayout->addWidget(splitterDebugInfo);
     splitter->addWidget(widget);
@@ -129,14 +129,6 @@ void WindowMainForm::buildBars(QMainWindow *window)
 void WindowMainForm::retranslateUi(QMainWindow *window)
 {
     window->setWindowTitle(QStringLiteral("Orvelle"));
-    tabWidget->setTabText(tabWidget->indexOf(tabSourceCode), QStringLiteral("Lua Source Code"));
-    tabWidget->setTabText(tabWidget->indexOf(tabTable), QStringLiteral("Table"));
-    tabWidget->setTabText(tabWidget->indexOf(tabDiagram), QStringLiteral("Diagram"));
-    tabWidget->setTabText(tabWidget->indexOf(tabGraphic), QStringLiteral("Graphic"));
-    tabWidget->setTabText(tabWidget->indexOf(tabVectorGraphic), QStringLiteral("Vector Graphic"));
-    tabWidgetDebugInfo->setTabText(tabWidgetDebugInfo->indexOf(tab), QStringLiteral("Variables"));
-    tabWidgetDebugInfo->setTabText(tabWidgetDebugInfo->indexOf(tab_2), QStringLiteral("Call Stack"));
-    tabWidgetDebugInfo->setTabText(tabWidgetDebugInfo->indexOf(tabWatch), QStringLiteral("Watch"));
     assignActionTexts(*this);
     assignMenuTitles(*this);
 }

@@ -5,7 +5,6 @@ class GfxViewPixmap;
 class MyScintilla;
 class QAction;
 class QConsoleWidget;
-class QHBoxLayout;
 class QMainWindow;
 class QMenu;
 class QMenuBar;
@@ -15,12 +14,11 @@ class QTabWidget;
 class QTableWidget;
 class QToolBar;
 class QTreeWidget;
-class QVBoxLayout;
 class QWidget;
 class ResultViews;
 
-// The main window's actions and widget tree, built by hand; every action and widget
-// carries its object name.
+// The main window's actions and widget tree, built by hand; every action, widget and
+// layout carries its object name (the layouts are reached through their widgets).
 struct WindowMainForm
 {
     // Actions, in the order they are created.
@@ -63,38 +61,27 @@ struct WindowMainForm
     QAction *actionMemory_limit = nullptr;
 
     QWidget *centralWidget = nullptr;
-    QVBoxLayout *verticalLayout = nullptr;
     QSplitter *splitter = nullptr;
-    QWidget *widget = nullptr;
-    QHBoxLayout *horizontalLayout = nullptr;
     QSplitter *splitterDebugInfo = nullptr;
     QTabWidget *tabWidget = nullptr;
 
     QWidget *tabSourceCode = nullptr;
-    QVBoxLayout *verticalLayout_2 = nullptr;
     MyScintilla *scintilla = nullptr;
     QWidget *tabTable = nullptr;
-    QVBoxLayout *verticalLayout_3 = nullptr;
     QTableWidget *tableWidget = nullptr;
     QWidget *tabDiagram = nullptr;
-    QVBoxLayout *verticalLayout_5 = nullptr;
     QTabWidget *tabWidgetDiagrams = nullptr;
     QWidget *tabGraphic = nullptr;
-    QVBoxLayout *verticalLayout_4 = nullptr;
     GfxViewPixmap *gfxView = nullptr;
     QWidget *tabVectorGraphic = nullptr;
-    QVBoxLayout *verticalLayout_8 = nullptr;
     GfxView *graphicsViewVector = nullptr;
 
     QTabWidget *tabWidgetDebugInfo = nullptr;
     QWidget *tab = nullptr;
-    QVBoxLayout *verticalLayout_7 = nullptr;
     QTreeWidget *treeWidgetVariables = nullptr;
     QWidget *tab_2 = nullptr;
-    QVBoxLayout *verticalLayout_6 = nullptr;
     QTableWidget *tableWidgetCallStack = nullptr;
     QWidget *tabWatch = nullptr;
-    QVBoxLayout *verticalLayoutWatch = nullptr;
     QTreeWidget *treeWidgetWatch = nullptr;
 
     QConsoleWidget *console = nullptr;

@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
+#include <QWidget>
 
 namespace {
 
@@ -153,4 +156,32 @@ QSize fitOnScreen(const QSize &size, const QList<QRect> &availableAreas)
     for (const QRect &area : availableAreas)
         largest = largest.expandedTo(area.size());
     return largest.isEmpty() ? size : size.boundedTo(largest);
+}
+
+void placeWindow(QWidget *window, const WindowSettings &stored)
+{
+    QList<QRect> areas;
+    for (const QScreen *screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    if (stored.size)
+        window->resize(fitOnScreen(*stored.size, areas));
+    if (stored.pos)
+        window->move(*stored.pos);
+    // A position stored while another monitor was attached may lie on no screen now.
+    window->move(keepOnScreen(window->frameGeometry(), areas));
+}
+
+std::optional<WindowSettings> readStoredSettings(
+    QSettings &store, const std::function<void(const QString &text, const QString &details)> &showError)
+{
+    const QString failure = settingsStoreFailure(store);
+    // The copy is made now, before anything can write the store, so that it holds
+    // the lines the store could not parse.
+    if (store.status() == QSettings::FormatError) {
+        showError(failure, keepCopyOfStoreFile(store));
+    } else if (!failure.isEmpty()) {
+        showError(failure, QString());
+        return std::nullopt;
+    }
+    return readWindowSettings(store);
 }

@@ -8,10 +8,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QSettings;
+class QWidget;
 
 // The organisation and application names of the running program, which also name
 // its settings store.
@@ -64,3 +66,12 @@ QPoint keepOnScreen(const QRect &frame, const QList<QRect> &availableAreas);
 // A stored window size no larger than the largest available area: a damaged or
 // hand-edited size must not make a window of gigabytes at every start.
 QSize fitOnScreen(const QSize &size, const QList<QRect> &availableAreas);
+
+// Resizes and moves the window as stored, fitted to the screens there are now.
+void placeWindow(QWidget *window, const WindowSettings &stored);
+
+// What the store holds. A failure is shown through `showError(text, details)`: a
+// store with a malformed line is still read, after a copy of its file is kept (see
+// keepCopyOfStoreFile); one that can not be read gives nothing.
+std::optional<WindowSettings> readStoredSettings(
+    QSettings &store, const std::function<void(const QString &text, const QString &details)> &showError);

@@ -31,13 +31,14 @@ void RunProtected(lua_State *state, const std::function<void(lua_State *)> &read
         throw std::runtime_error(QueryTooLongMessage);
 }
 
+// A string key reads as a string value does: UTF-8 where it is valid UTF-8.
 QString KeyText(lua_State *state, int index)
 {
     switch (lua_type(state, index)) {
     case LUA_TSTRING: {
         size_t length = 0;
         const char *bytes = lua_tolstring(state, index, &length);
-        return QString::fromLatin1(bytes, static_cast<int>(length));
+        return bytetext::FromBytes(bytes, static_cast<int>(length));
     }
     case LUA_TNUMBER:
         // Formatted here rather than converted in place, which would break the traversal.
@@ -47,11 +48,16 @@ QString KeyText(lua_State *state, int index)
     }
 }
 
+// What finds the key again in a path: a string key keeps its bytes, one character
+// each, whatever its text shows.
 QVariant KeyValue(lua_State *state, int index)
 {
     switch (lua_type(state, index)) {
-    case LUA_TSTRING:
-        return KeyText(state, index);
+    case LUA_TSTRING: {
+        size_t length = 0;
+        const char *bytes = lua_tolstring(state, index, &length);
+        return QString::fromLatin1(bytes, static_cast<int>(length));
+    }
     case LUA_TNUMBER:
         return QVariant(static_cast<double>(lua_tonumber(state, index)));
     default:

@@ -24,6 +24,14 @@ constexpr int DebugValueTextLimit = 4096;
 // shows the value the script holds, not a rounding of it.
 QString NumberText(double number);
 
+// The level of a frame of the call stack (0 the halted function, 1 its caller, and
+// so on) when the halted function is at `haltedLevel`; -1, which has no locals, for
+// a negative frame.
+inline int FrameLevel(int haltedLevel, int frame)
+{
+    return frame < 0 ? -1 : haltedLevel + frame;
+}
+
 QList<CallStackEntry> ReadCallStack(lua_State *state, int level);
 QList<VariableEntry> ReadGlobals(lua_State *state);
 QList<VariableEntry> ReadLocals(lua_State *state, int level);

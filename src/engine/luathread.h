@@ -39,6 +39,8 @@ class LuaThread : public QThread, public InterfaceGUI, public InterfaceBreakpoin
 
 public:
     static constexpr int MaxBreakpoints = BreakpointList::Capacity;
+    // An expansion returns at most maxEntries entries.
+    static constexpr int AllEntries = std::numeric_limits<int>::max();
     // Longest sleep of a console read between two looks at the abort flag.
     static constexpr int ConsoleWaitMilliseconds = ConsoleInputQueue::WaitMilliseconds;
     // Longest sleep of a halted script between two looks at the abort flag.
@@ -117,7 +119,7 @@ public:
     // they take effect only where the breakpoint list has the line. Throws
     // std::runtime_error with the first syntax error, arming nothing then; plain
     // settings remove the line's. RemoveBreakpoint and ClearBreakpoints drop them too.
-    void SetBreakpointSettings(int line, const BreakpointSettings &settings);
+    void SetBreakpointSettings(int line, const BreakpointSettings &settings) override;
     BreakpointSettings GetBreakpointSettings(int line) const;
 
     // Debugger commands, carried out by HaltControl. Throw std::runtime_error in the
@@ -129,42 +131,47 @@ public:
     void StepOut();
     void StepOver();
 
-    // Queries of the halted script, made on the GUI thread; each throws
-    // std::runtime_error("debugger not halted") unless the script is halted, and
-    // std::runtime_error("query took too long") when script code it runs (a
-    // metamethod) is cut after QueryTimeLimitMilliseconds. An expansion returns at
-    // most maxEntries entries. `frame` is a row of GetCallStack: 0 the halted
-    // function, 1 its caller, and so on; a frame that does not exist has no locals.
-    static constexpr int AllEntries = std::numeric_limits<int>::max();
-    QList<CallStackEntry> GetCallStack();
-    QList<VariableEntry> GetGlobalVariables();
-    QList<VariableEntry> GetLocalVariables(int frame = 0);
-    QList<VariableEntry> ExpandGlobalTable(const QList<QVariant> &path, int maxEntries = AllEntries);
-    QList<VariableEntry> ExpandLocalTable(const QList<QVariant> &path, int maxEntries = AllEntries,
-                                          int frame = 0);
-    // Watch expressions evaluated in the frame (see ReadWatches), and the expansion of
-    // a table one of them gave: path[0] is the watch's key, the rest as for locals.
-    QList<VariableEntry> EvaluateWatches(const QStringList &expressions, int frame = 0);
-    QList<VariableEntry> ExpandWatchTable(const QString &expression, const QList<QVariant> &path,
-                                          int maxEntries = AllEntries, int frame = 0);
-    // The array part of a table, found as ReadTableArray finds it in the frame.
-    TableArray GetTableArray(TableRoot root, const QList<QVariant> &path,
-                             const QString &watchExpression = QString(), int frame = 0);
     // The message of the error the script is halted at (break on error), empty when
     // it is halted at a line or not halted.
     QString GetHaltError() const;
 
-    // The one way in to the halted interpreter: runs read(state, level) on the calling
-    // GUI thread against the state that halted and the level of the halted function
-    // in it, and returns what read returns. The script acts on no command and no stop
-    // until read has returned. Throws std::runtime_error("debugger not halted") unless
-    // the script is halted. A reader lets no Lua error escape: it runs protected, as
-    // those of debugvalues.h do.
+    // The one way in to the halted interpreter, and so the one way to make a debugger
+    // query: runs read(state, level) on the calling GUI thread against the state that
+    // halted and the level of the halted function in it (FrameLevel gives another
+    // frame's), and returns what read returns. The script acts on no command and no
+    // stop until read has returned. Throws std::runtime_error("debugger not halted")
+    // unless the script is halted, and std::runtime_error("query took too long") when
+    // script code the reader runs (a metamethod) is cut after
+    // QueryTimeLimitMilliseconds. A reader lets no Lua error escape: it runs
+    // protected, as those of debugvalues.h do.
     template <class Reader>
     auto QueryHalted(Reader read)
     {
         Q_ASSERT(QThread::currentThread() == thread());
         return haltControl.ReadHalted(read);
+    }
+
+    // The queries other parts of the program name, each the reader of debugvalues.h
+    // through QueryHalted; a query of its own is made the same way where it is shown,
+    // without an operation here. `frame` is a row of GetCallStack.
+    QList<CallStackEntry> GetCallStack() { return QueryHalted(&ReadCallStack); }
+    QList<VariableEntry> GetGlobalVariables()
+    {
+        return QueryHalted([](lua_State *state, int) { return ReadGlobals(state); });
+    }
+    QList<VariableEntry> GetLocalVariables(int frame = 0)
+    {
+        return QueryHalted([&](lua_State *state, int level) { return ReadLocals(state, FrameLevel(level, frame)); });
+    }
+    QList<VariableEntry> ExpandGlobalTable(const QList<QVariant> &path, int maxEntries = AllEntries)
+    {
+        return QueryHalted([&](lua_State *state, int) { return ReadGlobalTable(state, path, maxEntries); });
+    }
+    QList<VariableEntry> ExpandLocalTable(const QList<QVariant> &path, int maxEntries = AllEntries, int frame = 0)
+    {
+        return QueryHalted([&](lua_State *state, int level) {
+            return ReadLocalTable(state, FrameLevel(level, frame), path, maxEntries);
+        });
     }
 
 signals:

@@ -241,66 +241,7 @@ int LuaThread::BreakOnError(lua_State *state)
     return 1;
 }
 
-// ---- Queries (GUI thread) ----
-
-QList<CallStackEntry> LuaThread::GetCallStack()
-{
-    return QueryHalted([](lua_State *state, int level) { return ReadCallStack(state, level); });
-}
-
-QList<VariableEntry> LuaThread::GetGlobalVariables()
-{
-    return QueryHalted([](lua_State *state, int) { return ReadGlobals(state); });
-}
-
-namespace {
-
-int FrameLevel(int haltedLevel, int frame)
-{
-    return frame < 0 ? -1 : haltedLevel + frame;
-}
-
-} // namespace
-
-QList<VariableEntry> LuaThread::GetLocalVariables(int frame)
-{
-    return QueryHalted([&](lua_State *state, int level) { return ReadLocals(state, FrameLevel(level, frame)); });
-}
-
-QList<VariableEntry> LuaThread::ExpandGlobalTable(const QList<QVariant> &path, int maxEntries)
-{
-    return QueryHalted([&](lua_State *state, int) { return ReadGlobalTable(state, path, maxEntries); });
-}
-
-QList<VariableEntry> LuaThread::ExpandLocalTable(const QList<QVariant> &path, int maxEntries, int frame)
-{
-    return QueryHalted([&](lua_State *state, int level) {
-        return ReadLocalTable(state, FrameLevel(level, frame), path, maxEntries);
-    });
-}
-
-QList<VariableEntry> LuaThread::EvaluateWatches(const QStringList &expressions, int frame)
-{
-    return QueryHalted([&](lua_State *state, int level) {
-        return ReadWatches(state, FrameLevel(level, frame), expressions);
-    });
-}
-
-QList<VariableEntry> LuaThread::ExpandWatchTable(const QString &expression, const QList<QVariant> &path,
-                                                 int maxEntries, int frame)
-{
-    return QueryHalted([&](lua_State *state, int level) {
-        return ReadWatchTable(state, FrameLevel(level, frame), expression, path, maxEntries);
-    });
-}
-
-TableArray LuaThread::GetTableArray(TableRoot root, const QList<QVariant> &path, const QString &watchExpression,
-                                    int frame)
-{
-    return QueryHalted([&](lua_State *state, int level) {
-        return ReadTableArray(state, FrameLevel(level, frame), root, watchExpression, path);
-    });
-}
+// ---- Queries (GUI thread): see QueryHalted ----
 
 QString LuaThread::GetHaltError() const
 {

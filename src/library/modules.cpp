@@ -56,6 +56,14 @@ std::vector<ModuleMembers> LibraryModuleMembers()
     return modules;
 }
 
+QStringList LibraryModuleNames()
+{
+    QStringList names;
+    for (const ModuleListEntry &module : moduleList)
+        names << QLatin1String(module.name);
+    return names;
+}
+
 std::vector<ObjectMembers> LibraryObjectMembers()
 {
     return {{QStringLiteral("diagram"), QStringLiteral("dia.new"), Names(diagramMethods)}};

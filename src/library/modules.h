@@ -30,4 +30,6 @@ struct ObjectMembers
 
 // The ten modules in registration order.
 std::vector<ModuleMembers> LibraryModuleMembers();
+// The modules' global names, as the editor colours them.
+QStringList LibraryModuleNames();
 std::vector<ObjectMembers> LibraryObjectMembers();

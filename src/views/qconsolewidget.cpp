@@ -130,6 +130,11 @@ void QConsoleWidget::DeliverPending()
         emit SignalWrite(text);
 }
 
+void QConsoleWidget::WriteErrorLine(const QString &line)
+{
+    Write(line + QLatin1Char('\n'), TextSource::Other);
+}
+
 void QConsoleWidget::SlotWrite(QString szOutput)
 {
     Append(szOutput);

@@ -57,6 +57,9 @@ signals:
 
 public slots:
     void SlotWrite(QString szOutput);
+    // A line that reports an error from elsewhere than the script (a save it asked
+    // for that failed), after what the script wrote before.
+    void WriteErrorLine(const QString &line);
     void LuaStarted();
     void LuaStopped();
 

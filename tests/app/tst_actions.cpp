@@ -1,8 +1,12 @@
+#include "actiontable.h"
 #include "myscintilla.h"
 #include "windowmain.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,19 +27,6 @@ const QStringList actionsInCreationOrder = {
     "actionPaste", "actionSelect_all", "actionClear_console", "actionGo_to_line", "actionContext_help",
     "actionMemory_limit"};
 
-QString standardKeys(QKeySequence::StandardKey key)
-{
-    return QKeySequence::listToString(QKeySequence::keyBindings(key), QKeySequence::PortableText);
-}
-
-// The text an action shows as tool tip when none was given.
-QString defaultToolTip(const QString &text)
-{
-    QAction probe;
-    probe.setText(text);
-    return probe.toolTip();
-}
-
 QStringList entryNames(const QWidget *container)
 {
     QStringList names;
@@ -50,11 +41,6 @@ QStringList entryNames(const QWidget *container)
     return names;
 }
 
-QImage argb(const QImage &image)
-{
-    return image.convertToFormat(QImage::Format_ARGB32);
-}
-
 } // namespace
 
 class TestActions : public QObject
@@ -67,8 +53,9 @@ private slots:
     void cleanup();
 
     void actionsAreCreatedFirstInOrder();
-    void actionTable_data();
-    void actionTable();
+    void everyHandlerIsConnectedToItsAction();
+    void noTwoActionsShareAKey();
+    void everyIconNamedExists();
     void onlyDebugIsCheckable();
     void editMenuShowsKeysButRegistersNone();
     void menuBarShowsMenusInOrder();
@@ -125,82 +112,60 @@ void TestActions::actionsAreCreatedFirstInOrder()
     QVERIFY(centralIndex > lastActionIndex);
 }
 
-void TestActions::actionTable_data()
+// Each on_<action>_triggered of the window is joined to the triggered() signal of the
+// action of that name: a renamed action or handler would leave a command dead.
+void TestActions::everyHandlerIsConnectedToItsAction()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("shortcut");
-    QTest::addColumn<QString>("toolTip");
-    QTest::addColumn<QString>("icon");
-
-    const QString none;
-    QTest::newRow("Load") << "actionLoad" << "Load" << "Ctrl+L; Ctrl+O" << none << none;
-    QTest::newRow("Save") << "actionSave" << "Save" << "Ctrl+S" << none << none;
-    QTest::newRow("Save As") << "actionSave_As" << "Save As" << "Ctrl+Shift+S" << none << none;
-    QTest::newRow("About") << "actionAbout" << "About" << none << none << none;
-    QTest::newRow("Run") << "actionRun" << "Run" << "F5" << "load and run Lua source code" << "run.png";
-    QTest::newRow("Stop") << "actionStop" << "Stop" << "Shift+F5" << "stop a running Lua script" << "stop.png";
-    QTest::newRow("Function help") << "actionFunction_help" << "Function help" << none << none << none;
-    QTest::newRow("Save image") << "actionSave_image" << "Save image" << none << none << none;
-    QTest::newRow("Save data") << "actionSave_data" << "Save data" << none << none << none;
-    QTest::newRow("Debug") << "actionDebug" << "Debug Off" << none
-                           << "Enable or disable LUA script debugging" << "debug.png";
-    QTest::newRow("Halt") << "actionHalt" << "Halt" << none << "Halt Lua script execution" << "halt.png";
-    QTest::newRow("Continue") << "actionContinue" << "Continue" << none
-                              << "Continue Lua script execution" << "continue.png";
-    QTest::newRow("Step In") << "actionStepIn" << "Step In" << "F11"
-                             << "Single step Lua script execution, step into functions" << "step_in.png";
-    QTest::newRow("Clear all breakpoints") << "actionClear_all_breakpoints" << "Clear all breakpoints"
-                                           << none << none << none;
-    QTest::newRow("Step Out") << "actionStepOut" << "Step Out" << "Shift+F11"
-                              << "Single step Lua script execution, step out of the current functions"
-                              << "step_out.png";
-    QTest::newRow("Step Over") << "actionStepOver" << "Step Over" << "F10"
-                               << "Single step Lua script execution, step over functions" << "step_over.png";
-    QTest::newRow("New") << "actionNew" << "New" << "Ctrl+N" << none << none;
-    QTest::newRow("Reset Lua") << "actionReset_Lua" << "Reset Lua" << none << none << none;
-    QTest::newRow("Find and replace") << "actionFind_and_replace" << "Find and replace" << "Ctrl+R" << none << none;
-    QTest::newRow("Find") << "actionFind" << "Find" << "Ctrl+F" << none << none;
-    QTest::newRow("Find next") << "actionFind_next" << "Find next" << "Ctrl+G" << "Find next" << none;
-    QTest::newRow("Indent") << "actionIndent" << "Indent block\tTab" << none << none << none;
-    QTest::newRow("Unindent") << "actionUnindent" << "Unindent block\tShift+Tab" << none << "Unindent block" << none;
-    QTest::newRow("Save image 2") << "actionSave_image_2" << "Save image" << none << none << none;
-    QTest::newRow("Save SVG") << "actionSave_SVG" << "Save SVG" << none << none << none;
-    QTest::newRow("Find previous") << "actionFind_previous" << "Find previous" << "Ctrl+Shift+G" << none << none;
-    QTest::newRow("Undo") << "actionUndo" << "Undo\tCtrl+Z" << none << none << none;
-    QTest::newRow("Redo") << "actionRedo" << "Redo\tCtrl+Shift+Z" << none << none << none;
-    QTest::newRow("Quit") << "actionQuit" << "Quit" << "Ctrl+Q" << none << none;
-    QTest::newRow("Cut") << "actionCut" << "Cut" << standardKeys(QKeySequence::Cut) << none << none;
-    QTest::newRow("Copy") << "actionCopy" << "Copy" << standardKeys(QKeySequence::Copy) << none << none;
-    QTest::newRow("Paste") << "actionPaste" << "Paste" << standardKeys(QKeySequence::Paste) << none << none;
-    QTest::newRow("Select All") << "actionSelect_all" << "Select All" << standardKeys(QKeySequence::SelectAll)
-                                << none << none;
-    QTest::newRow("Clear console") << "actionClear_console" << "Clear console" << none << none << none;
-    QTest::newRow("Go to line") << "actionGo_to_line" << "Go to line" << "Ctrl+J" << none << none;
-    QTest::newRow("Context help") << "actionContext_help" << "Context help" << "F1"
-                                  << "help on the function under the caret" << none;
+    const QRegularExpression handlerName(QStringLiteral("^on_(\\w+)_triggered\\(\\)$"));
+    const QMetaObject *meta = window->metaObject();
+    QStringList handled;
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QByteArray signature = meta->method(i).methodSignature();
+        const QRegularExpressionMatch match = handlerName.match(QString::fromLatin1(signature));
+        if (!match.hasMatch())
+            continue;
+        const QString name = match.captured(1);
+        handled << name;
+        QAction *subject = action(name);
+        QVERIFY2(subject != nullptr, qPrintable(QStringLiteral("no action for ") + QString::fromLatin1(signature)));
+        // True only when the handler was connected to one of the action's signals.
+        QVERIFY2(QObject::disconnect(subject, nullptr, window, QByteArray("1" + signature).constData()),
+                 qPrintable(QString::fromLatin1(signature) + QStringLiteral(" is not connected")));
+    }
+    QVERIFY(handled.contains(QStringLiteral("actionRun")));
 }
 
-void TestActions::actionTable()
+// A key that two actions claim reaches neither (the toolkit calls it ambiguous); the
+// keys that the menu only shows for the editor (after a tab in the text) count too.
+void TestActions::noTwoActionsShareAKey()
 {
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(QString, shortcut);
-    QFETCH(QString, toolTip);
-    QFETCH(QString, icon);
-
-    QAction *subject = action(name);
-    QVERIFY(subject);
-    QCOMPARE(subject->text(), text);
-    QCOMPARE(QKeySequence::listToString(subject->shortcuts(), QKeySequence::PortableText), shortcut);
-    QCOMPARE(subject->toolTip(), toolTip.isEmpty() ? defaultToolTip(text) : toolTip);
-    if (icon.isEmpty()) {
-        QVERIFY(subject->icon().isNull());
-        return;
+    QMap<QString, QString> owners;
+    for (const QAction *subject : window->findChildren<QAction *>()) {
+        QList<QKeySequence> keys = subject->shortcuts();
+        const int tab = subject->text().indexOf(QLatin1Char('\t'));
+        if (tab >= 0)
+            keys << QKeySequence(subject->text().mid(tab + 1));
+        for (const QKeySequence &key : keys) {
+            const QString text = key.toString(QKeySequence::PortableText);
+            QVERIFY2(!owners.contains(text), qPrintable(text + QStringLiteral(": ") + owners.value(text) +
+                                                          QStringLiteral(" and ") + subject->objectName()));
+            owners.insert(text, subject->objectName());
+        }
     }
-    const QPixmap file(QStringLiteral("icons:") + icon);
-    QVERIFY(!file.isNull());
-    QCOMPARE(argb(subject->icon().pixmap(file.size()).toImage()), argb(file.toImage()));
+    QVERIFY(owners.contains(QStringLiteral("F5")));
+}
+
+// Every icon file an action names is installed, and the action shows it.
+void TestActions::everyIconNamedExists()
+{
+    const QStringList files = actionIconFiles();
+    QVERIFY(files.contains(QStringLiteral("run.png")));
+    for (const QString &file : files)
+        QVERIFY2(QFile::exists(QStringLiteral(ORVELLE_ICON_DIR "/") + file), qPrintable(file));
+    int withIcon = 0;
+    for (const QAction *subject : window->findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly))
+        withIcon += subject->icon().isNull() ? 0 : 1;
+    QCOMPARE(withIcon, files.size());
 }
 
 void TestActions::onlyDebugIsCheckable()

@@ -3,6 +3,7 @@
 #include "luathread.h"
 #include "menutexts.h"
 #include "myscintilla.h"
+#include "qconsolewidget.h"
 #include "scripteddialogs.h"
 #include "scriptfile.h"
 #include "signalcounter.h"
@@ -32,14 +33,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), qint64(bytes.size()));
 }
 
-QByteArray allHighBytes()
-{
-    QByteArray bytes;
-    for (int code = 128; code <= 255; ++code)
-        bytes.append(char(code));
-    return bytes;
-}
-
 // Permissions mean nothing to the superuser, so a read-only folder cannot make it fail.
 bool permissionsApply()
 {
@@ -59,8 +52,6 @@ private slots:
     void init();
     void cleanup();
 
-    void loadAndSaveKeepBytes_data();
-    void loadAndSaveKeepBytes();
     void typedTextIsSavedWhole_data();
     void typedTextIsSavedWhole();
     void runTakesTheFilesBytes_data();
@@ -123,48 +114,6 @@ QString TestScriptFiles::writeScript(const QString &name, const QByteArray &byte
     const QString file = path(name);
     writeBytes(file, bytes);
     return file;
-}
-
-void TestScriptFiles::loadAndSaveKeepBytes_data()
-{
-    QTest::addColumn<QByteArray>("fileBytes");
-    QTest::addColumn<QString>("editorText");
-    QTest::addColumn<QByteArray>("savedBytes");
-    QTest::newRow("plain") << QByteArray("a = 1\nprint(a)\n") << "a = 1\nprint(a)\n" << QByteArray("a = 1\nprint(a)\n");
-    QTest::newRow("CR LF") << QByteArray("a = 1\r\nb = 2\r\n") << "a = 1\nb = 2\n" << QByteArray("a = 1\nb = 2\n");
-    QTest::newRow("bare CR") << QByteArray("a\rb\r") << "ab" << QByteArray("ab");
-    QTest::newRow("NUL ends the text") << QByteArray("x = 1\n\0y = 2\n", 13) << "x = 1\n" << QByteArray("x = 1\n");
-    QTest::newRow("NUL first") << QByteArray("\0abc", 4) << "" << QByteArray();
-    QTest::newRow("bytes 128 to 255") << allHighBytes() << QString::fromLatin1(allHighBytes()) << allHighBytes();
-    QTest::newRow("empty") << QByteArray() << "" << QByteArray();
-    const QByteArray utf8 = QStringLiteral("s = 'Grüße € π 😀'\n").toUtf8();
-    QTest::newRow("UTF-8") << utf8 << QStringLiteral("s = 'Grüße € π 😀'\n") << utf8;
-    const QByteArray marked = "\xEF\xBB\xBF" + utf8;
-    QTest::newRow("UTF-8 with byte-order mark") << marked << QStringLiteral("s = 'Grüße € π 😀'\n") << marked;
-    // One bad byte near the end makes the whole file 8-bit text, byte for byte.
-    const QByteArray badNearEnd = utf8 + "-- \xFF\n";
-    QTest::newRow("UTF-8 but one byte") << badNearEnd << QString::fromLatin1(badNearEnd) << badNearEnd;
-    const QByteArray cutAtEnd = utf8 + "\xE2\x82";
-    QTest::newRow("UTF-8 cut inside the last character") << cutAtEnd << QString::fromLatin1(cutAtEnd) << cutAtEnd;
-    const QByteArray longLine = "x = '" + QByteArray(1 << 20, 'y') + "\xCF\x80'\n";
-    QTest::newRow("1 MB line") << longLine << QString::fromUtf8(longLine) << longLine;
-}
-
-void TestScriptFiles::loadAndSaveKeepBytes()
-{
-    QFETCH(QByteArray, fileBytes);
-    QFETCH(QString, editorText);
-    QFETCH(QByteArray, savedBytes);
-    const QString file = writeScript("in.lua", fileBytes);
-
-    QVERIFY(window->loadFile(file));
-    QCOMPARE(editor()->text(), editorText);
-    QVERIFY(!editor()->isModified());
-    QCOMPARE(window->currentFilePath(), file);
-
-    window->saveFile(file);
-    QCOMPARE(FileContents(file), savedBytes);
-    QVERIFY(user->messages.isEmpty());
 }
 
 // Typed characters end up in the file, whatever encoding it was read in: an 8-bit

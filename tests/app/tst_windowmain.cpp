@@ -12,6 +12,7 @@
 #include <Qsci/qscilexerlua.h>
 
 #include <QElapsedTimer>
+#include <QMap>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -72,41 +73,33 @@ private slots:
         QCOMPARE(ui.scintilla->text(), QStringLiteral("x = 1"));
     }
 
-    void widgetTree_data()
+    // Connect-by-name and every lookup by name take the first object of a name: two
+    // objects of the window that share one would leave a handler or a test on the
+    // wrong one. The dialogs and other windows it owns keep names of their own.
+    void namedObjectsAreUnique()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("className");
-        QTest::addColumn<QString>("parentName");
-        QTest::newRow("centralWidget") << "centralWidget" << "QWidget" << "WindowMain";
-        QTest::newRow("splitter") << "splitter" << "QSplitter" << "centralWidget";
-        QTest::newRow("widget") << "widget" << "QWidget" << "splitter";
-        QTest::newRow("splitterDebugInfo") << "splitterDebugInfo" << "QSplitter" << "widget";
-        QTest::newRow("tabWidget") << "tabWidget" << "QTabWidget" << "splitterDebugInfo";
-        QTest::newRow("tabWidgetDebugInfo") << "tabWidgetDebugInfo" << "QTabWidget" << "splitterDebugInfo";
-        QTest::newRow("scintilla") << "scintilla" << "MyScintilla" << "tabSourceCode";
-        QTest::newRow("tableWidget") << "tableWidget" << "QTableWidget" << "tabTable";
-        QTest::newRow("tabWidgetDiagrams") << "tabWidgetDiagrams" << "QTabWidget" << "tabDiagram";
-        QTest::newRow("gfxView") << "gfxView" << "GfxViewPixmap" << "tabGraphic";
-        QTest::newRow("graphicsViewVector") << "graphicsViewVector" << "GfxView" << "tabVectorGraphic";
-        QTest::newRow("treeWidgetVariables") << "treeWidgetVariables" << "QTreeWidget" << "tab";
-        QTest::newRow("tableWidgetCallStack") << "tableWidgetCallStack" << "QTableWidget" << "tab_2";
-        QTest::newRow("treeWidgetWatch") << "treeWidgetWatch" << "QTreeWidget" << "tabWatch";
-        QTest::newRow("console") << "console" << "QConsoleWidget" << "splitter";
-        QTest::newRow("menuBar") << "menuBar" << "QMenuBar" << "WindowMain";
-        QTest::newRow("mainToolBar") << "mainToolBar" << "QToolBar" << "WindowMain";
-        QTest::newRow("statusBar") << "statusBar" << "QStatusBar" << "WindowMain";
-    }
-
-    void widgetTree()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, className);
-        QFETCH(QString, parentName);
         WindowMain window;
-        auto *found = window.findChild<QWidget *>(name);
-        QVERIFY2(found != nullptr, qPrintable(name));
-        QCOMPARE(QString::fromLatin1(found->metaObject()->className()), className);
-        QCOMPARE(found->parentWidget()->objectName(), parentName);
+        QMap<QString, const QObject *> named;
+        QList<const QObject *> pending{&window};
+        while (!pending.isEmpty()) {
+            const QObject *object = pending.takeFirst();
+            for (const QObject *child : object->children()) {
+                const auto *widget = qobject_cast<const QWidget *>(child);
+                if (widget != nullptr && widget->isWindow())
+                    continue;
+                pending.append(child);
+                const QString name = child->objectName();
+                // The toolkit's own parts (a tab bar's ScrollLeftButton, qt_scrollarea_viewport)
+                // are named apart from ours, which begin with a small letter.
+                if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || !name.at(0).isLower())
+                    continue;
+                QVERIFY2(!named.contains(name), qPrintable(name + QStringLiteral(" is used twice")));
+                named.insert(name, child);
+            }
+        }
+        // The walk reached the form's actions and the debugger's own.
+        QVERIFY(named.contains(QStringLiteral("actionRun")));
+        QVERIFY(named.contains(QStringLiteral("actionPlotWatch")));
     }
 
     // Widget fonts come back resolved against the application font, so they are

@@ -11,9 +11,43 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 namespace {
+
+// The queries of the halted script: those LuaThread names, and the others as the
+// debugger's pages make them, through QueryHalted; `frame` is a row of the call stack.
+constexpr int AllEntries = LuaThread::AllEntries;
+
+QList<CallStackEntry> CallStack(LuaThread &thread) { return thread.GetCallStack(); }
+QList<VariableEntry> Globals(LuaThread &thread) { return thread.GetGlobalVariables(); }
+QList<VariableEntry> Locals(LuaThread &thread, int frame = 0) { return thread.GetLocalVariables(frame); }
+
+QList<VariableEntry> GlobalTable(LuaThread &thread, const QList<QVariant> &path, int maxEntries = AllEntries)
+{
+    return thread.ExpandGlobalTable(path, maxEntries);
+}
+
+QList<VariableEntry> LocalTable(LuaThread &thread, const QList<QVariant> &path, int maxEntries = AllEntries,
+                                int frame = 0)
+{
+    return thread.ExpandLocalTable(path, maxEntries, frame);
+}
+
+QList<VariableEntry> Watches(LuaThread &thread, const QStringList &expressions, int frame = 0)
+{
+    return thread.QueryHalted([&](lua_State *state, int level) {
+        return ReadWatches(state, FrameLevel(level, frame), expressions);
+    });
+}
+
+QList<VariableEntry> WatchTable(LuaThread &thread, const QString &expression, const QList<QVariant> &path)
+{
+    return thread.QueryHalted([&](lua_State *state, int level) {
+        return ReadWatchTable(state, level, expression, path, AllEntries);
+    });
+}
 
 // Lines 1 to 10; `inner` runs at depth 3, `outer` at depth 2, the chunk at depth 1.
 const char *const CallScript = "local function inner()\n"   // 1
@@ -90,7 +124,7 @@ private:
     {
         HaltRecord record;
         record.line = thread.GetHaltedLine();
-        record.depth = thread.GetCallStack().size();
+        record.depth = CallStack(thread).size();
         halts << record;
         if (onHalt)
             onHalt();
@@ -310,8 +344,8 @@ private slots:
         for (DebugSession::Command command : {&LuaThread::Halt, &LuaThread::Continue, &LuaThread::StepIn,
                                               &LuaThread::StepOut, &LuaThread::StepOver})
             QCOMPARE(Refusal([&] { (thread.*command)(); }), QStringLiteral("not running"));
-        QCOMPARE(Refusal([&] { thread.GetCallStack(); }), QStringLiteral("debugger not halted"));
-        QCOMPARE(Refusal([&] { thread.ExpandLocalTable({QStringLiteral("t")}); }),
+        QCOMPARE(Refusal([&] { CallStack(thread); }), QStringLiteral("debugger not halted"));
+        QCOMPARE(Refusal([&] { LocalTable(thread, {QStringLiteral("t")}); }),
                  QStringLiteral("debugger not halted"));
 
         DebugSession session(thread);
@@ -324,7 +358,7 @@ private slots:
         QCOMPARE(whileHalted, QStringLiteral("debugger is halted"));
         QVERIFY(thread.IsDebugModeOn());
         // After the run, the halted script is gone: queries are refused again.
-        QCOMPARE(Refusal([&] { thread.GetGlobalVariables(); }), QStringLiteral("debugger not halted"));
+        QCOMPARE(Refusal([&] { Globals(thread); }), QStringLiteral("debugger not halted"));
     }
 
     void continueWhileRunningIsIgnored()
@@ -344,7 +378,7 @@ private slots:
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
         DebugSession session(thread);
         QList<VariableEntry> locals;
-        session.onHalt = [&] { locals = thread.GetLocalVariables(); };
+        session.onHalt = [&] { locals = Locals(thread); };
         session.start(QStringLiteral("local n, b, f, third, big = nil, true, 0.1, 1/3, 1234567\n"
                                      "local s, z = 'abc', 'a\\0b'\n"
                                      "local long = string.rep('x', 10 * 1024 * 1024)\n"
@@ -403,9 +437,9 @@ private slots:
         QList<VariableEntry> globals;
         QList<VariableEntry> inTable;
         session.onHalt = [&] {
-            locals = thread.GetLocalVariables();
-            globals = thread.GetGlobalVariables();
-            inTable = thread.ExpandGlobalTable({QStringLiteral("t")});
+            locals = Locals(thread);
+            globals = Globals(thread);
+            inTable = GlobalTable(thread, {QStringLiteral("t")});
         };
         session.start(QStringLiteral("local v = %1\nlocal s = tostring(v)\ng = v\nt = {v}\nlocal stop = 1\n")
                           .arg(expression),
@@ -463,10 +497,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(session.halts.size(), 1, ScaledMs(5000));
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(Refusal([&] { thread.ExpandGlobalTable({QStringLiteral("slow"), QStringLiteral("x")}); }),
+        QCOMPARE(Refusal([&] { GlobalTable(thread, {QStringLiteral("slow"), QStringLiteral("x")}); }),
                  QStringLiteral("query took too long"));
         QVERIFY2(clock.elapsed() < ScaledMs(1500), qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(Describe(thread.GetLocalVariables()), QStringLiteral("n=6:number"));
+        QCOMPARE(Describe(Locals(thread)), QStringLiteral("n=6:number"));
         QCOMPARE(thread.GetHaltedLine(), 3);
         if (stop) {
             thread.RequestStop();
@@ -491,13 +525,13 @@ private slots:
         QList<VariableEntry> limited;
         QList<VariableEntry> unlimited;
         session.onHalt = [&] {
-            globals = thread.GetGlobalVariables();
-            const QList<VariableEntry> locals = thread.GetLocalVariables();
+            globals = Globals(thread);
+            const QList<VariableEntry> locals = Locals(thread);
             const auto global = [&](const QList<QVariant> &path) {
-                return Describe(thread.ExpandGlobalTable(path));
+                return Describe(GlobalTable(thread, path));
             };
             const auto local = [&](const QList<QVariant> &path) {
-                return Describe(thread.ExpandLocalTable(path));
+                return Describe(LocalTable(thread, path));
             };
             expansions["t.b"] = global({QStringLiteral("t"), QStringLiteral("b")});
             expansions["t[3]"] = global({QStringLiteral("t"), 3.0});
@@ -511,8 +545,8 @@ private slots:
             for (int i = 0; i < 100; ++i)
                 deep << QStringLiteral("self");
             expansions["ring 100 deep"] = global(deep);
-            limited = thread.ExpandGlobalTable({QStringLiteral("big")}, 51);
-            unlimited = thread.ExpandGlobalTable({QStringLiteral("big")});
+            limited = GlobalTable(thread, {QStringLiteral("big")}, 51);
+            unlimited = GlobalTable(thread, {QStringLiteral("big")});
         };
         session.start(QStringLiteral("t = {a = 1, b = {c = 2}, [3] = {d = 'four'}, f = print}\n"
                                      "_G[1] = {}\n"
@@ -560,6 +594,15 @@ private slots:
                               "_G[0.5] = {id = 'half', inner = {id = 'nested'}}\n"
                               "local stop = 1\n")
             << 4 << false << QStringList({"0.5:half", "0.5.inner:nested", "1:number", "1:text"});
+        // Keys read as values do, UTF-8 where they are valid UTF-8; each is found again
+        // by its own bytes, even where two keys read alike.
+        QTest::newRow("globals under a UTF-8 key and an 8-bit key")
+            << QStringLiteral("_G['gr\u00fc\u00dfe'] = {id = 'utf8', inner = {id = 'deeper'}}\n"
+                              "_G['gr\\252\\223e'] = {id = 'latin1'}\n"
+                              "local stop = 1\n")
+            << 3 << false
+            << QStringList({QStringLiteral("gr\u00fc\u00dfe:utf8"), QStringLiteral("gr\u00fc\u00dfe.inner:deeper"),
+                            QStringLiteral("gr\u00fc\u00dfe:latin1")});
         QTest::newRow("a local shadowed in a block")
             << QStringLiteral("local t = {id = 'outer', inner = {id = 'deeper'}}\n"
                               "do\n"
@@ -587,9 +630,9 @@ private slots:
         QStringList seen;
         session.onHalt = [&] {
             const auto expand = [&](const QList<QVariant> &path) {
-                return local ? thread.ExpandLocalTable(path) : thread.ExpandGlobalTable(path);
+                return local ? LocalTable(thread, path) : GlobalTable(thread, path);
             };
-            const QList<VariableEntry> listed = local ? thread.GetLocalVariables() : thread.GetGlobalVariables();
+            const QList<VariableEntry> listed = local ? Locals(thread) : Globals(thread);
             for (const VariableEntry &entry : listed) {
                 if (entry.type != QLatin1String("table"))
                     continue;
@@ -617,7 +660,7 @@ private slots:
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
         DebugSession session(thread);
         QStringList names;
-        session.onHalt = [&] { names = SortedNames(thread.ExpandGlobalTable({QStringLiteral("t")})); };
+        session.onHalt = [&] { names = SortedNames(GlobalTable(thread, {QStringLiteral("t")})); };
         session.start(QStringLiteral("t = {a = 1, f = print}\nlocal stop = 1\n"), {2});
         QVERIFY(session.finish());
         QCOMPARE(names, QStringList({"a", "f"}));
@@ -629,13 +672,13 @@ private slots:
         DebugSession session(thread);
         QStringList results;
         session.onHalt = [&] {
-            const QList<VariableEntry> before = thread.GetLocalVariables();
-            results << Describe(thread.ExpandGlobalTable({QStringLiteral("strict"), QStringLiteral("x")}));
-            results << Describe(thread.ExpandGlobalTable({QStringLiteral("missing")}));
+            const QList<VariableEntry> before = Locals(thread);
+            results << Describe(GlobalTable(thread, {QStringLiteral("strict"), QStringLiteral("x")}));
+            results << Describe(GlobalTable(thread, {QStringLiteral("missing")}));
             const VariableEntry *a = Find(before, QStringLiteral("a"));
-            results << Describe(thread.ExpandLocalTable({a ? a->key : QVariant(), QStringLiteral("x")}));
-            results << QString::number(thread.GetGlobalVariables().size() > 0);
-            results << QString::number(Describe(thread.GetLocalVariables()) == Describe(before));
+            results << Describe(LocalTable(thread, {a ? a->key : QVariant(), QStringLiteral("x")}));
+            results << QString::number(Globals(thread).size() > 0);
+            results << QString::number(Describe(Locals(thread)) == Describe(before));
         };
         // The global table itself raises on unknown names once the script is set up.
         session.start(QStringLiteral("strict = setmetatable({}, {__index = function() error('boom') end})\n"
@@ -658,10 +701,10 @@ private slots:
         QStringList locals;
         session.onHalt = [&] {
             QStringList stack;
-            for (const CallStackEntry &entry : thread.GetCallStack())
+            for (const CallStackEntry &entry : CallStack(thread))
                 stack << entry.function + QLatin1Char(':') + QString::number(entry.line);
             stacks << stack;
-            locals << Describe(thread.GetLocalVariables());
+            locals << Describe(Locals(thread));
         };
         session.start(QStringLiteral("local function body(n)\n"         // 1
                                      "  local inside = n * 2\n"          // 2
@@ -740,7 +783,7 @@ private slots:
         QString locals;
         QStringList haltErrors;
         session.onHalt = [&] {
-            locals = Describe(thread.GetLocalVariables());
+            locals = Describe(Locals(thread));
             haltErrors << thread.GetHaltError();
         };
         session.start(code, {}, {&LuaThread::StepIn});
@@ -783,16 +826,16 @@ private slots:
         session.onHalt = [&] {
             for (int frame : {0, 1, 2, 3, -1}) {
                 QStringList names;
-                for (const VariableEntry &entry : thread.GetLocalVariables(frame))
+                for (const VariableEntry &entry : Locals(thread, frame))
                     names << entry.name + QLatin1Char('=') + (entry.type == QLatin1String("number") ? entry.value : entry.type);
                 frames << names.join(QLatin1Char(' '));
             }
-            for (const CallStackEntry &entry : thread.GetCallStack())
+            for (const CallStackEntry &entry : CallStack(thread))
                 mainChunks << entry.mainChunk;
-            const QList<VariableEntry> callerLocals = thread.GetLocalVariables(1);
+            const QList<VariableEntry> callerLocals = Locals(thread, 1);
             const VariableEntry *s = Find(callerLocals, QStringLiteral("s"));
-            expandedInCaller = Describe(thread.ExpandLocalTable({s ? s->key : QVariant()}, LuaThread::AllEntries, 1));
-            expandedInHalted = Describe(thread.ExpandLocalTable({s ? s->key : QVariant()}));
+            expandedInCaller = Describe(LocalTable(thread, {s ? s->key : QVariant()}, AllEntries, 1));
+            expandedInHalted = Describe(LocalTable(thread, {s ? s->key : QVariant()}));
         };
         session.start(QStringLiteral("local function inner(p)\n"       // 1
                                      "  local q = p * 2\n"             // 2
@@ -919,7 +962,7 @@ private slots:
         DebugSession session(thread);
         QStringList seen;
         session.onHalt = [&] {
-            const QList<VariableEntry> locals = thread.GetLocalVariables();
+            const QList<VariableEntry> locals = Locals(thread);
             const VariableEntry *entry = Find(locals, watch);
             seen << (entry ? entry->value : QStringLiteral("nil"));
         };
@@ -987,11 +1030,11 @@ private slots:
                                   "(function() local s = 'y' for i = 1, 13 do s = s .. s end return s end)()",
                                   "(function() while true do end end)()"};
         session.onHalt = [&] {
-            inFunction = thread.EvaluateWatches(watches);
-            inCaller = thread.EvaluateWatches({"a", "up ~= nil", "b"}, 1);
+            inFunction = Watches(thread, watches);
+            inCaller = Watches(thread, {"a", "up ~= nil", "b"}, 1);
             const QVariant upKey = inFunction.value(4).key;
-            expandedUp = Describe(thread.ExpandWatchTable(QStringLiteral("up"), {upKey}));
-            expandedList = Describe(thread.ExpandWatchTable(QStringLiteral("up"), {upKey, QStringLiteral("list")}));
+            expandedUp = Describe(WatchTable(thread, QStringLiteral("up"), {upKey}));
+            expandedList = Describe(WatchTable(thread, QStringLiteral("up"), {upKey, QStringLiteral("list")}));
         };
         session.start(QStringLiteral("g = 'global'\n"                    // 1
                                      "local up = {list = {1, 2, 3}}\n"   // 2

@@ -51,13 +51,36 @@ inline int SequenceLength(const unsigned char *at, const unsigned char *end)
     return length;
 }
 
+// The text of bytes that SequenceLength finds valid, decoded as they are: a
+// byte-order mark stays a character (whoever cares about one strips it first).
+inline QString Utf8Text(const char *bytes, int size)
+{
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    return QTextCodec::codecForMib(106)->toUnicode(bytes, size, &state);
+}
+
+// Whether the bytes are valid UTF-8 as a whole, by SequenceLength: the one rule
+// of this file for what is UTF-8.
+inline bool IsUtf8(const char *bytes, int size)
+{
+    const auto *at = reinterpret_cast<const unsigned char *>(bytes);
+    const auto *const end = at + size;
+    while (at < end) {
+        const int length = SequenceLength(at, end);
+        if (length <= 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
 // The text of bytes that are valid UTF-8 as a whole; nothing when they are not.
 inline bool DecodeUtf8(const char *bytes, int size, QString &text)
 {
-    // Keeps a byte-order mark as a character; whoever cares about one strips it first.
-    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    text = QTextCodec::codecForMib(106)->toUnicode(bytes, size, &state);
-    return state.invalidChars == 0 && state.remainingChars == 0;
+    if (!IsUtf8(bytes, size))
+        return false;
+    text = Utf8Text(bytes, size);
+    return true;
 }
 
 // The text of a whole string: UTF-8 when all of it is valid UTF-8, one byte per
@@ -96,7 +119,7 @@ public:
         const auto *at = reinterpret_cast<const unsigned char *>(begin);
         const auto *run = at; // start of the valid sequences not yet taken
         QString text;
-        auto takeRun = [&] { text += QString::fromUtf8(reinterpret_cast<const char *>(run), int(at - run)); };
+        auto takeRun = [&] { text += Utf8Text(reinterpret_cast<const char *>(run), int(at - run)); };
         while (at < end) {
             const int length = SequenceLength(at, end);
             if (length > 0) {

@@ -1,7 +1,10 @@
 #pragma once
 
+struct BreakpointSettings;
+
 // The breakpoint list and the debugger state queries, implemented by the script
-// thread and called on the GUI thread. Lines are counted from 1.
+// thread and called on the GUI thread; what the breakpoint margin sees of the script
+// thread. Lines are counted from 1.
 class InterfaceBreakpoints
 {
 public:
@@ -11,6 +14,9 @@ public:
     virtual bool IsBreakpoint(int line) = 0;
     virtual bool IsDebugModeOn() = 0;
     virtual int GetHaltedLine() = 0;
+    // A condition, a hit count or a log message for the breakpoint on `line`; throws
+    // std::runtime_error with the first syntax error, arming nothing then.
+    virtual void SetBreakpointSettings(int line, const BreakpointSettings &settings) = 0;
 
 protected:
     ~InterfaceBreakpoints() = default;

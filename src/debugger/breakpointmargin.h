@@ -1,0 +1,75 @@
+#pragma once
+
+#include "breakpointconditions.h"
+#include "codelines.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class InterfaceBreakpoints;
+class MyScintilla;
+class QWidget;
+
+// The breakpoints of the editor's marker margin: their markers, the settings of those
+// that have any, and the hand-over to the script thread's list (`list`). Lines are the
+// editor's, counted from 0; the script thread's list counts from 1. GUI thread only.
+class BreakpointMargin : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Markers
+    {
+        int breakpoint = -1;
+        int settings = -1;
+    };
+    // `scriptBytes` gives the text as the interpreter takes it; `showStatus` says on
+    // the status line where a breakpoint went.
+    BreakpointMargin(MyScintilla *editor, InterfaceBreakpoints *list, Markers markers,
+                     std::function<QByteArray()> scriptBytes, std::function<void(const QString &)> showStatus);
+
+    // A click in the marker margin: removes the line's breakpoint, or sets one on the
+    // first line at or after it that holds code.
+    void toggle(int line);
+    // A click in any margin of the editor; only the marker margin's count.
+    void marginClicked(int margin, int line);
+    // Opens the line's "Breakpoint" dialog; confirming it sets a breakpoint there
+    // with the settings given.
+    void editSettings(int line, QWidget *dialogParent);
+    void applySettings(int line, const BreakpointSettings &settings);
+    void clearAll();
+    // Hands the markers and their settings to the script thread's list, after moving
+    // those that editing left on lines without code. Throws as the list does.
+    void syncToScriptThread();
+    // Debug mode fills the breakpoint marker red.
+    void showDebugMode(bool on);
+    // The settings of the line's breakpoint as a text; empty without any.
+    QString settingsTip(int line) const;
+    // The first line at or after `line` that holds code; the line itself while the
+    // script does not compile (its breakpoints move when it is run), -1 when no code
+    // follows.
+    int codeLineAtOrAfter(int line);
+
+private:
+    // Compiled once per text: the cache is dropped by every change of the text.
+    const CodeLines &codeLines();
+    bool hasBreakpoint(int line) const;
+    BreakpointSettings settingsAt(int line) const;
+    void forgetSettings(int line);
+    void moveBreakpointsToCode();
+
+    MyScintilla *const editor;
+    InterfaceBreakpoints *const list;
+    const Markers markers;
+    const std::function<QByteArray()> scriptBytes;
+    const std::function<void(const QString &)> showStatus;
+    // By the handle of their settings marker, which moves with its line as the text
+    // is edited.
+    QMap<int, BreakpointSettings> settings;
+    CodeLines cachedCodeLines;
+    bool codeLinesValid = false;
+};
