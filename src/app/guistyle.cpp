@@ -24,16 +24,18 @@ void checkStyleInUse(const QActionGroup *group)
     }
 }
 
-void fillGuiStyleMenu(QMenu *menu, QActionGroup *group, QObject *receiver, const char *slot)
+QList<QAction *> addGuiStyleEntries(QMenu *menu, QActionGroup *group)
 {
     menu->clear();
     group->setExclusive(true);
+    QList<QAction *> entries;
     for (const QString &name : QStyleFactory::keys()) {
         QAction *entry = menu->addAction(name);
         entry->setCheckable(true);
-        QObject::connect(entry, SIGNAL(triggered()), receiver, slot);
         group->addAction(entry);
+        entries << entry;
     }
+    return entries;
 }
 
 void applyChosenStyle(QObject *entry)

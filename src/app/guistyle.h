@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QAction>
+#include <QList>
+#include <QObject>
+
 class QActionGroup;
 class QMenu;
-class QObject;
 class QString;
 
 // Makes the named style the application's style; an empty name, or one the style
@@ -13,8 +16,16 @@ void applyGuiStyle(const QString &name);
 // factory's keys and the styles' object names are spelled differently.
 void checkStyleInUse(const QActionGroup *group);
 
-// The menu lists the style factory's styles, one checkable entry each in `group`,
-// each triggering `slot` of `receiver`, which applies it with applyChosenStyle.
-void fillGuiStyleMenu(QMenu *menu, QActionGroup *group, QObject *receiver, const char *slot);
+// The menu lists the style factory's styles, one checkable entry each in `group`;
+// returns the entries.
+QList<QAction *> addGuiStyleEntries(QMenu *menu, QActionGroup *group);
+// The same, each entry triggering `slot` of `receiver`, which applies it with
+// applyChosenStyle.
+template <class Receiver>
+void fillGuiStyleMenu(QMenu *menu, QActionGroup *group, Receiver *receiver, void (Receiver::*slot)())
+{
+    for (QAction *entry : addGuiStyleEntries(menu, group))
+        QObject::connect(entry, &QAction::triggered, receiver, slot);
+}
 // The entry of the style menu that was triggered: checked, and its style applied.
 void applyChosenStyle(QObject *entry);

@@ -11,8 +11,8 @@ void recordRecentFile(QStringList &recentFiles, const QString &path)
     recentFiles.append(path);
 }
 
-RecentFilesMenu::RecentFilesMenu(QMenu *menu, QObject *receiver, const char *openSlot)
-    : menu(menu), receiver(receiver), openSlot(openSlot)
+RecentFilesMenu::RecentFilesMenu(QMenu *menu, std::function<void(QAction *)> connectEntry)
+    : menu(menu), connectEntry(std::move(connectEntry))
 {
 }
 
@@ -39,6 +39,6 @@ void RecentFilesMenu::rebuild()
         // A lone "&" would mark a shortcut letter instead of showing.
         QAction *entry = menu->addAction(QString(*path).replace(QLatin1Char('&'), QLatin1String("&&")));
         entry->setData(*path);
-        QObject::connect(entry, SIGNAL(triggered()), receiver, openSlot);
+        connectEntry(entry);
     }
 }

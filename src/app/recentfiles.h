@@ -2,8 +2,12 @@
 
 #include <QStringList>
 
+#include <QAction>
+#include <QObject>
+
+#include <functional>
+
 class QMenu;
-class QObject;
 
 // How many recently used scripts the File menu remembers.
 constexpr int MaxRecentFiles = 10;
@@ -14,20 +18,35 @@ constexpr int MaxRecentFiles = 10;
 void recordRecentFile(QStringList &recentFiles, const QString &path);
 
 // The Recent files menu: the newest entry first, each carrying its path as its data
-// and triggering `openSlot` of `receiver`.
+// and connected to the receiver's slot, which finds the entry as its sender.
 class RecentFilesMenu
 {
 public:
-    RecentFilesMenu(QMenu *menu, QObject *receiver, const char *openSlot);
+    template <class Receiver>
+    RecentFilesMenu(QMenu *menu, Receiver *receiver, void (Receiver::*openSlot)())
+        : RecentFilesMenu(menu, [receiver, openSlot](QAction *entry) { ConnectTriggered(entry, receiver, openSlot); })
+    {
+    }
 
     const QStringList &paths() const { return recentFiles; }
     void record(const QString &path);
     void setPaths(const QStringList &paths);
     void rebuild();
 
+    // A menu entry's triggered() joined to a slot.
+    template <class Receiver>
+    static void ConnectTriggered(QAction *entry, Receiver *receiver, void (Receiver::*slot)());
+
 private:
+    RecentFilesMenu(QMenu *menu, std::function<void(QAction *)> connectEntry);
+
     QMenu *const menu;
-    QObject *const receiver;
-    const char *const openSlot;
+    const std::function<void(QAction *)> connectEntry;
     QStringList recentFiles;
 };
+
+template <class Receiver>
+void RecentFilesMenu::ConnectTriggered(QAction *entry, Receiver *receiver, void (Receiver::*slot)())
+{
+    QObject::connect(entry, &QAction::triggered, receiver, slot);
+}

@@ -56,7 +56,7 @@ WindowMain::WindowMain(QWidget *parent)
     ui.console->SetLuaThread(luaThread.get());
     consoleStreams = std::make_unique<ConsoleStreams>(ui.console);
     connect(&views, &ResultViews::SaveFailed, ui.console, &QConsoleWidget::WriteErrorLine);
-    recentFiles = std::make_unique<RecentFilesMenu>(ui.menuRecent_files, this, SLOT(slotOpenRecentFile()));
+    recentFiles = std::make_unique<RecentFilesMenu>(ui.menuRecent_files, this, &WindowMain::slotOpenRecentFile);
     setRunState(RunState::Idle);
     ui.tabWidget->setCurrentIndex(0);
     ui.menuBar->insertSeparator(ui.menuHelp->menuAction());
@@ -64,7 +64,7 @@ WindowMain::WindowMain(QWidget *parent)
     updateWindowTitle();
     ui.console->setEnabled(true);
     assignEditorKeyTexts(ui);
-    fillGuiStyleMenu(ui.menuGUI_style, styleActionGroup, this, SLOT(slotGuiStyle()));
+    fillGuiStyleMenu(ui.menuGUI_style, styleActionGroup, this, &WindowMain::slotGuiStyle);
     // The editor claims every key it has a command for, window shortcuts included.
     QList<QKeySequence> shortcuts;
     for (const QAction *action : findChildren<QAction *>())
