@@ -37,7 +37,8 @@ const ActionEntry actionEntries[] = {
     {&WindowMainForm::actionDebug, "actionDebug", "Debug Off", nullptr,
      "Enable or disable LUA script debugging", "debug.png"},
     {&WindowMainForm::actionHalt, "actionHalt", "Halt", nullptr, "Halt Lua script execution", "halt.png"},
-    {&WindowMainForm::actionContinue, "actionContinue", "Continue", nullptr,
+    // F5 is Run's key too; the two are never enabled at once.
+    {&WindowMainForm::actionContinue, "actionContinue", "Continue", "F5",
      "Continue Lua script execution", "continue.png"},
     {&WindowMainForm::actionStepIn, "actionStepIn", "Step In", "F11",
      "Single step Lua script execution, step into functions", "step_in.png"},
@@ -71,6 +72,8 @@ const ActionEntry actionEntries[] = {
      "help on the function under the caret", nullptr},
     {&WindowMainForm::actionMemory_limit, "actionMemory_limit", "Memory limit...", nullptr,
      "the most memory a script may hold", nullptr},
+    {&WindowMainForm::actionRun_to_caret, "actionRun_to_caret", "Run to caret", "Ctrl+F10",
+     "Run or continue the script in debug mode until it reaches the caret's line", nullptr},
 };
 
 // A shortcut is key sequences separated by "; ", or the name of a standard key.

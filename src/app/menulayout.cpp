@@ -60,7 +60,7 @@ void fillMenus(WindowMainForm &form)
     form.menuGfx->addAction(form.actionSave_image);
     form.menuVector_Graphic->addActions({form.actionSave_image_2, form.actionSave_SVG});
     form.menuDebugger->addActions({form.actionHalt, form.actionContinue, form.actionStepIn,
-                                   form.actionStepOver, form.actionStepOut});
+                                   form.actionStepOver, form.actionStepOut, form.actionRun_to_caret});
     form.menuDebugger->addSeparator();
     form.menuDebugger->addAction(form.actionClear_all_breakpoints);
 

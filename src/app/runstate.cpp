@@ -35,5 +35,6 @@ void applyRunState(const WindowMainForm &form, RunState state)
     applyIdleOnlyCommands(form, state == RunState::Idle);
     applyHaltedOnlyItems(form, state == RunState::Halted);
     form.actionStop->setEnabled(state != RunState::Idle);
+    form.actionRun_to_caret->setEnabled(state != RunState::Running);
     form.actionHalt->setEnabled(state == RunState::Running && form.actionDebug->isChecked());
 }

@@ -103,12 +103,13 @@ void WindowMain::setUpEditor()
     connect(document.get(), &ScriptDocument::fileAdopted, this, &WindowMain::addRecentFile);
     // A new or loaded script starts without the breakpoints of the last one.
     files = std::make_unique<ScriptFileCommands>(this, document.get(), &dialogs, ui.statusBar,
-                                                 [this] { luaThread->ClearBreakpoints(); },
+                                                 [this] { luaThread->ClearBreakpoints(); debugger->forgetHaltValues(); },
                                                  [this] { updateWindowTitle(); });
     connect(ui.console, &QConsoleWidget::ErrorLineClicked, &document->errorMarks(), &ScriptErrorMarker::goTo);
-    const DebuggerWidgets widgets{ui.scintilla, ui.actionDebug, ui.splitterDebugInfo, ui.tabWidgetDebugInfo,
-                                  ui.treeWidgetVariables, ui.tableWidgetCallStack, ui.tabWatch, ui.treeWidgetWatch,
-                                  ui.tabWidget, ui.tabTable, ui.tabDiagram, ui.statusBar};
+    const DebuggerWidgets widgets{ui.scintilla, ui.actionDebug, ui.actionRun, ui.actionContinue, ui.actionRun_to_caret,
+                                  ui.splitterDebugInfo, ui.tabWidgetDebugInfo, ui.treeWidgetVariables,
+                                  ui.tableWidgetCallStack, ui.tabWatch, ui.treeWidgetWatch, ui.tabWidget, ui.tabTable,
+                                  ui.tabDiagram, ui.statusBar};
     debugger = new DebuggerPanel(widgets, luaThread.get(), &views, editor.markers, [this] { return document->bytes(); });
     connect(ui.scintilla, &MyScintilla::marginClicked, this, &WindowMain::slotMarginClicked);
     connect(ui.treeWidgetVariables, &QTreeWidget::itemExpanded, this, &WindowMain::slotDebugInfoVariablesItemExpanded);
@@ -132,7 +133,7 @@ void WindowMain::LuaStopped()
 {
     consoleStreams->flushHeldBytes();
     setRunState(RunState::Idle);
-    debugger->clearHaltedLine();
+    debugger->showRunEnd();
     if (luaThread->LastRunFailed())
         document->errorMarks().show(luaThread->LastRunError(), !luaThread->LastRunWasConsoleLine());
 }

@@ -75,8 +75,7 @@ void WindowMainForm::buildWidgetTree(QMainWindow *window, ResultViews &views)
     graphicsViewVector = views.vectorView();
 
     centralWidget = named(new QWidget(window), "centralWidget");
-    auto *verticalLayout = named(new QVBoxLayout(centralWidget), "verticalLayout");
-    verticalLayout->setSpacing(0);
+    QVBoxLayout *verticalLayout = tightVerticalBox(centralWidget, "verticalLayout");
     verticalLayout->setContentsMargins(5, 0, 5, 0);
 
     splitter = named(new QSplitter(centralWidget), "splitter");

@@ -59,6 +59,7 @@ struct WindowMainForm
     QAction *actionGo_to_line = nullptr;
     QAction *actionContext_help = nullptr;
     QAction *actionMemory_limit = nullptr;
+    QAction *actionRun_to_caret = nullptr;
 
     QWidget *centralWidget = nullptr;
     QSplitter *splitter = nullptr;

@@ -127,7 +127,30 @@ void BreakpointMargin::clearAll()
     editor->markerDeleteAll(markers.breakpoint);
     editor->markerDeleteAll(markers.settings);
     settings.clear();
+    runToLine = -1;
     editor->update();
+}
+
+bool BreakpointMargin::setRunToLine(int line)
+{
+    const int target = codeLineAtOrAfter(line);
+    if (target < 0) {
+        showStatus(QStringLiteral("no code at or after line %1 to run to").arg(line + 1));
+        return false;
+    }
+    dropRunToLine();
+    if (!hasBreakpoint(target) && !reportFailure([&] { list->AddBreakpoint(target + 1); }))
+        return false;
+    runToLine = target;
+    return true;
+}
+
+void BreakpointMargin::dropRunToLine()
+{
+    // A breakpoint of the margin on the line stays.
+    if (runToLine >= 0 && !hasBreakpoint(runToLine))
+        reportFailure([&] { list->RemoveBreakpoint(runToLine + 1); });
+    runToLine = -1;
 }
 
 // Breakpoints that editing left on lines without code go to the next line with code,
@@ -172,6 +195,8 @@ void BreakpointMargin::syncToScriptThread()
     const unsigned mask = 1u << markers.breakpoint;
     for (int line = editor->markerFindNext(0, mask); line >= 0; line = editor->markerFindNext(line + 1, mask))
         list->AddBreakpoint(line + 1);
+    if (runToLine >= 0)
+        list->AddBreakpoint(runToLine + 1);
     // Settings whose marker went with its text, or whose breakpoint was removed,
     // are dropped.
     for (auto it = settings.begin(); it != settings.end();) {

@@ -45,6 +45,12 @@ public:
     // Hands the markers and their settings to the script thread's list, after moving
     // those that editing left on lines without code. Throws as the list does.
     void syncToScriptThread();
+    // Run to a line: a breakpoint on the first line at or after `line` that holds code,
+    // in the script thread's list only, until dropRunToLine. False, with the status
+    // line saying why, when no code follows or the list is full.
+    bool setRunToLine(int line);
+    // At the next halt, wherever it is, and at the run's end.
+    void dropRunToLine();
     // Debug mode fills the breakpoint marker red.
     void showDebugMode(bool on);
     // The settings of the line's breakpoint as a text; empty without any.
@@ -70,6 +76,8 @@ private:
     // By the handle of their settings marker, which moves with its line as the text
     // is edited.
     QMap<int, BreakpointSettings> settings;
+    // The line a run to a line halts at, -1 when there is none.
+    int runToLine = -1;
     CodeLines cachedCodeLines;
     bool codeLinesValid = false;
 };

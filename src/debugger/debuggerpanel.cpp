@@ -51,6 +51,7 @@ DebuggerPanel::DebuggerPanel(const DebuggerWidgets &widgets, LuaThread *thread, 
         hiddenGlobals.insert(QString::fromLatin1(name));
     setUpPages();
     ui.splitter->setSizes(state.sizesDebugOff);
+    connect(ui.runToCaretAction, &QAction::triggered, this, &DebuggerPanel::runToCaret);
 }
 
 DebuggerPanel::~DebuggerPanel() = default;
@@ -160,16 +161,92 @@ QString DebuggerPanel::valueTip(int line, int index)
     return path + QStringLiteral(" = ") + values.first().value;
 }
 
+namespace {
+
+const QString HaltStatusPrefix = QStringLiteral("halted at ");
+
+QString haltStatus(HaltCause cause, int line)
+{
+    switch (cause) {
+    case HaltCause::Error:
+        return HaltStatusPrefix + QStringLiteral("error");
+    case HaltCause::Step:
+        return HaltStatusPrefix + QStringLiteral("line %1 (step)").arg(line);
+    case HaltCause::Halt:
+        return HaltStatusPrefix + QStringLiteral("line %1 (halt)").arg(line);
+    case HaltCause::Breakpoint:
+        break;
+    }
+    return HaltStatusPrefix + QStringLiteral("line %1 (breakpoint)").arg(line);
+}
+
+// Three significant digits, as a person reads a time: 0.0123 s, 1.23 s, 45.6 s, 789 s.
+QString secondsText(double seconds)
+{
+    if (seconds >= 100)
+        return QString::number(seconds, 'f', 0);
+    return QString::number(seconds, 'g', 3);
+}
+
+QString runEndStatus(const LuaThread &thread)
+{
+    const QString seconds = secondsText(thread.LastRunSeconds());
+    if (thread.LastRunWasStopped())
+        return QStringLiteral("stopped after %1 s").arg(seconds);
+    if (thread.LastRunFailed())
+        return QStringLiteral("failed after %1 s").arg(seconds);
+    return QStringLiteral("finished in %1 s").arg(seconds);
+}
+
+} // namespace
+
 void DebuggerPanel::clearHaltedLine()
 {
     ui.editor->markerDeleteAll(currentLineMarker);
     ui.editor->markerDeleteAll(haltedLineMarker);
     ui.editor->markerDeleteAll(frameLineMarker);
+    if (ui.statusBar->currentMessage().startsWith(HaltStatusPrefix))
+        ui.statusBar->clearMessage();
+}
+
+void DebuggerPanel::showRunEnd()
+{
+    clearHaltedLine();
+    margin->dropRunToLine();
+    // A console line's run is the console's to report.
+    if (!thread->LastRunWasConsoleLine())
+        ui.statusBar->showMessage(runEndStatus(*thread));
+}
+
+void DebuggerPanel::runToCaret()
+{
+    int line = 0;
+    int index = 0;
+    ui.editor->getCursorPosition(&line, &index);
+    if (!ui.debugAction->isChecked()) {
+        ui.debugAction->setChecked(true);
+        switchDebugMode();
+    }
+    if (!ui.debugAction->isChecked() || !margin->setRunToLine(line))
+        return;
+    (thread->IsScriptActive() ? ui.continueAction : ui.runAction)->trigger();
+}
+
+void DebuggerPanel::forgetHaltValues()
+{
+    callStack.clear();
+    ui.callStack->setRowCount(0);
+    const VariablesRoots roots = fillVariablesTree(ui.variables, {}, {}, hiddenGlobals);
+    variablesGlobalItem = roots.global;
+    variablesLocalItem = roots.local;
+    showWatches();
 }
 
 void DebuggerPanel::showHalt()
 {
+    margin->dropRunToLine();
     const int line = thread->GetHaltedLine();
+    ui.statusBar->showMessage(haltStatus(thread->GetHaltCause(), line));
     if (line > 0) {
         ui.editor->setCursorPosition(line - 1, 0);
         ui.editor->markerAdd(line - 1, currentLineMarker);

@@ -30,6 +30,10 @@ struct DebuggerWidgets
 {
     MyScintilla *editor = nullptr;
     QAction *debugAction = nullptr;
+    // A run to the caret starts a run or continues a halted one.
+    QAction *runAction = nullptr;
+    QAction *continueAction = nullptr;
+    QAction *runToCaretAction = nullptr;
     // The debug pages beside the result pages, sized by debug mode.
     QSplitter *splitter = nullptr;
     QTabWidget *debugTabs = nullptr;
@@ -74,6 +78,10 @@ public:
     // Runs start clean of the last halt's marks.
     void clearHaltedLine();
     void showHalt();
+    // The run ended: its marks go, and so does a run to the caret that never got there.
+    void showRunEnd();
+    // A new or loaded script: what the last one's halt showed no longer applies.
+    void forgetHaltValues();
     // Table entries of the Variables tree are read when they are first expanded.
     void expandVariable(QTreeWidgetItem *item);
 
@@ -81,6 +89,9 @@ public:
     void restoreLayout(const DebuggerLayout &stored);
 
 private slots:
+    // Debug mode on and a one-shot breakpoint on the caret's line (or the next with
+    // code), then Run or Continue.
+    void runToCaret();
     void frameSelected();
     void addWatch();
     void removeWatch();

@@ -40,6 +40,7 @@ void HaltControl::ForgetRunState()
 {
     haltedLine = -1;
     stepDepth = -1;
+    heldTime = {};
     SetCommand(CmdNone);
 }
 
@@ -67,6 +68,7 @@ void HaltControl::Halt()
     if (halted)
         return;
     stepDepth = -1;
+    requestedCause = HaltCause::Halt;
     SetCommand(CmdBreak);
 }
 
@@ -103,14 +105,17 @@ bool HaltControl::IsRequestedHere(lua_State *state) const
     return bound == -1 || bound >= lua_getdepth(state);
 }
 
-int HaltControl::HoldHalted(lua_State *state, int level, int line, bool stepsAllowed)
+int HaltControl::HoldHalted(lua_State *state, int level, int line, HaltCause cause)
 {
+    const auto heldSince = std::chrono::steady_clock::now();
+    const bool stepsAllowed = cause != HaltCause::Error;
     {
         std::lock_guard<std::mutex> lock(queryMutex);
         SetCommand(CmdNone);
         haltedState = state;
         haltedLevel = level;
         haltedLine = line;
+        haltedCause = cause;
         halted = true;
     }
     onHalted();
@@ -133,6 +138,7 @@ int HaltControl::HoldHalted(lua_State *state, int level, int line, bool stepsAll
     }
     haltedState = nullptr;
     haltedLine = -1;
+    heldTime += std::chrono::steady_clock::now() - heldSince;
     onContinued();
     return command;
 }
@@ -149,5 +155,6 @@ void HaltControl::ActOnResumeCommand(lua_State *state, int command, bool stepsAl
         stepDepth = std::max(lua_getdepth(state) - 1, 0);
     else
         stepDepth = lua_getdepth(state);
+    requestedCause = HaltCause::Step;
     SetCommand(CmdBreak);
 }

@@ -3,6 +3,7 @@
 #include <QSemaphore>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -19,6 +20,10 @@ enum DebugCommand : std::int32_t {
     CmdStepOut = 4,
     CmdStepOver = 5,
 };
+
+// Why a script halted: a breakpoint's line, a step's end, the Halt command, or an
+// error that no pcall catches (where the script can not go on line by line).
+enum class HaltCause { Breakpoint, Step, Halt, Error };
 
 // The halt of the debugger: the command the GUI gives, the decision whether a line
 // halts, the wait of the halted script and the exclusion between it and the queries.
@@ -64,11 +69,16 @@ public:
     // Script thread: whether a Halt or a step halts the script here, whatever the
     // breakpoints say.
     bool IsRequestedHere(lua_State *state) const;
+    // Script thread: the cause of a halt that IsRequestedHere asked for.
+    HaltCause RequestedCause() const { return requestedCause; }
     // Script thread: holds the script at `line` (of the function at `level` in `state`)
     // until a command or a stop releases it, and returns the command it acted on
-    // (CmdNone after a stop). Steps are not allowed where the script can not go on
-    // line by line (an error on its way out); they act as Continue there.
-    int HoldHalted(lua_State *state, int level, int line, bool stepsAllowed);
+    // (CmdNone after a stop). Steps act as Continue at an error.
+    int HoldHalted(lua_State *state, int level, int line, HaltCause cause);
+    // The cause of the present halt, or of the last one.
+    HaltCause Cause() const { return haltedCause; }
+    // Script thread: how long the script has been held since its run began.
+    std::chrono::steady_clock::duration HeldTime() const { return heldTime; }
 
     // GUI thread: runs read(haltedState, haltedLevel) while the script is halted and
     // returns its result; the script acts on no command and no stop meanwhile. Throws
@@ -98,6 +108,10 @@ private:
     // Released by a command and by a stop; the halted script waits on it.
     QSemaphore resumeSemaphore{1};
     std::atomic<std::int32_t> stepDepth{-1};
+    std::atomic<HaltCause> requestedCause{HaltCause::Halt};
+    std::atomic<HaltCause> haltedCause{HaltCause::Breakpoint};
+    // Script thread only.
+    std::chrono::steady_clock::duration heldTime{};
     // The state that halted (a coroutine's, when the halt is inside one) and the
     // level of the halted function in it; the queries read these.
     std::atomic<lua_State *> haltedState{nullptr};

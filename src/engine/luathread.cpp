@@ -167,14 +167,16 @@ void LuaThread::run()
     // Nothing may leave the thread, whose end must reach the window whatever happened:
     // an exception the interpreter did not catch (an allocation failure of ours, say)
     // ends the run like an error.
+    const auto started = std::chrono::steady_clock::now();
     try {
         emit LuaStarted();
         failed = RunScript(&failure);
     } catch (...) {
     }
+    const auto spent = std::chrono::steady_clock::now() - started - haltControl.HeldTime();
     ReleaseExhaustedMemory();
     try {
-        RecordRunEnd(failed, failure);
+        RecordRunEnd(failed, failure, spent);
     } catch (...) {
         lastRunFailed = true;
     }
@@ -215,8 +217,10 @@ void LuaThread::ReleaseExhaustedMemory()
         lua_cpcall(luaState, &CollectGarbage, nullptr);
 }
 
-void LuaThread::RecordRunEnd(bool failed, const std::string &failure)
+void LuaThread::RecordRunEnd(bool failed, const std::string &failure, std::chrono::steady_clock::duration spent)
 {
+    lastRunSeconds = std::chrono::duration<double>(spent).count();
+    lastRunStopped = failed && IsAbortRequested();
     const std::optional<ScriptExit> exit = luaState != nullptr ? TakeScriptExit(luaState) : std::nullopt;
     {
         std::lock_guard<std::mutex> guard(lastRunExitLock);

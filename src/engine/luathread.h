@@ -85,6 +85,10 @@ public:
     // The message the last finished run ended with ("ERROR: " left off), empty when
     // it ended without error; read after LuaStopped.
     QString LastRunError() const;
+    // How long the last finished run took, halts left out; read after LuaStopped.
+    double LastRunSeconds() const { return lastRunSeconds; }
+    // Whether Stop (or a close) ended the last finished run.
+    bool LastRunWasStopped() const { return lastRunStopped; }
     // Whether the last run was a console line rather than a script.
     bool LastRunWasConsoleLine() const { return scriptIsConsoleLine; }
     // Throws std::runtime_error while a script is active.
@@ -134,6 +138,8 @@ public:
     // The message of the error the script is halted at (break on error), empty when
     // it is halted at a line or not halted.
     QString GetHaltError() const;
+    // Why the script is halted, or why it last halted.
+    HaltCause GetHaltCause() const { return haltControl.Cause(); }
 
     // The one way in to the halted interpreter, and so the one way to make a debugger
     // query: runs read(state, level) on the calling GUI thread against the state that
@@ -194,7 +200,7 @@ private:
     // The parts of a run on the script thread; see run().
     bool RunScript(std::string *failure);
     void ReleaseExhaustedMemory();
-    void RecordRunEnd(bool failed, const std::string &failure);
+    void RecordRunEnd(bool failed, const std::string &failure, std::chrono::steady_clock::duration spent);
     void ReportRunEnd();
     void CloseState();
     void StartRun(const QByteArray &code, const QByteArray &waitingInput, bool consoleLine,
@@ -227,6 +233,8 @@ private:
     mutable std::mutex haltErrorLock;
     QString haltError;
     std::atomic<bool> lastRunFailed{false};
+    std::atomic<bool> lastRunStopped{false};
+    std::atomic<double> lastRunSeconds{0};
     // Script thread: whether this run has said that the script's own line hook
     // replaced the breakpoints.
     bool toldOfScriptHook = false;

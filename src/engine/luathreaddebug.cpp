@@ -140,9 +140,12 @@ void LuaThread::DebugHook(lua_State *state, lua_Debug *record)
     // A breakpoint's settings narrow its own halt, never that of a step or Halt; a
     // step onto a log point still prints it.
     const bool breakpointHalts = thread->breakpointConditions.ShouldHalt(state, record, record->currentline);
-    if (!breakpointHalts && !thread->haltControl.IsRequestedHere(state))
+    const bool requested = thread->haltControl.IsRequestedHere(state);
+    if (!breakpointHalts && !requested)
         return;
-    thread->haltControl.HoldHalted(state, 0, record->currentline, true);
+    // A step that ends on a breakpoint's line halts for the step.
+    const HaltCause cause = requested ? thread->haltControl.RequestedCause() : HaltCause::Breakpoint;
+    thread->haltControl.HoldHalted(state, 0, record->currentline, cause);
 }
 
 namespace {
@@ -228,7 +231,7 @@ int LuaThread::BreakOnError(lua_State *state)
         std::lock_guard<std::mutex> lock(thread->haltErrorLock);
         thread->haltError = message;
     }
-    thread->haltControl.HoldHalted(state, level, line, false);
+    thread->haltControl.HoldHalted(state, level, line, HaltCause::Error);
     {
         std::lock_guard<std::mutex> lock(thread->haltErrorLock);
         thread->haltError.clear();

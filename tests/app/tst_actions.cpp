@@ -25,7 +25,7 @@ const QStringList actionsInCreationOrder = {
     "actionFind_next", "actionIndent", "actionUnindent", "actionSave_image_2", "actionSave_SVG",
     "actionFind_previous", "actionUndo", "actionRedo", "actionQuit", "actionCut", "actionCopy",
     "actionPaste", "actionSelect_all", "actionClear_console", "actionGo_to_line", "actionContext_help",
-    "actionMemory_limit"};
+    "actionMemory_limit", "actionRun_to_caret"};
 
 QStringList entryNames(const QWidget *container)
 {
@@ -135,24 +135,32 @@ void TestActions::everyHandlerIsConnectedToItsAction()
     QVERIFY(handled.contains(QStringLiteral("actionRun")));
 }
 
-// A key that two actions claim reaches neither (the toolkit calls it ambiguous); the
-// keys that the menu only shows for the editor (after a tab in the text) count too.
+// A key that two enabled actions claim reaches neither (the toolkit calls it
+// ambiguous); the keys that the menu only shows for the editor (after a tab in the
+// text) count too. Two actions may share a key when no run state enables both.
 void TestActions::noTwoActionsShareAKey()
 {
-    QMap<QString, QString> owners;
-    for (const QAction *subject : window->findChildren<QAction *>()) {
+    QMap<QString, QList<QAction *>> owners;
+    for (QAction *subject : window->findChildren<QAction *>()) {
         QList<QKeySequence> keys = subject->shortcuts();
         const int tab = subject->text().indexOf(QLatin1Char('\t'));
         if (tab >= 0)
             keys << QKeySequence(subject->text().mid(tab + 1));
-        for (const QKeySequence &key : keys) {
-            const QString text = key.toString(QKeySequence::PortableText);
-            QVERIFY2(!owners.contains(text), qPrintable(text + QStringLiteral(": ") + owners.value(text) +
-                                                          QStringLiteral(" and ") + subject->objectName()));
-            owners.insert(text, subject->objectName());
+        for (const QKeySequence &key : keys)
+            owners[key.toString(QKeySequence::PortableText)] << subject;
+    }
+    QCOMPARE(owners.value(QStringLiteral("F5")), (QList<QAction *>{action("actionRun"), action("actionContinue")}));
+    for (RunState state : {RunState::Idle, RunState::Running, RunState::Halted}) {
+        window->setRunState(state);
+        for (auto key = owners.cbegin(); key != owners.cend(); ++key) {
+            QStringList enabled;
+            for (const QAction *owner : key.value()) {
+                if (owner->isEnabled())
+                    enabled << owner->objectName();
+            }
+            QVERIFY2(enabled.size() <= 1, qPrintable(key.key() + QStringLiteral(": ") + enabled.join(" and ")));
         }
     }
-    QVERIFY(owners.contains(QStringLiteral("F5")));
 }
 
 // Every icon file an action names is installed, and the action shows it.
@@ -230,7 +238,8 @@ void TestActions::menuEntries_data()
                                     << QStringList{"actionSave_image_2", "actionSave_SVG"};
     QTest::newRow("Debugger") << "menuDebugger" << "Debugger"
                               << QStringList{"actionHalt", "actionContinue", "actionStepIn", "actionStepOver",
-                                             "actionStepOut", "|", "actionClear_all_breakpoints"};
+                                             "actionStepOut", "actionRun_to_caret", "|",
+                                             "actionClear_all_breakpoints"};
     QTest::newRow("Extras") << "menuExtras" << "Extras" << QStringList{"actionReset_Lua", "actionMemory_limit", "menuGUI_style"};
     QTest::newRow("Help") << "menuHelp" << "Help"
                           << QStringList{"actionFunction_help", "actionContext_help", "|", "actionAbout"};

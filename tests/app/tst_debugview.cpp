@@ -14,6 +14,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStatusBar>
 #include <QToolTip>
 #include <QTemporaryDir>
@@ -381,6 +382,60 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ui.actionRun->isEnabled(), TryTimeoutMs());
         QVERIFY(window.scriptThread()->WaitForRunEnd(ScaledMs(5000)));
         QCOMPARE(ui.scintilla->text(), QString::fromLatin1(HaltScript));
+    }
+
+    // F5 is Run while idle and Continue while halted; Ctrl+F10 runs to the caret.
+    void debuggerKeysContinueAndRunToTheCaret()
+    {
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        runToBreakpoint(window, QString::fromLatin1(HaltScript), 5);
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        ui.scintilla->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui.scintilla));
+        QVERIFY(!ui.actionRun->isEnabled());
+        ui.scintilla->setCursorPosition(8, 0);
+        QTest::keyClick(ui.scintilla, Qt::Key_F10, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(linesWithMarker(ui, HaltedLineMarker), QList<int>{8}, TryTimeoutMs());
+        QCOMPARE(ui.statusBar->currentMessage(), QStringLiteral("halted at line 9 (breakpoint)"));
+        QTest::keyClick(ui.scintilla, Qt::Key_F5);
+        QTRY_VERIFY_WITH_TIMEOUT(ui.actionRun->isEnabled(), TryTimeoutMs());
+        QVERIFY(window.scriptThread()->WaitForRunEnd(ScaledMs(5000)));
+        QVERIFY(ui.statusBar->currentMessage().startsWith(QLatin1String("finished in ")));
+        QCOMPARE(ui.scintilla->text(), QString::fromLatin1(HaltScript));
+        QStringList debuggerMenu;
+        for (const QAction *action : ui.menuDebugger->actions())
+            debuggerMenu << action->shortcut().toString();
+        QVERIFY(debuggerMenu.contains(QStringLiteral("F5")));
+        QVERIFY(debuggerMenu.contains(QStringLiteral("Ctrl+F10")));
+    }
+
+    // What the last script's halt showed goes with it.
+    void newAndLoadForgetTheHaltsValues_data() { newAndLoadStartWithoutBreakpoints_data(); }
+
+    void newAndLoadForgetTheHaltsValues()
+    {
+        QFETCH(bool, load);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("next.lua"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("a = 1\n");
+        file.close();
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        runToBreakpoint(window, QString::fromLatin1(HaltScript), 5);
+        finishRun(window);
+        QVERIFY(ui.tableWidgetCallStack->rowCount() > 0);
+        ui.scintilla->setModified(false);
+        if (load)
+            QVERIFY(window.loadFile(path));
+        else
+            ui.actionNew->trigger();
+        QCOMPARE(ui.tableWidgetCallStack->rowCount(), 0);
+        for (int at = 0; at < ui.treeWidgetVariables->topLevelItemCount(); ++at)
+            QCOMPARE(ui.treeWidgetVariables->topLevelItem(at)->childCount(), 0);
     }
 
     // Break on error says why at once and marks the frame that raised the error;

@@ -54,7 +54,8 @@ void TestShortcutRouting::shortcutReachesAction_data()
             for (const char *focus : {"scintilla", "console"}) {
                 if (isClipboardKey(keys) && QLatin1String(focus) == QLatin1String("console"))
                     continue;
-                const QString row = keys.toString() + " in " + focus;
+                // F5 is the key of two actions, never enabled at once.
+                const QString row = action->objectName() + ": " + keys.toString() + " in " + focus;
                 QTest::newRow(qPrintable(row)) << action->objectName() << keys << focus;
             }
         }

@@ -9,6 +9,7 @@
 #include "timescale.h"
 
 #include <QAction>
+#include <QRegularExpression>
 #include <QFont>
 #include <QSplitter>
 #include <QStatusBar>
@@ -28,7 +29,7 @@ struct Panel
     Panel()
         : thread(nullptr, nullptr, nullptr, nullptr)
     {
-        const EditorMarkers markers = configureEditor(editor, &lexer, QFont());
+        markers = configureEditor(editor, &lexer, QFont());
         debugAction->setCheckable(true);
         auto *splitter = new QSplitter(&window);
         auto *debugTabs = new QTabWidget(splitter);
@@ -42,11 +43,29 @@ struct Panel
         auto *diagramPage = new QWidget;
         pages->addTab(tablePage, QStringLiteral("Table"));
         pages->addTab(diagramPage, QStringLiteral("Diagram"));
-        panel = new DebuggerPanel({editor, debugAction, splitter, debugTabs, variables, callStack, watchPage, watch,
-                                   pages, tablePage, diagramPage, new QStatusBar(&window)},
+        panel = new DebuggerPanel({editor, debugAction, runAction, continueAction, runToCaretAction, splitter,
+                                   debugTabs, variables, callStack, watchPage, watch, pages, tablePage, diagramPage,
+                                   statusBar},
                                   &thread, &views, markers, [this] { return editor->text().toUtf8(); });
+        // The window's part: the actions' commands and the script thread's news.
+        QObject::connect(runAction, &QAction::triggered, panel, [this] { run(); });
+        QObject::connect(continueAction, &QAction::triggered, panel, [this] { thread.Continue(); });
         QObject::connect(&thread, &LuaThread::LuaHalted, panel, [this] { panel->showHalt(); });
+        QObject::connect(&thread, &LuaThread::LuaContinued, panel, [this] { panel->clearHaltedLine(); });
+        QObject::connect(&thread, &LuaThread::LuaStopped, panel, [this] { panel->showRunEnd(); });
         watchTree = watch;
+    }
+
+    void run()
+    {
+        panel->breakpoints().syncToScriptThread();
+        thread.ExecuteCode(editor->text().toUtf8());
+    }
+
+    void switchDebugModeOn()
+    {
+        debugAction->setChecked(true);
+        panel->switchDebugMode();
     }
 
     // A check that failed while the script is halted must not leave it waiting.
@@ -57,9 +76,14 @@ struct Panel
     }
 
     LuaLexer lexer;
+    EditorMarkers markers;
     QWidget window;
     MyScintilla *editor = new MyScintilla(&window);
     QAction *debugAction = new QAction(&window);
+    QAction *runAction = new QAction(&window);
+    QAction *continueAction = new QAction(&window);
+    QAction *runToCaretAction = new QAction(&window);
+    QStatusBar *statusBar = new QStatusBar(&window);
     QTreeWidget *variables = new QTreeWidget;
     QTableWidget *callStack = new QTableWidget;
     QTreeWidget *watchTree = nullptr;
@@ -127,6 +151,152 @@ private slots:
 
         panel.thread.Continue();
         QVERIFY(panel.thread.WaitForRunEnd(ScaledMs(5000)));
+    }
+
+    // Each halt names its cause on the status line until the script goes on.
+    void statusLineSaysWhyTheScriptHalted()
+    {
+        Panel panel;
+        panel.editor->setText(QStringLiteral("local x = 0\n"
+                                             "x = x + 1\n"
+                                             "x = x + 1\n"
+                                             "while true do x = x + 1 end\n"));
+        panel.panel->breakpoints().toggle(1);
+        panel.switchDebugModeOn();
+        const SignalCounter halted(&panel.thread, &LuaThread::LuaHalted);
+        const SignalCounter stopped(&panel.thread, &LuaThread::LuaStopped);
+        panel.run();
+        QTRY_COMPARE_WITH_TIMEOUT(halted.count(), 1, TryTimeoutMs());
+        QCOMPARE(panel.statusBar->currentMessage(), QStringLiteral("halted at line 2 (breakpoint)"));
+        panel.thread.StepOver();
+        QTRY_COMPARE_WITH_TIMEOUT(halted.count(), 2, TryTimeoutMs());
+        QCOMPARE(panel.statusBar->currentMessage(), QStringLiteral("halted at line 3 (step)"));
+        panel.thread.Continue();
+        QTRY_VERIFY_WITH_TIMEOUT(panel.statusBar->currentMessage().isEmpty(), TryTimeoutMs());
+        panel.thread.Halt();
+        QTRY_COMPARE_WITH_TIMEOUT(halted.count(), 3, TryTimeoutMs());
+        QCOMPARE(panel.statusBar->currentMessage(), QStringLiteral("halted at line 4 (halt)"));
+        panel.thread.RequestStop();
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, TryTimeoutMs());
+        QVERIFY2(panel.statusBar->currentMessage().startsWith(QLatin1String("stopped after ")),
+                 qPrintable(panel.statusBar->currentMessage()));
+
+        // The time of a halt is not the script's.
+        panel.editor->setText(QStringLiteral("local t = nil\nprint(t.x)\n"));
+        panel.run();
+        QTRY_COMPARE_WITH_TIMEOUT(halted.count(), 4, TryTimeoutMs());
+        QCOMPARE(panel.statusBar->currentMessage(), QStringLiteral("halted at error"));
+        QTest::qWait(600);
+        panel.thread.Continue();
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 2, TryTimeoutMs());
+        const QString failed = panel.statusBar->currentMessage();
+        QVERIFY2(failed.startsWith(QLatin1String("failed after ")), qPrintable(failed));
+        QVERIFY2(panel.thread.LastRunSeconds() < 0.5, qPrintable(failed));
+    }
+
+    void runEndSaysHowLongItTook_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("finished") << "local n = 0 for i = 1, 10 do n = n + i end" << false
+                                  << "^finished in [0-9][0-9.e-]* s$";
+        QTest::newRow("failed") << "error('no')" << false << "^failed after [0-9][0-9.e-]* s$";
+        QTest::newRow("stopped") << "while true do end" << true << "^stopped after [0-9][0-9.e-]* s$";
+    }
+
+    void runEndSaysHowLongItTook()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, stop);
+        QFETCH(QString, pattern);
+        Panel panel;
+        panel.editor->setText(script);
+        const SignalCounter stopped(&panel.thread, &LuaThread::LuaStopped);
+        panel.run();
+        if (stop) {
+            QTest::qWait(300);
+            panel.thread.RequestStop();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, TryTimeoutMs());
+        const QString message = panel.statusBar->currentMessage();
+        QVERIFY2(QRegularExpression(pattern).match(message).hasMatch(), qPrintable(message));
+        if (stop)
+            QVERIFY(panel.thread.LastRunSeconds() >= 0.25);
+        // A console line's end is not a run's.
+        panel.statusBar->clearMessage();
+        panel.thread.ExecuteConsoleLine("x = 1");
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 2, TryTimeoutMs());
+        QCOMPARE(panel.statusBar->currentMessage(), QString());
+    }
+
+    // Run to the caret halts once on the caret's line, from a start or from a halt,
+    // and leaves no breakpoint behind.
+    void runToCaretHaltsOnceThere()
+    {
+        Panel panel;
+        panel.editor->setText(QStringLiteral("local sum = 0\n"
+                                             "for i = 1, 3 do\n"
+                                             "  sum = sum + i\n"
+                                             "end\n"
+                                             "print(sum)\n"
+                                             "\n"));
+        const SignalCounter halted(&panel.thread, &LuaThread::LuaHalted);
+        const SignalCounter stopped(&panel.thread, &LuaThread::LuaStopped);
+        panel.editor->setCursorPosition(2, 0);
+        panel.runToCaretAction->trigger();
+        QVERIFY(panel.debugAction->isChecked());
+        QTRY_COMPARE_WITH_TIMEOUT(halted.count(), 1, TryTimeoutMs());
+        QCOMPARE(panel.thread.GetHaltedLine(), 3);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.thread.IsBreakpoint(3), TryTimeoutMs());
+        QCOMPARE(panel.editor->markerFindNext(0, 1u << panel.markers.breakpoint), -1);
+        panel.continueAction->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, TryTimeoutMs());
+        QCOMPARE(halted.count(), 1);
+
+        // From a halt on a breakpoint, past the loop.
+        panel.panel->breakpoints().toggle(0);
+        panel.run();
+        QTRY_COMPARE_WITH_TIMEOUT(halted.count(), 2, TryTimeoutMs());
+        panel.editor->setCursorPosition(4, 2);
+        panel.runToCaretAction->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(halted.count(), 3, TryTimeoutMs());
+        QCOMPARE(panel.thread.GetHaltedLine(), 5);
+        QCOMPARE(panel.statusBar->currentMessage(), QStringLiteral("halted at line 5 (breakpoint)"));
+        panel.continueAction->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 2, TryTimeoutMs());
+        QVERIFY(panel.thread.IsBreakpoint(1));
+        QVERIFY(!panel.thread.IsBreakpoint(5));
+
+        // Nothing to run to below the last line of code: nothing starts.
+        panel.editor->setCursorPosition(5, 0);
+        panel.runToCaretAction->trigger();
+        QCOMPARE(panel.statusBar->currentMessage(), QStringLiteral("no code at or after line 6 to run to"));
+        QVERIFY(!panel.thread.IsScriptActive());
+    }
+
+    void forgettingHaltValuesEmptiesThePages()
+    {
+        Panel panel;
+        panel.editor->setText(QStringLiteral("local n = 1\nlocal m = n + 1\nprint(m)\n"));
+        panel.panel->restoreLayout({{800, 200}, {1000, 0}, {QStringLiteral("n * 10")}});
+        panel.panel->breakpoints().toggle(1);
+        panel.switchDebugModeOn();
+        const SignalCounter halted(&panel.thread, &LuaThread::LuaHalted);
+        const SignalCounter stopped(&panel.thread, &LuaThread::LuaStopped);
+        panel.run();
+        QTRY_COMPARE_WITH_TIMEOUT(halted.count(), 1, TryTimeoutMs());
+        QCOMPARE(panel.watchTree->topLevelItem(0)->text(1), QStringLiteral("10"));
+        panel.thread.Continue();
+        QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, TryTimeoutMs());
+        QCOMPARE(panel.callStack->rowCount(), 1);
+
+        panel.panel->forgetHaltValues();
+        QCOMPARE(panel.callStack->rowCount(), 0);
+        QCOMPARE(panel.watchTree->topLevelItem(0)->text(0), QStringLiteral("n * 10"));
+        QCOMPARE(panel.watchTree->topLevelItem(0)->text(1), QString());
+        for (int at = 0; at < panel.variables->topLevelItemCount(); ++at)
+            QCOMPARE(panel.variables->topLevelItem(at)->childCount(), 0);
     }
 };
 

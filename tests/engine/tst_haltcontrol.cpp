@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
-// The halt without an interpreter: with steps not allowed, HoldHalted never looks
-// into the state it is given, so a stand-in address serves.
+// The halt without an interpreter: halted at an error, where steps act as Continue,
+// HoldHalted never looks into the state it is given, so a stand-in address serves.
 
 class TestHaltControl : public QObject
 {
@@ -41,7 +41,7 @@ private slots:
         QCOMPARE(Refusal([&] { control.ReadHalted(reader); }), notHalted);
         control.BeginRun();
         QCOMPARE(Refusal([&] { control.ReadHalted(reader); }), notHalted);
-        std::thread script([&] { control.HoldHalted(state, 2, 9, false); });
+        std::thread script([&] { control.HoldHalted(state, 2, 9, HaltCause::Error); });
         QVERIFY(halts.tryAcquire(1, ScaledMs(5000)));
         QCOMPARE(control.HaltedLine(), 9);
         QCOMPARE(control.ReadHalted(reader), qMakePair(static_cast<void *>(state), 2));
@@ -65,7 +65,7 @@ private slots:
             QCOMPARE(control.CommandWord()->load(), std::int32_t(CmdNone));
         }
         int acted = -1;
-        std::thread script([&] { acted = control.HoldHalted(state, 0, 4, false); });
+        std::thread script([&] { acted = control.HoldHalted(state, 0, 4, HaltCause::Error); });
         QVERIFY(halts.tryAcquire(1, ScaledMs(5000)));
         // Longer than one wait of the halted script: it woke and went on waiting.
         QVERIFY(!continues.tryAcquire(1, HaltControl::WaitMilliseconds + 100));
@@ -88,7 +88,7 @@ private slots:
         control.BeginRun();
         for (int round = 0; round < 200; ++round) {
             int acted = -1;
-            std::thread script([&] { acted = control.HoldHalted(state, 0, 4, true); });
+            std::thread script([&] { acted = control.HoldHalted(state, 0, 4, HaltCause::Breakpoint); });
             QVERIFY(halts.tryAcquire(1, ScaledMs(5000)));
             control.SendResumeCommand(CmdStepIn);
             control.SendResumeCommand(CmdContinue);
@@ -138,7 +138,7 @@ private slots:
         std::atomic<bool> done{false};
         std::thread script([&] {
             for (int line = 1; line <= Halts; ++line)
-                control.HoldHalted(state, 0, line, false);
+                control.HoldHalted(state, 0, line, HaltCause::Error);
             done = true;
         });
         std::thread presser([&] {
