@@ -145,12 +145,14 @@ bool BreakpointMargin::setRunToLine(int line)
     return true;
 }
 
-void BreakpointMargin::dropRunToLine()
+int BreakpointMargin::dropRunToLine()
 {
+    const int dropped = runToLine;
     // A breakpoint of the margin on the line stays.
-    if (runToLine >= 0 && !hasBreakpoint(runToLine))
-        reportFailure([&] { list->RemoveBreakpoint(runToLine + 1); });
+    if (dropped >= 0 && !hasBreakpoint(dropped))
+        reportFailure([&] { list->RemoveBreakpoint(dropped + 1); });
     runToLine = -1;
+    return dropped;
 }
 
 // Breakpoints that editing left on lines without code go to the next line with code,

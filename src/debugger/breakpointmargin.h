@@ -49,8 +49,9 @@ public:
     // in the script thread's list only, until dropRunToLine. False, with the status
     // line saying why, when no code follows or the list is full.
     bool setRunToLine(int line);
-    // At the next halt, wherever it is, and at the run's end.
-    void dropRunToLine();
+    // At the next halt, wherever it is, and at the run's end. Returns the line it
+    // ran to, or -1.
+    int dropRunToLine();
     // Debug mode fills the breakpoint marker red.
     void showDebugMode(bool on);
     // The settings of the line's breakpoint as a text; empty without any.

@@ -165,8 +165,10 @@ namespace {
 
 const QString HaltStatusPrefix = QStringLiteral("halted at ");
 
-QString haltStatus(HaltCause cause, int line)
+QString haltStatus(HaltCause cause, int line, bool ranToCaret)
 {
+    if (cause == HaltCause::Breakpoint && ranToCaret)
+        return HaltStatusPrefix + QStringLiteral("line %1 (run to caret)").arg(line);
     switch (cause) {
     case HaltCause::Error:
         return HaltStatusPrefix + QStringLiteral("error");
@@ -244,9 +246,9 @@ void DebuggerPanel::forgetHaltValues()
 
 void DebuggerPanel::showHalt()
 {
-    margin->dropRunToLine();
     const int line = thread->GetHaltedLine();
-    ui.statusBar->showMessage(haltStatus(thread->GetHaltCause(), line));
+    const bool ranToCaret = margin->dropRunToLine() == line - 1;
+    ui.statusBar->showMessage(haltStatus(thread->GetHaltCause(), line, ranToCaret));
     if (line > 0) {
         ui.editor->setCursorPosition(line - 1, 0);
         ui.editor->markerAdd(line - 1, currentLineMarker);

@@ -398,7 +398,7 @@ private slots:
         ui.scintilla->setCursorPosition(8, 0);
         QTest::keyClick(ui.scintilla, Qt::Key_F10, Qt::ControlModifier);
         QTRY_COMPARE_WITH_TIMEOUT(linesWithMarker(ui, HaltedLineMarker), QList<int>{8}, TryTimeoutMs());
-        QCOMPARE(ui.statusBar->currentMessage(), QStringLiteral("halted at line 9 (breakpoint)"));
+        QCOMPARE(ui.statusBar->currentMessage(), QStringLiteral("halted at line 9 (run to caret)"));
         QTest::keyClick(ui.scintilla, Qt::Key_F5);
         QTRY_VERIFY_WITH_TIMEOUT(ui.actionRun->isEnabled(), TryTimeoutMs());
         QVERIFY(window.scriptThread()->WaitForRunEnd(ScaledMs(5000)));

@@ -248,6 +248,7 @@ private slots:
         QVERIFY(panel.debugAction->isChecked());
         QTRY_COMPARE_WITH_TIMEOUT(halted.count(), 1, TryTimeoutMs());
         QCOMPARE(panel.thread.GetHaltedLine(), 3);
+        QCOMPARE(panel.statusBar->currentMessage(), QStringLiteral("halted at line 3 (run to caret)"));
         QTRY_VERIFY_WITH_TIMEOUT(!panel.thread.IsBreakpoint(3), TryTimeoutMs());
         QCOMPARE(panel.editor->markerFindNext(0, 1u << panel.markers.breakpoint), -1);
         panel.continueAction->trigger();
@@ -262,7 +263,7 @@ private slots:
         panel.runToCaretAction->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(halted.count(), 3, TryTimeoutMs());
         QCOMPARE(panel.thread.GetHaltedLine(), 5);
-        QCOMPARE(panel.statusBar->currentMessage(), QStringLiteral("halted at line 5 (breakpoint)"));
+        QCOMPARE(panel.statusBar->currentMessage(), QStringLiteral("halted at line 5 (run to caret)"));
         panel.continueAction->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 2, TryTimeoutMs());
         QVERIFY(panel.thread.IsBreakpoint(1));
