@@ -45,7 +45,8 @@ public:
     // Hands the markers and their settings to the script thread's list, after moving
     // those that editing left on lines without code. Throws as the list does.
     void syncToScriptThread();
-    // Debug mode fills the breakpoint marker red.
+    // Debug mode fills the breakpoint marker red, in the colours of the editor's
+    // palette, and again when that changes.
     void showDebugMode(bool on);
     // The settings of the line's breakpoint as a text; empty without any.
     QString settingsTip(int line) const;
@@ -72,4 +73,5 @@ private:
     QMap<int, BreakpointSettings> settings;
     CodeLines cachedCodeLines;
     bool codeLinesValid = false;
+    bool debugModeOn = false;
 };

@@ -423,6 +423,8 @@ void TestSettings::storedStyle_data()
     QTest::newRow("object name") << "windows" << "windows" << "Windows";
     QTest::newRow("other letter case") << "WiNdOwS" << "windows" << "Windows";
     QTest::newRow("unknown") << "NoSuchStyle" << "fusion" << "Fusion";
+    QTest::newRow("dark") << "dark" << "dark" << "Dark";
+    QTest::newRow("dark, other letter case") << "DARK" << "dark" << "Dark";
     QTest::newRow("empty") << "" << "fusion" << "Fusion";
 }
 
@@ -441,7 +443,8 @@ void TestSettings::storedStyle()
 void TestSettings::styleMenuSwitchesStyle()
 {
     const auto window = startWindow();
-    QCOMPARE(menuTexts(window->form().menuGUI_style), QStyleFactory::keys());
+    // The toolkit's styles, then the dark look.
+    QCOMPARE(menuTexts(window->form().menuGUI_style), QStyleFactory::keys() << "Dark");
     for (QAction *entry : window->form().menuGUI_style->actions()) {
         entry->trigger();
         QCOMPARE(QApplication::style()->objectName().toLower(), entry->text().toLower());
