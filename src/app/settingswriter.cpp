@@ -69,9 +69,13 @@ void SettingsWriter::noteChange()
         interval.start();
 }
 
-void SettingsWriter::storeHolds(const WindowSettings &stored)
+void SettingsWriter::start(const std::optional<WindowSettings> &stored)
 {
-    lastStored = Snapshot{sources.findReplace->form()->settingsValues(), stored};
+    started = true;
+    if (stored)
+        lastStored = Snapshot{sources.findReplace->form()->settingsValues(), *stored};
+    // What the start changed: a script given to open, a size fitted to the screen.
+    noteChange();
 }
 
 void SettingsWriter::writeAll()
@@ -93,6 +97,8 @@ SettingsWriter::Snapshot SettingsWriter::current() const
 
 void SettingsWriter::writeChanges()
 {
+    if (!started)
+        return;
     const Snapshot now = current();
     if (lastStored && *lastStored == now)
         return;

@@ -55,9 +55,11 @@ public:
 
     SettingsWriter(const SettingsSources &sources, QObject *parent);
 
-    // The store holds `stored` and the find-and-replace dialog's fields as they are
-    // now, just read from it: only a difference from these is written.
-    void storeHolds(const WindowSettings &stored);
+    // Changes are written from now on, once the window has read the store: until
+    // then the window is not what the store should hold. The store holds `stored`
+    // (nothing when it could not be read) and the find-and-replace dialog's fields as
+    // they are now, just read from it: only a difference from these is written.
+    void start(const std::optional<WindowSettings> &stored);
     // Everything, whether it changed or not; the interval's pending check is dropped.
     void writeAll();
 
@@ -90,5 +92,6 @@ private:
     const SettingsSources sources;
     // A child, so that a test can see a check pending.
     QTimer interval{this};
+    bool started = false;
     std::optional<Snapshot> lastStored;
 };

@@ -206,7 +206,6 @@ void WindowMain::restoreSettings(const QString &fileToOpen)
             loadFile(stored->luaFile);
         // The stored order wins over the entry that loading the last file recorded.
         recentFiles->setPaths(stored->recentFiles);
-        settings->storeHolds(*stored);
     }
     // Opened as Load opens a file, on top of the recent files.
     if (!fileToOpen.isEmpty())
@@ -214,6 +213,7 @@ void WindowMain::restoreSettings(const QString &fileToOpen)
     recentFiles->rebuild();
     ui.scintilla->setModified(false);
     updateWindowTitle();
+    settings->start(stored);
 }
 
 // The action handlers and slots, each handed to the unit that does the job.

@@ -242,6 +242,7 @@ private slots:
     void changesReachTheDiskWhileRunning_data();
     void changesReachTheDiskWhileRunning();
     void changesOfOneIntervalAreWrittenOnce();
+    void startUpMessageLeavesTheStoreAlone();
 
 private:
     // A window as the entry point makes it: shown, then restored.
@@ -784,6 +785,30 @@ void TestSettings::changesOfOneIntervalAreWrittenOnce()
     window->resize(622, 455);
     QTest::qWait(SettingsWriter::IntervalMilliseconds * 3 / 2);
     QCOMPARE(written.count(), 1);
+}
+
+// A message at start-up that the user takes a while to answer: the half-read window
+// is not written over what the store holds; once started, what the start changed is.
+void TestSettings::startUpMessageLeavesTheStoreAlone()
+{
+    const QString missing = dir->filePath("missing.lua");
+    writeStore({{"CurrentFile/LuaFile", missing}, {"RecentFiles/RecentFile0", "/a/first.lua"},
+                {"RecentFiles/RecentFile1", "/b/second.lua"}});
+    QVariant whileAsking;
+    UserDialogs slowUser = user.dialogs();
+    slowUser.showMessage = [answer = slowUser.showMessage, &whileAsking](QWidget *parent, const MessageRequest &request) {
+        QTest::qWait(SettingsWriter::IntervalMilliseconds * 3 / 2);
+        whileAsking = onDisk("RecentFiles/RecentFile1");
+        return answer(parent, request);
+    };
+    WindowMain window;
+    window.setUserDialogs(slowUser);
+    window.show();
+    window.restoreSettings();
+    QCOMPARE(user.messages.size(), 1);
+    QCOMPARE(whileAsking, QVariant("/b/second.lua"));
+    QTRY_COMPARE_WITH_TIMEOUT(onDisk("CurrentFile/LuaFile"), QVariant(QString()), writeBound());
+    QCOMPARE(onDisk("RecentFiles/RecentFile1"), QVariant("/b/second.lua"));
 }
 
 QTEST_MAIN(TestSettings)
