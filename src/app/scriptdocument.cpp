@@ -52,6 +52,7 @@ void ScriptDocument::clear()
     text->setModified(false);
     path.clear();
     fileEncoding = ScriptFile::Encoding();
+    emit pathChanged();
 }
 
 QString ScriptDocument::load(const QString &file)
@@ -88,6 +89,7 @@ void ScriptDocument::adoptRecoveredCopy(const RecoveryFile::Contents &copy)
     path = copy.originalPath;
     text->setModified(true);
     recoveryCopy->writeNow();
+    emit pathChanged();
 }
 
 void ScriptDocument::close(bool keepUnsavedText)
@@ -104,4 +106,5 @@ void ScriptDocument::adoptFile(const QString &file)
     text->setModified(false);
     path = file;
     emit fileAdopted(file);
+    emit pathChanged();
 }

@@ -59,6 +59,8 @@ signals:
     // The text and the file at `file` are the same now, after a load or a save: the
     // file is the newest of the recent files.
     void fileAdopted(const QString &file);
+    // filePath() may have changed: New, Load, Save As, a recovered copy.
+    void pathChanged();
 
 private:
     void adoptFile(const QString &file);

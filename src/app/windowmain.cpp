@@ -17,18 +17,17 @@
 #include "scriptfilecommands.h"
 #include "scripterrormarker.h"
 #include "searchfolders.h"
+#include "settingswriter.h"
 #include "windowcommands.h"
 #include "windowsettings.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMenuBar>
 #include <QSettings>
 #include <QSplitter>
-#include <QStyle>
 #include <QTreeWidget>
 
 #include <climits>
@@ -113,6 +112,9 @@ void WindowMain::setUpEditor()
     debugger = new DebuggerPanel(widgets, luaThread.get(), &views, editor.markers, [this] { return document->bytes(); });
     connect(ui.scintilla, &MyScintilla::marginClicked, this, &WindowMain::slotMarginClicked);
     connect(ui.treeWidgetVariables, &QTreeWidget::itemExpanded, this, &WindowMain::slotDebugInfoVariablesItemExpanded);
+    settings = new SettingsWriter({this, ui.splitter, ui.splitterDebugInfo, ui.actionDebug, styleActionGroup,
+                                   ui.actionMemory_limit, ui.treeWidgetWatch, debugger, document.get(),
+                                   recentFiles.get(), luaThread.get(), editor.findReplaceDialog}, this);
 }
 
 const LibraryReference &WindowMain::libraryReference()
@@ -164,7 +166,7 @@ void WindowMain::closeEvent(QCloseEvent *event)
     }
     closedSince.start();
     stopScript(*luaThread, CloseWaitMilliseconds);
-    storeSettings();
+    settings->writeAll();
     // Asked, the user has let the text go; unasked, it is kept.
     document->close(!askBeforeClosing);
     // They belong to this window; left open, they would keep the program running.
@@ -212,19 +214,7 @@ void WindowMain::restoreSettings(const QString &fileToOpen)
     recentFiles->rebuild();
     ui.scintilla->setModified(false);
     updateWindowTitle();
-}
-
-void WindowMain::storeSettings()
-{
-    const DebuggerLayout debugLayout = debugger->layout();
-    const std::unique_ptr<QSettings> store = openSettingsStore();
-    editor.findReplaceDialog->storeSettings(*store, QStringLiteral("FindReplaceDialog"));
-    WindowSettings current{size(), pos(), ui.splitter->saveState(), QApplication::style()->objectName(),
-                           debugLayout.sizesDebugOn, debugLayout.sizesDebugOff, document->filePath(),
-                           recentFiles->paths(), debugLayout.watches, 0};
-    if (luaThread->MemoryLimit() != MemoryBudget::DefaultLimit())
-        current.memoryLimit = luaThread->MemoryLimit();
-    writeWindowSettings(*store, current);
+    settings->start(stored);
 }
 
 // The action handlers and slots, each handed to the unit that does the job.

@@ -22,6 +22,7 @@ class QActionGroup;
 class QTreeWidgetItem;
 class ScriptDocument;
 class ScriptFileCommands;
+class SettingsWriter;
 
 // The main window: wires the editor, the views, the console, the debugger and the
 // script thread together, and hands each command to the unit that does it (the
@@ -132,7 +133,6 @@ private slots:
 
 private:
     void setUpEditor();
-    void storeSettings();
 
     WindowMainForm ui;
     WindowFunctionHelp helpWindow;
@@ -147,6 +147,7 @@ private:
     std::unique_ptr<ScriptFileCommands> files;
     std::unique_ptr<RecentFilesMenu> recentFiles;
     DebuggerPanel *debugger = nullptr; // owned by the debug pages
+    SettingsWriter *settings = nullptr;
     std::unique_ptr<LibraryReference> reference;
     QActionGroup *styleActionGroup = nullptr;
     UserDialogs dialogs;

@@ -86,6 +86,14 @@ QString keepCopyOfStoreFile(const QSettings &store)
     return QString();
 }
 
+bool operator==(const WindowSettings &a, const WindowSettings &b)
+{
+    return a.size == b.size && a.pos == b.pos && a.splitterState == b.splitterState && a.style == b.style
+        && a.debugInfoSizesDebugOn == b.debugInfoSizesDebugOn && a.debugInfoSizesDebugOff == b.debugInfoSizesDebugOff
+        && a.luaFile == b.luaFile && a.recentFiles == b.recentFiles && a.watchExpressions == b.watchExpressions
+        && a.memoryLimit == b.memoryLimit;
+}
+
 WindowSettings readWindowSettings(QSettings &store)
 {
     WindowSettings settings;

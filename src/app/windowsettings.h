@@ -52,6 +52,8 @@ struct WindowSettings
     quint64 memoryLimit = 0;
 };
 
+bool operator==(const WindowSettings &a, const WindowSettings &b);
+
 WindowSettings readWindowSettings(QSettings &store);
 
 // Every key of the three groups; the recent-file slots after the last entry are

@@ -1,5 +1,7 @@
 #include "breakpointdialog.h"
 
+#include "editorcolours.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -12,6 +14,35 @@
 #include <limits>
 #include <utility>
 
+namespace {
+
+// A label whose text wraps at the width the fields give the dialog instead of
+// widening it, and which the dialog is always tall enough to show whole.
+QLabel *wrappedLabel(const QString &text, const char *name, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
+    return label;
+}
+
+// Wide enough for its hint: a line edit asks for the room of 17 x's and its frame.
+QLineEdit *fieldWithHint(const QString &text, const QString &hint, const char *name, QWidget *parent)
+{
+    auto *field = new QLineEdit(text, parent);
+    field->setObjectName(QLatin1String(name));
+    field->setPlaceholderText(hint);
+    const QFontMetrics metrics = field->fontMetrics();
+    const int frame = qMax(field->sizeHint().width() - metrics.horizontalAdvance(QLatin1Char('x')) * 17, 0);
+    field->setMinimumWidth(frame + metrics.horizontalAdvance(hint));
+    return field;
+}
+
+} // namespace
+
 BreakpointDialog::BreakpointDialog(int line, const BreakpointSettings &settings,
                                    std::function<QString(const BreakpointSettings &)> check, QWidget *parent)
     : QDialog(parent)
@@ -19,11 +50,12 @@ BreakpointDialog::BreakpointDialog(int line, const BreakpointSettings &settings,
 {
     setWindowTitle(QStringLiteral("Breakpoint"));
     auto *layout = new QVBoxLayout(this);
+    // The dialog takes the size its contents ask for, the wrapped hint and error
+    // included, and grows when the error shows.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(new QLabel(QStringLiteral("line %1").arg(line), this));
     auto *form = new QFormLayout;
-    conditionEdit = new QLineEdit(settings.condition, this);
-    conditionEdit->setObjectName(QStringLiteral("conditionEdit"));
-    conditionEdit->setPlaceholderText(QStringLiteral("a Lua expression; halt only when it is true"));
+    conditionEdit = fieldWithHint(settings.condition, QStringLiteral("halt only when this is true"), "conditionEdit", this);
     form->addRow(QStringLiteral("Condition"), conditionEdit);
     hitModeBox = new QComboBox(this);
     hitModeBox->setObjectName(QStringLiteral("hitModeBox"));
@@ -39,15 +71,17 @@ BreakpointDialog::BreakpointDialog(int line, const BreakpointSettings &settings,
     hits->addWidget(hitModeBox);
     hits->addWidget(hitCountBox);
     form->addRow(QStringLiteral("Hit count"), hits);
-    logMessageEdit = new QLineEdit(settings.logMessage, this);
-    logMessageEdit->setObjectName(QStringLiteral("logMessageEdit"));
-    logMessageEdit->setPlaceholderText(QStringLiteral("print this with {expression} parts instead of halting"));
+    logMessageEdit = fieldWithHint(settings.logMessage, QStringLiteral("print this instead of halting"),
+                                   "logMessageEdit", this);
     form->addRow(QStringLiteral("Log message"), logMessageEdit);
     layout->addLayout(form);
-    errorLabel = new QLabel(this);
-    errorLabel->setObjectName(QStringLiteral("errorLabel"));
-    errorLabel->setStyleSheet(QStringLiteral("color: #c00000"));
-    errorLabel->setWordWrap(true);
+    layout->addWidget(wrappedLabel(
+        QStringLiteral("The condition is a Lua expression, evaluated where the line is about to run; the "
+                       "breakpoint halts only when it is true. A log message is printed instead of halting, "
+                       "each {expression} in it replaced by its value."),
+        "hintLabel", this));
+    errorLabel = wrappedLabel(QString(), "errorLabel", this);
+    errorLabel->setStyleSheet(isDarkPalette(palette()) ? QStringLiteral("color: #ff7878") : QStringLiteral("color: #c00000"));
     errorLabel->hide();
     layout->addWidget(errorLabel);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -1,6 +1,7 @@
 #include "breakpointmargin.h"
 
 #include "breakpointdialog.h"
+#include "editorcolours.h"
 #include "editorsetup.h"
 #include "interfacebreakpoints.h"
 #include "myscintilla.h"
@@ -21,6 +22,9 @@ BreakpointMargin::BreakpointMargin(MyScintilla *editor, InterfaceBreakpoints *li
     , showStatus(std::move(showStatus))
 {
     connect(editor, &MyScintilla::textChanged, this, [this] { codeLinesValid = false; });
+    // After the editor's own colours, which fill the marker as outside debug mode.
+    connect(EditorPaletteWatch::of(editor), &EditorPaletteWatch::paletteChanged, this,
+            [this] { showDebugMode(debugModeOn); });
 }
 
 const CodeLines &BreakpointMargin::codeLines()
@@ -214,7 +218,9 @@ void BreakpointMargin::syncToScriptThread()
 
 void BreakpointMargin::showDebugMode(bool on)
 {
-    editor->setMarkerBackgroundColor(on ? QColor(Qt::red) : breakpointFillColor(), markers.breakpoint);
+    debugModeOn = on;
+    const EditorColours &colours = editorColours(editor->palette());
+    editor->setMarkerBackgroundColor(on ? colours.debugBreakpointFill : colours.breakpointFill, markers.breakpoint);
 }
 
 QString BreakpointMargin::settingsTip(int line) const

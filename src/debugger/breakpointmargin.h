@@ -52,7 +52,8 @@ public:
     // At the next halt, wherever it is, and at the run's end. Returns the line it
     // ran to, or -1.
     int dropRunToLine();
-    // Debug mode fills the breakpoint marker red.
+    // Debug mode fills the breakpoint marker red, in the colours of the editor's
+    // palette, and again when that changes.
     void showDebugMode(bool on);
     // The settings of the line's breakpoint as a text; empty without any.
     QString settingsTip(int line) const;
@@ -81,4 +82,5 @@ private:
     int runToLine = -1;
     CodeLines cachedCodeLines;
     bool codeLinesValid = false;
+    bool debugModeOn = false;
 };

@@ -1,6 +1,7 @@
 #include "editorsetup.h"
 
 #include "blockdedent.h"
+#include "editorcolours.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -8,6 +9,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QFont>
+#include <QPalette>
+#include <QPointer>
 
 namespace {
 
@@ -22,11 +25,75 @@ void setUpLexer(QsciLexerLua *lexer, const QFont &font)
 {
     lexer->setDefaultFont(font);
     lexer->setFont(font, AllStyles);
+}
+
+// On a light palette the lexer's own colours, the library function groups dark red;
+// on a dark one light colours that stay readable there. Every style has the Default
+// style's paper.
+void colourLexer(QsciLexerLua *lexer, const QPalette &palette)
+{
+    const bool dark = isDarkPalette(palette);
+    lexer->setDefaultColor(palette.color(QPalette::Text));
+    lexer->setDefaultPaper(palette.color(QPalette::Base));
+    for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
+        if (lexer->description(style).isEmpty())
+            continue;
+        const QColor darkColour = darkLexerColour(style);
+        if (!dark)
+            lexer->setColor(lexer->defaultColor(style), style);
+        else
+            lexer->setColor(darkColour.isValid() ? darkColour : palette.color(QPalette::Text), style);
+    }
     // The library function groups stand out from keywords and identifiers.
-    for (int style : {QsciLexerLua::BasicFunctions, QsciLexerLua::StringTableMathsFunctions,
-                      QsciLexerLua::CoroutinesIOSystemFacilities})
-        lexer->setColor(Qt::darkRed, style);
+    if (!dark) {
+        for (int style : {QsciLexerLua::BasicFunctions, QsciLexerLua::StringTableMathsFunctions,
+                          QsciLexerLua::CoroutinesIOSystemFacilities})
+            lexer->setColor(Qt::darkRed, style);
+    }
     lexer->setPaper(lexer->defaultPaper(QsciLexerLua::Default), AllStyles);
+}
+
+void colourFolding(QsciScintilla *editor, const EditorColours &colours)
+{
+    if (colours.foldMargin.isValid())
+        editor->setFoldMarginColors(colours.foldMargin, colours.foldMargin);
+    else
+        editor->resetFoldMarginColors();
+    for (int marker = QsciScintillaBase::SC_MARKNUM_FOLDEREND; marker <= QsciScintillaBase::SC_MARKNUM_FOLDEROPEN;
+         ++marker) {
+        editor->SendScintilla(QsciScintillaBase::SCI_MARKERSETFORE, marker, colours.foldMarkFill);
+        editor->SendScintilla(QsciScintillaBase::SCI_MARKERSETBACK, marker, colours.foldMarkLine);
+    }
+}
+
+void colourMarker(QsciScintilla *editor, int marker, const QColor &outline, const QColor &fill)
+{
+    editor->setMarkerForegroundColor(outline, marker);
+    editor->setMarkerBackgroundColor(fill, marker);
+}
+
+// Follows the editor's palette: the window's GUI style can make it dark or light.
+void applyEditorColours(QsciScintilla *editor, QsciLexerLua *lexer, const EditorMarkers &markers)
+{
+    const QPalette palette = editor->palette();
+    const EditorColours &colours = editorColours(palette);
+    colourLexer(lexer, palette);
+    editor->setCaretForegroundColor(colours.caret);
+    editor->setCaretLineBackgroundColor(colours.caretLine);
+    editor->setMatchedBraceBackgroundColor(colours.matchedBrace);
+    editor->setMatchedBraceForegroundColor(colours.matchedBraceText);
+    editor->setUnmatchedBraceForegroundColor(colours.unmatchedBraceText);
+    editor->setSelectionBackgroundColor(palette.color(QPalette::Highlight));
+    editor->setSelectionForegroundColor(palette.color(QPalette::HighlightedText));
+    editor->setEdgeColor(colours.edge);
+    editor->setMarginsBackgroundColor(colours.margins);
+    editor->setMarginsForegroundColor(colours.marginText);
+    colourFolding(editor, colours);
+    colourMarker(editor, markers.breakpoint, colours.markerOutline, colours.breakpointFill);
+    colourMarker(editor, markers.currentLine, colours.markerOutline, colours.currentLineFill);
+    colourMarker(editor, markers.haltedLine, colours.markerOutline, colours.haltedLine);
+    colourMarker(editor, markers.frameLine, colours.markerOutline, colours.frameLine);
+    colourMarker(editor, markers.breakpointSettings, colours.markerOutline, colours.breakpointSettings);
 }
 
 void setUpIndentation(QsciScintilla *editor)
@@ -55,14 +122,6 @@ void setUpRedoKey(QsciScintilla *editor)
         redo->setAlternateKey(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
 }
 
-int defineMarker(QsciScintilla *editor, QsciScintilla::MarkerSymbol symbol, const QColor &fill)
-{
-    const int marker = editor->markerDefine(symbol);
-    editor->setMarkerForegroundColor(Qt::black, marker);
-    editor->setMarkerBackgroundColor(fill, marker);
-    return marker;
-}
-
 } // namespace
 
 EditorMarkers configureEditor(QsciScintilla *editor, QsciLexerLua *lexer, const QFont &font)
@@ -80,18 +139,24 @@ EditorMarkers configureEditor(QsciScintilla *editor, QsciLexerLua *lexer, const 
     setUpRedoKey(editor);
 
     EditorMarkers markers;
-    markers.breakpoint = defineMarker(editor, QsciScintilla::Circle, breakpointFillColor());
-    markers.currentLine = defineMarker(editor, QsciScintilla::RightArrow, Qt::green);
-    markers.haltedLine = defineMarker(editor, QsciScintilla::Background, haltedLineColor());
-    markers.frameLine = defineMarker(editor, QsciScintilla::Background, frameLineColor());
-    markers.breakpointSettings = defineMarker(editor, QsciScintilla::LeftSideSplitter, breakpointSettingsColor());
+    markers.breakpoint = editor->markerDefine(QsciScintilla::Circle);
+    markers.currentLine = editor->markerDefine(QsciScintilla::RightArrow);
+    markers.haltedLine = editor->markerDefine(QsciScintilla::Background);
+    markers.frameLine = editor->markerDefine(QsciScintilla::Background);
+    markers.breakpointSettings = editor->markerDefine(QsciScintilla::LeftSideSplitter);
+    applyEditorColours(editor, lexer, markers);
+    // The lexer belongs to the caller, who may let it go before the editor.
+    const QPointer<QsciLexerLua> colouredLexer(lexer);
+    QObject::connect(EditorPaletteWatch::of(editor), &EditorPaletteWatch::paletteChanged, editor,
+                     [editor, colouredLexer, markers] {
+                         if (colouredLexer)
+                             applyEditorColours(editor, colouredLexer, markers);
+                     });
     return markers;
 }
 
 void configureEditorHighlights(QsciScintilla *editor)
 {
     editor->setBraceMatching(QsciScintilla::SloppyBraceMatch);
-    editor->setMatchedBraceBackgroundColor(QColor(0xff, 0xe4, 0xe4));
     editor->setCaretLineVisible(true);
-    editor->setCaretLineBackgroundColor(editorCaretLineColor());
 }

@@ -24,16 +24,19 @@ struct EditorMarkers
     int breakpointSettings = -1;
 };
 
-// Colours the debugger switches away from and back to.
+// Colours of a light palette that the debugger switches away from and back to
+// (editorColours has the set of each palette).
 inline QColor editorCaretLineColor() { return QColor(0xf1, 0xf1, 0xf1); }
 inline QColor breakpointFillColor() { return QColor(Qt::white); }
 inline QColor haltedLineColor() { return QColor(0xFF, 0xA0, 0xA0); }
 inline QColor frameLineColor() { return QColor(0xC8, 0xE0, 0xFF); }
 inline QColor breakpointSettingsColor() { return QColor(0xFF, 0xA5, 0x00); }
 
-// Fonts, Lua colouring, folding, indentation, the edge line, margins and markers.
-// The lexer stays owned by the caller and must outlive its use by the editor.
+// Fonts, Lua colouring, folding, indentation, the edge line, margins and markers,
+// coloured for the editor's palette and again at each change of it. The lexer stays
+// owned by the caller and must outlive its use by the editor.
 EditorMarkers configureEditor(QsciScintilla *editor, QsciLexerLua *lexer, const QFont &font);
 
-// Brace matching and the caret line; applied once the margins are wired up.
+// Brace matching and the caret line; applied once the margins are wired up. Their
+// colours are configureEditor's.
 void configureEditorHighlights(QsciScintilla *editor);

@@ -211,6 +211,11 @@ FindReplaceForm::FindReplaceForm(QWidget *parent)
         connect(closeButton, &QPushButton::clicked, parentWidget(), &QWidget::close);
     connect(replaceButton, &QPushButton::clicked, this, &FindReplaceForm::replace);
     connect(replaceAllButton, &QPushButton::clicked, this, &FindReplaceForm::replaceAll);
+    for (QLineEdit *field : {textToFind, textToReplace})
+        connect(field, &QLineEdit::textChanged, this, &FindReplaceForm::settingsChanged);
+    for (QAbstractButton *option : std::initializer_list<QAbstractButton *>{
+             downRadioButton, upRadioButton, caseCheckBox, wholeCheckBox, regexCheckBox})
+        connect(option, &QAbstractButton::toggled, this, &FindReplaceForm::settingsChanged);
 }
 
 void FindReplaceForm::buildWidgets()
@@ -533,16 +538,22 @@ void FindReplaceForm::replaceAll()
     setInfoText(tr("Replaced %1 occurrence(s)").arg(replaced.size()));
 }
 
+QList<QPair<QString, QVariant>> FindReplaceForm::settingsValues() const
+{
+    return {{QStringLiteral("textToFind"), textToFind->text()},
+            {QStringLiteral("textToReplace"), textToReplace->text()},
+            {QStringLiteral("downRadio"), downRadioButton->isChecked()},
+            {QStringLiteral("upRadio"), upRadioButton->isChecked()},
+            {QStringLiteral("caseCheck"), caseCheckBox->isChecked()},
+            {QStringLiteral("wholeCheck"), wholeCheckBox->isChecked()},
+            {QStringLiteral("regexpCheck"), regexCheckBox->isChecked()}};
+}
+
 void FindReplaceForm::storeSettings(QSettings &settings, const QString &group)
 {
     settings.beginGroup(group);
-    settings.setValue(QStringLiteral("textToFind"), textToFind->text());
-    settings.setValue(QStringLiteral("textToReplace"), textToReplace->text());
-    settings.setValue(QStringLiteral("downRadio"), downRadioButton->isChecked());
-    settings.setValue(QStringLiteral("upRadio"), upRadioButton->isChecked());
-    settings.setValue(QStringLiteral("caseCheck"), caseCheckBox->isChecked());
-    settings.setValue(QStringLiteral("wholeCheck"), wholeCheckBox->isChecked());
-    settings.setValue(QStringLiteral("regexpCheck"), regexCheckBox->isChecked());
+    for (const auto &value : settingsValues())
+        settings.setValue(value.first, value.second);
     settings.endGroup();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
+#include <QVariant>
 #include <QWidget>
 
 class QCheckBox;
@@ -24,11 +27,17 @@ public:
     explicit FindReplaceForm(QWidget *parent = nullptr);
 
     void attachEditor(QsciScintilla *editor);
+    // The fields and options that storeSettings writes, by their keys, in its order.
+    QList<QPair<QString, QVariant>> settingsValues() const;
     virtual void storeSettings(QSettings &settings, const QString &group);
     virtual void loadSettings(QSettings &settings, const QString &group);
     void hideReplaceControls();
     void setErrorText(const QString &text);
     void setInfoText(const QString &text);
+
+signals:
+    // A field or option that storeSettings writes changed.
+    void settingsChanged();
 
 public slots:
     void find(bool down);

@@ -1,5 +1,6 @@
 #include "scripterrormarker.h"
 
+#include "editorcolours.h"
 #include "errorlocation.h"
 #include "myscintilla.h"
 
@@ -12,12 +13,19 @@ ScriptErrorMarker::ScriptErrorMarker(MyScintilla *textEditor)
     , marginMarker(textEditor->markerDefine(QsciScintilla::SmallRectangle))
     , lineMarker(textEditor->markerDefine(QsciScintilla::Background))
 {
-    editor->setMarkerForegroundColor(Qt::darkRed, marginMarker);
-    editor->setMarkerBackgroundColor(Qt::red, marginMarker);
-    editor->setMarkerBackgroundColor(QColor(0xff, 0xd8, 0xd8), lineMarker);
+    showColours();
+    connect(EditorPaletteWatch::of(editor), &EditorPaletteWatch::paletteChanged, this, &ScriptErrorMarker::showColours);
     editor->viewport()->installEventFilter(this);
     // Once the text changes, the line may no longer be the one that failed.
     connect(editor, &QsciScintilla::textChanged, this, &ScriptErrorMarker::clear);
+}
+
+void ScriptErrorMarker::showColours()
+{
+    const EditorColours &colours = editorColours(editor->palette());
+    editor->setMarkerForegroundColor(colours.errorMarkOutline, marginMarker);
+    editor->setMarkerBackgroundColor(colours.errorMark, marginMarker);
+    editor->setMarkerBackgroundColor(colours.errorLine, lineMarker);
 }
 
 bool ScriptErrorMarker::show(const QString &errorMessage, bool scriptWasRun)

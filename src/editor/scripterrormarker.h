@@ -30,6 +30,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The editor's palette decides them.
+    void showColours();
+
     MyScintilla *const editor;
     const int marginMarker;
     const int lineMarker;

@@ -1,5 +1,6 @@
 #include "diagramview.h"
 
+#include "plotpalette.h"
 #include "wholefile.h"
 
 #include <QSvgGenerator>
@@ -131,6 +132,7 @@ void DiagramView::newDiagram(const QString &diagramName)
     plot->axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
     plot->axisRect()->setRangeZoom(Qt::Horizontal | Qt::Vertical);
     plot->legend->setVisible(true);
+    followPalette(plot);
     plot->replot(QCustomPlot::rpQueuedReplot);
     plot->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(plot, SIGNAL(customContextMenuRequested(QPoint)), menuReceiver,

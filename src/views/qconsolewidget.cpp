@@ -37,24 +37,45 @@ namespace {
 class ErrorLines : public QSyntaxHighlighter
 {
 public:
-    using QSyntaxHighlighter::QSyntaxHighlighter;
+    explicit ErrorLines(const QConsoleWidget *console) : QSyntaxHighlighter(console->document()), console(console) {}
 
 protected:
     void highlightBlock(const QString &text) override
     {
         if (text.startsWith(QLatin1String("ERROR: ")) || text.startsWith(QLatin1String("could not write ")))
-            setFormat(0, text.size(), QConsoleWidget::ErrorColor);
+            setFormat(0, text.size(), console->errorColor());
     }
+
+private:
+    const QConsoleWidget *const console;
 };
 
 } // namespace
 
 const QColor QConsoleWidget::ErrorColor(0xc0, 0x00, 0x00);
+const QColor QConsoleWidget::ErrorColorOnDark(0xff, 0x78, 0x78);
+
+// The red further from the background in lightness: ErrorColor on a light one.
+QColor QConsoleWidget::errorColor() const
+{
+    const int base = palette().color(QPalette::Base).lightness();
+    return qAbs(ErrorColor.lightness() - base) >= qAbs(ErrorColorOnDark.lightness() - base) ? ErrorColor
+                                                                                             : ErrorColorOnDark;
+}
+
+void QConsoleWidget::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        if (auto *errorLines = document()->findChild<QSyntaxHighlighter *>())
+            errorLines->rehighlight();
+    }
+}
 
 QConsoleWidget::QConsoleWidget(QWidget *parent)
     : QPlainTextEdit(parent)
 {
-    new ErrorLines(document());
+    new ErrorLines(this);
     document()->setUndoRedoEnabled(false);
     document()->setMaximumBlockCount(ParagraphLimit);
     // The paragraph cap drops text from the top, and the context menu and drag and

@@ -29,8 +29,9 @@ public:
     // script may write one line of millions of characters.
     static constexpr int LineDisplayLimit = 10000;
     static const QString LineCutMark;
-    // The colour of lines that report an error.
+    // The colour of lines that report an error, on a light and on a dark background.
     static const QColor ErrorColor;
+    static const QColor ErrorColorOnDark;
 
     explicit QConsoleWidget(QWidget *parent = nullptr);
 
@@ -49,6 +50,8 @@ public:
     // Takes the typed but unsent line off the prompt into the history (Up brings it
     // back), so that a run started now does not look as if it had run that line.
     void SetAsideUnsentInput();
+    // The one of the two error colours that the palette's background shows best.
+    QColor errorColor() const;
 
 signals:
     void SignalWrite(QString szOutput);
@@ -68,6 +71,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     // Room for one line, the prompt's.
     QSize minimumSizeHint() const override;
 

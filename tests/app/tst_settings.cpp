@@ -6,6 +6,7 @@
 #include "windowmain.h"
 #include "windowsettings.h"
 #include "luathread.h"
+#include "settingswriter.h"
 #include "qconsolewidget.h"
 #include "signalcounter.h"
 #include "timescale.h"
@@ -17,8 +18,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleFactory>
@@ -66,6 +71,136 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// What the store's file holds, read from a copy by a store of its own: what a crash
+// now would leave behind.
+QVariant onDisk(const QString &key)
+{
+    const QTemporaryDir copyDir;
+    const QString copy = copyDir.filePath(QStringLiteral("copy.conf"));
+    if (!QFile::copy(openSettingsStore()->fileName(), copy))
+        return QVariant();
+    return QSettings(copy, QSettings::IniFormat).value(key);
+}
+
+// The time a change may take to reach the disk.
+int writeBound()
+{
+    return ScaledMs(SettingsWriter::IntervalMilliseconds + 2000);
+}
+
+QAction *styleEntry(const WindowMain &window, const QString &text)
+{
+    for (QAction *entry : window.form().menuGUI_style->actions()) {
+        if (entry->text() == text)
+            return entry;
+    }
+    return nullptr;
+}
+
+template <class Widget>
+Widget *findReplaceField(const WindowMain &window, const char *name)
+{
+    for (FindReplaceDialog *dialog : window.findChildren<FindReplaceDialog *>()) {
+        if (!qobject_cast<FindDialog *>(dialog))
+            return dialog->findChild<Widget *>(QLatin1String(name));
+    }
+    return nullptr;
+}
+
+// Drags the handle between the splitter's two panes by `distance` pixels, as a user does.
+void dragSplitter(QSplitter *splitter, int distance)
+{
+    QSplitterHandle *handle = splitter->handle(1);
+    const QPoint from = handle->rect().center();
+    const QPoint to = from + (splitter->orientation() == Qt::Vertical ? QPoint(0, distance) : QPoint(distance, 0));
+    QMouseEvent press(QEvent::MouseButtonPress, from, handle->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &press);
+    QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &release);
+}
+
+// Waits until the writer has no check pending: whatever the start-up changed is
+// written, and what comes next is the test's own.
+bool settled(const WindowMain &window)
+{
+    const QTimer *pending = window.findChild<SettingsWriter *>()->findChild<QTimer *>();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < writeBound()) {
+        QTest::qWait(20);
+        if (!pending->isActive())
+            return true;
+    }
+    return false;
+}
+
+// A change a user makes while the window runs, and what the store should then hold.
+struct RunningChange
+{
+    const char *name;
+    Values stored; // in the store before the start
+    QString key;
+    std::function<void(WindowMain &, ScriptedDialogs &, const QString &folder)> make;
+    std::function<QVariant(const WindowMain &, const QString &folder)> expected;
+};
+
+QList<RunningChange> runningChanges()
+{
+    constexpr qulonglong MiB = 1 << 20;
+    const auto script = [](const QString &folder) { return folder + QStringLiteral("/script.lua"); };
+    return {
+        {"style", {}, "WindowMain/Style",
+         [](WindowMain &w, ScriptedDialogs &, const QString &) { styleEntry(w, "Windows")->trigger(); },
+         [](const WindowMain &, const QString &) { return QVariant("windows"); }},
+        {"saved as", {}, "RecentFiles/RecentFile0",
+         [script](WindowMain &w, ScriptedDialogs &, const QString &folder) { w.saveFile(script(folder)); },
+         [script](const WindowMain &, const QString &folder) { return QVariant(script(folder)); }},
+        {"new script", {{"CurrentFile/LuaFile", "@script"}}, "CurrentFile/LuaFile",
+         [](WindowMain &w, ScriptedDialogs &, const QString &) { w.form().actionNew->trigger(); },
+         [](const WindowMain &, const QString &) { return QVariant(QString()); }},
+        {"text to find", {}, "FindReplaceDialog/textToFind",
+         [](WindowMain &w, ScriptedDialogs &, const QString &) {
+             findReplaceField<QLineEdit>(w, "textToFind")->setText("needle");
+         },
+         [](const WindowMain &, const QString &) { return QVariant("needle"); }},
+        {"find option", {}, "FindReplaceDialog/wholeCheck",
+         [](WindowMain &w, ScriptedDialogs &, const QString &) {
+             findReplaceField<QCheckBox>(w, "wholeCheckBox")->setChecked(true);
+         },
+         [](const WindowMain &, const QString &) { return QVariant(true); }},
+        {"window size", {}, "WindowMain/size",
+         [](WindowMain &w, ScriptedDialogs &, const QString &) { w.resize(611, 433); },
+         [](const WindowMain &, const QString &) { return QVariant(QSize(611, 433)); }},
+        {"window position", {{"WindowMain/size", QSize(500, 400)}, {"WindowMain/pos", QPoint(20, 30)}},
+         "WindowMain/pos", [](WindowMain &w, ScriptedDialogs &, const QString &) { w.move(70, 50); },
+         [](const WindowMain &, const QString &) { return QVariant(QPoint(70, 50)); }},
+        {"splitter dragged", {}, "WindowMain/splitterSizes",
+         [](WindowMain &w, ScriptedDialogs &, const QString &) { dragSplitter(w.form().splitter, -60); },
+         [](const WindowMain &w, const QString &) { return QVariant(w.form().splitter->saveState()); }},
+        {"debug pane dragged", {}, "WindowMain/DebugInfoWidthDebugOff1",
+         [](WindowMain &w, ScriptedDialogs &, const QString &) { dragSplitter(w.form().splitterDebugInfo, -150); },
+         [](const WindowMain &w, const QString &) { return QVariant(w.form().splitterDebugInfo->sizes().at(1)); }},
+        {"watches", {}, "WindowMain/watchExpressions",
+         [](WindowMain &w, ScriptedDialogs &, const QString &) {
+             QAction *add = w.findChild<QAction *>(QStringLiteral("actionAddWatch"));
+             for (const char *expression : {"a.b", "#list"}) {
+                 add->trigger();
+                 QTreeWidget *watch = w.form().treeWidgetWatch;
+                 watch->topLevelItem(watch->topLevelItemCount() - 1)->setText(0, QLatin1String(expression));
+             }
+         },
+         [](const WindowMain &, const QString &) { return QVariant(QStringList{"a.b", "#list"}); }},
+        {"memory limit", {}, "WindowMain/memoryLimit",
+         [](WindowMain &w, ScriptedDialogs &user, const QString &) {
+             user.numberAnswers = {40};
+             w.form().actionMemory_limit->trigger();
+         },
+         [](const WindowMain &, const QString &) { return QVariant(40 * MiB); }},
+    };
+}
+
 } // namespace
 
 // What the window keeps between runs: read at start-up, written when it closes.
@@ -104,6 +239,10 @@ private slots:
     void findAndReplaceDialogAcrossARestart();
     void watchesAcrossARestart();
     void memoryLimitAcrossARestart();
+    void changesReachTheDiskWhileRunning_data();
+    void changesReachTheDiskWhileRunning();
+    void changesOfOneIntervalAreWrittenOnce();
+    void startUpMessageLeavesTheStoreAlone();
 
 private:
     // A window as the entry point makes it: shown, then restored.
@@ -285,6 +424,8 @@ void TestSettings::storedStyle_data()
     QTest::newRow("object name") << "windows" << "windows" << "Windows";
     QTest::newRow("other letter case") << "WiNdOwS" << "windows" << "Windows";
     QTest::newRow("unknown") << "NoSuchStyle" << "fusion" << "Fusion";
+    QTest::newRow("dark") << "dark" << "dark" << "Dark";
+    QTest::newRow("dark, other letter case") << "DARK" << "dark" << "Dark";
     QTest::newRow("empty") << "" << "fusion" << "Fusion";
 }
 
@@ -303,7 +444,8 @@ void TestSettings::storedStyle()
 void TestSettings::styleMenuSwitchesStyle()
 {
     const auto window = startWindow();
-    QCOMPARE(menuTexts(window->form().menuGUI_style), QStyleFactory::keys());
+    // The toolkit's styles, then the dark look.
+    QCOMPARE(menuTexts(window->form().menuGUI_style), QStyleFactory::keys() << "Dark");
     for (QAction *entry : window->form().menuGUI_style->actions()) {
         entry->trigger();
         QCOMPARE(QApplication::style()->objectName().toLower(), entry->text().toLower());
@@ -588,6 +730,85 @@ void TestSettings::memoryLimitAcrossARestart()
     window->form().actionMemory_limit->trigger();
     QCOMPARE(user.numberRequests.last().value, 40);
     QCOMPARE(qulonglong(window->scriptThread()->MemoryLimit()), 40 * MiB);
+}
+
+// Each row: a change made while the window runs reaches the store's file within the
+// write interval, with no close, and not at once.
+void TestSettings::changesReachTheDiskWhileRunning_data()
+{
+    QTest::addColumn<int>("change");
+    const QList<RunningChange> changes = runningChanges();
+    for (int i = 0; i < changes.size(); ++i)
+        QTest::newRow(changes.at(i).name) << i;
+}
+
+void TestSettings::changesReachTheDiskWhileRunning()
+{
+    QFETCH(int, change);
+    const RunningChange row = runningChanges().at(change);
+    QVERIFY(writeFile(dir->filePath("script.lua"), "print(1)\n"));
+    Values stored = row.stored;
+    for (auto &value : stored) {
+        if (value.second == QVariant("@script"))
+            value.second = dir->filePath("script.lua");
+    }
+    writeStore(stored);
+    const auto window = startWindow();
+    QVERIFY(settled(*window));
+    row.make(*window, user, dir->path());
+    const QVariant expected = row.expected(*window, dir->path());
+    QVERIFY(onDisk(row.key) != expected);
+    QTRY_COMPARE_WITH_TIMEOUT(onDisk(row.key), expected, writeBound());
+    QVERIFY(window->isVisible());
+    QVERIFY(user.messages.isEmpty());
+}
+
+// Changes of several kinds within one interval are written together, once; what the
+// store holds already is not written again.
+void TestSettings::changesOfOneIntervalAreWrittenOnce()
+{
+    const auto window = startWindow();
+    QVERIFY(settled(*window));
+    const QSignalSpy written(window->findChild<SettingsWriter *>(), &SettingsWriter::written);
+    window->resize(622, 455);
+    styleEntry(*window, "Windows")->trigger();
+    findReplaceField<QLineEdit>(*window, "textToFind")->setText("needle");
+    window->saveFile(dir->filePath("a.lua"));
+    QTRY_COMPARE_WITH_TIMEOUT(written.count(), 1, writeBound());
+    QCOMPARE(onDisk("WindowMain/size"), QVariant(QSize(622, 455)));
+    QCOMPARE(onDisk("WindowMain/Style"), QVariant("windows"));
+    QCOMPARE(onDisk("FindReplaceDialog/textToFind"), QVariant("needle"));
+    QCOMPARE(onDisk("RecentFiles/RecentFile0"), QVariant(dir->filePath("a.lua")));
+
+    // The same style and size again.
+    styleEntry(*window, "Windows")->trigger();
+    window->resize(622, 455);
+    QTest::qWait(SettingsWriter::IntervalMilliseconds * 3 / 2);
+    QCOMPARE(written.count(), 1);
+}
+
+// A message at start-up that the user takes a while to answer: the half-read window
+// is not written over what the store holds; once started, what the start changed is.
+void TestSettings::startUpMessageLeavesTheStoreAlone()
+{
+    const QString missing = dir->filePath("missing.lua");
+    writeStore({{"CurrentFile/LuaFile", missing}, {"RecentFiles/RecentFile0", "/a/first.lua"},
+                {"RecentFiles/RecentFile1", "/b/second.lua"}});
+    QVariant whileAsking;
+    UserDialogs slowUser = user.dialogs();
+    slowUser.showMessage = [answer = slowUser.showMessage, &whileAsking](QWidget *parent, const MessageRequest &request) {
+        QTest::qWait(SettingsWriter::IntervalMilliseconds * 3 / 2);
+        whileAsking = onDisk("RecentFiles/RecentFile1");
+        return answer(parent, request);
+    };
+    WindowMain window;
+    window.setUserDialogs(slowUser);
+    window.show();
+    window.restoreSettings();
+    QCOMPARE(user.messages.size(), 1);
+    QCOMPARE(whileAsking, QVariant("/b/second.lua"));
+    QTRY_COMPARE_WITH_TIMEOUT(onDisk("CurrentFile/LuaFile"), QVariant(QString()), writeBound());
+    QCOMPARE(onDisk("RecentFiles/RecentFile1"), QVariant("/b/second.lua"));
 }
 
 QTEST_MAIN(TestSettings)

@@ -3,6 +3,7 @@
 #include "myscintilla.h"
 #include "recoveryfile.h"
 #include "scripteddialogs.h"
+#include "settingswriter.h"
 #include "timescale.h"
 #include "windowlifetime.h"
 #include "windowmain.h"
@@ -103,6 +104,7 @@ private slots:
     void closingEndsTheProcess();
     void programClosesOnSignals_data();
     void programClosesOnSignals();
+    void settingsSurviveAKill();
 
 private:
     QString configFile() const { return home->filePath(QStringLiteral("config/Kestrowe/Orvelle.conf")); }
@@ -239,6 +241,38 @@ void TestWindowLifetime::programClosesOnSignals()
     QCOMPARE(program.exitCode(), 0);
     QSettings store(configFile(), QSettings::IniFormat);
     QVERIFY(readWindowSettings(store).size.has_value());
+}
+
+// Killed at once, the program leaves the settings of its session: opening a script
+// (here from the command line) reaches the store within the write interval.
+void TestWindowLifetime::settingsSurviveAKill()
+{
+    const QString script = home->filePath(QStringLiteral("kept.lua"));
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("print(1)\n");
+    file.close();
+    QProcess program;
+    program.setProcessEnvironment(childEnvironment());
+    program.start(QStringLiteral(ORVELLE), {script});
+    QVERIFY(program.waitForStarted());
+    // Its settings are restored and the script opened once it handles signals.
+    QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(program.processId(), SIGTERM), ScaledMs(30000));
+    const auto stored = [this] {
+        QSettings store(configFile(), QSettings::IniFormat);
+        return readWindowSettings(store);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(stored().recentFiles, QStringList{script},
+                              ScaledMs(SettingsWriter::IntervalMilliseconds + 3000));
+    ::kill(pid_t(program.processId()), SIGKILL);
+    QVERIFY(program.waitForFinished(ScaledMs(10000)));
+    QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+    QSettings store(configFile(), QSettings::IniFormat);
+    QCOMPARE(store.status(), QSettings::NoError);
+    const WindowSettings kept = readWindowSettings(store);
+    QCOMPARE(kept.luaFile, script);
+    QCOMPARE(kept.recentFiles, QStringList{script});
+    QVERIFY(kept.size.has_value());
 }
 
 int main(int argc, char *argv[])

@@ -1,4 +1,5 @@
 #include "breakpointmargin.h"
+#include "editorcolours.h"
 #include "editorsetup.h"
 #include "luathread.h"
 #include "lualexer.h"
@@ -37,6 +38,19 @@ struct Margin
         return marked;
     }
     QList<int> breakpointLines() const { return lines(markers.breakpoint); }
+
+    // Whether the marker margin shows the colour.
+    bool markerMarginShows(const QColor &colour)
+    {
+        const QImage shot = editor.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect cell(editor.frameWidth() + editor.marginWidth(0), editor.frameWidth(),
+                         editor.marginWidth(MarkerMargin), editor.viewport()->height());
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (shot.pixelColor(x, y) == colour)
+                    return true;
+        return false;
+    }
 
     LuaLexer lexer;
     MyScintilla editor;
@@ -140,6 +154,30 @@ private slots:
         QCOMPARE(margin.breakpointLines(), QList<int>{});
         QVERIFY(!margin.thread.IsBreakpoint(2));
         QVERIFY(margin.margin->settingsTip(5).isEmpty());
+    }
+
+    // Debug mode's fill stays through a change of the palette, in that palette's
+    // colour, and the fill outside debug mode comes back with it.
+    void debugModeFillFollowsThePalette()
+    {
+        Margin margin(QString::fromLatin1(Script));
+        margin.editor.resize(400, 200);
+        margin.margin->toggle(1);
+        QCOMPARE(margin.breakpointLines(), QList<int>{1});
+        const QPalette light = margin.editor.palette();
+        QPalette dark(QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
+        dark.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+
+        margin.margin->showDebugMode(true);
+        QVERIFY(margin.markerMarginShows(editorColours(light).debugBreakpointFill));
+        margin.editor.setPalette(dark);
+        QVERIFY(margin.markerMarginShows(editorColours(dark).debugBreakpointFill));
+        margin.margin->showDebugMode(false);
+        QVERIFY(margin.markerMarginShows(editorColours(dark).breakpointFill));
+        margin.editor.setPalette(light);
+        QVERIFY(margin.markerMarginShows(editorColours(light).breakpointFill));
+        QVERIFY(!margin.markerMarginShows(editorColours(light).debugBreakpointFill));
     }
 };
 

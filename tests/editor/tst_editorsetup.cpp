@@ -1,3 +1,4 @@
+#include "editorcolours.h"
 #include "editorsetup.h"
 #include "lualexer.h"
 #include "modules.h"
@@ -6,6 +7,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QImage>
+#include <QPalette>
 #include <QTest>
 
 #include <memory>
@@ -57,6 +59,15 @@ struct ConfiguredEditor
     }
 };
 
+// Light text on dark paper, as a dark GUI style gives the widgets.
+QPalette darkPalette()
+{
+    QPalette palette(QColor(0x35, 0x35, 0x35));
+    palette.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
+    palette.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    return palette;
+}
+
 bool containsColour(const QImage &image, const QColor &colour)
 {
     for (int y = 0; y < image.height(); ++y)
@@ -78,6 +89,7 @@ private slots:
     void markerColours_data();
     void markerColours();
     void lexerColoursAndFonts();
+    void lexerColoursFollowThePalette();
     void namesStyledAsLibraryFunctions_data();
     void namesStyledAsLibraryFunctions();
     void foldingIndentationAndEdge();
@@ -114,28 +126,38 @@ void TestEditorSetup::markerSymbols()
 void TestEditorSetup::markerColours_data()
 {
     QTest::addColumn<bool>("halted");
+    QTest::addColumn<bool>("dark");
     QTest::addColumn<QColor>("fill");
+    QTest::addColumn<QColor>("outline");
 
-    QTest::newRow("breakpoint: white circle") << false << QColor(Qt::white);
-    QTest::newRow("halted line: green arrow") << true << QColor(Qt::green);
+    const EditorColours &onDark = editorColours(darkPalette());
+    QTest::newRow("breakpoint: white circle") << false << false << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("halted line: green arrow") << true << false << QColor(Qt::green) << QColor(Qt::black);
+    QTest::newRow("dark palette: breakpoint") << false << true << onDark.breakpointFill << onDark.markerOutline;
+    QTest::newRow("dark palette: halted line") << true << true << onDark.currentLineFill << onDark.markerOutline;
 }
 
+// The palette may change after the set-up: the markers follow it.
 void TestEditorSetup::markerColours()
 {
     QFETCH(bool, halted);
+    QFETCH(bool, dark);
     QFETCH(QColor, fill);
+    QFETCH(QColor, outline);
 
     ConfiguredEditor setup;
+    if (dark)
+        setup.editor->setPalette(darkPalette());
     setup.editor->resize(400, 200);
     setup.editor->setText(QStringLiteral("x = 1\ny = 2\n"));
     const QImage empty = setup.markerCell();
     QVERIFY(!containsColour(empty, fill));
-    QVERIFY(!containsColour(empty, Qt::black));
+    QVERIFY(!containsColour(empty, outline));
 
     setup.editor->markerAdd(0, halted ? setup.markers.currentLine : setup.markers.breakpoint);
     const QImage marked = setup.markerCell();
     QVERIFY(containsColour(marked, fill));
-    QVERIFY(containsColour(marked, Qt::black));
+    QVERIFY(containsColour(marked, outline));
 }
 
 void TestEditorSetup::lexerColoursAndFonts()
@@ -155,6 +177,34 @@ void TestEditorSetup::lexerColoursAndFonts()
         QVERIFY2(setup.lexer->paper(style) == defaultPaper, qPrintable(reference.description(style)));
         QVERIFY2(setup.lexer->font(style) == setup.font, qPrintable(reference.description(style)));
     }
+}
+
+// On a dark palette every described style is light on the palette's base; back on the
+// light one, every style is as it was set up.
+void TestEditorSetup::lexerColoursFollowThePalette()
+{
+    const ConfiguredEditor setup;
+    const QPalette light = setup.editor->palette();
+    QMap<int, QPair<QColor, QColor>> lightStyles;
+    for (int style = 0; style < 128; ++style) {
+        if (!setup.lexer->description(style).isEmpty())
+            lightStyles.insert(style, {setup.lexer->color(style), setup.lexer->paper(style)});
+    }
+    setup.editor->setPalette(darkPalette());
+    for (auto it = lightStyles.cbegin(); it != lightStyles.cend(); ++it) {
+        const QString name = setup.lexer->description(it.key());
+        QVERIFY2(setup.lexer->paper(it.key()) == darkPalette().color(QPalette::Base), qPrintable(name));
+        QVERIFY2(setup.lexer->color(it.key()).lightness() >= 128, qPrintable(name));
+    }
+    QCOMPARE(setup.send(QsciScintillaBase::SCI_GETCARETLINEBACK), scintillaColour(editorColours(darkPalette()).caretLine));
+
+    setup.editor->setPalette(light);
+    for (auto it = lightStyles.cbegin(); it != lightStyles.cend(); ++it) {
+        const QString name = setup.lexer->description(it.key());
+        QVERIFY2(setup.lexer->color(it.key()) == it.value().first, qPrintable(name));
+        QVERIFY2(setup.lexer->paper(it.key()) == it.value().second, qPrintable(name));
+    }
+    QCOMPARE(setup.send(QsciScintillaBase::SCI_GETCARETLINEBACK), scintillaColour(QColor(QStringLiteral("#f1f1f1"))));
 }
 
 void TestEditorSetup::namesStyledAsLibraryFunctions_data()
