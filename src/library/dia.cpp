@@ -1,8 +1,10 @@
 #include "arguments.h"
+#include "drawingrequests.h"
 #include "hostpointer.h"
 #include "interfacegui.h"
 #include "modulelists.h"
 
+#include <QSize>
 #include <QString>
 #include <QVector>
 
@@ -43,19 +45,33 @@ int diagram_delete(lua_State *L)
     return 0;
 }
 
+// The size a diagram is saved at: width and height at `position` together, or
+// neither for the size the diagram shows (0 x 0 in the request).
+QSize ArgSaveSize(lua_State *L, int position)
+{
+    if (!ArgPresent(L, position) && !ArgPresent(L, position + 1))
+        return QSize(0, 0);
+    const int width = ArgImageSide(L, position);
+    return QSize(width, ArgImageSide(L, position + 1));
+}
+
 int diagram_save_img(lua_State *L)
 {
     const QString diagram = DiagramName(L);
     const QString fileName = ScriptFileName(ArgString(L, 2));
-    Gui(L)->DiaDiagramSaveImg(diagram, fileName);
+    const QSize size = ArgSaveSize(L, 3);
+    CheckImageSize(L, size.width(), size.height());
+    Gui(L)->DiaDiagramSaveImg(diagram, fileName, size.width(), size.height());
     return 0;
 }
 
+// Vector graphics hold no pixels, so only the sides are bounded.
 int diagram_save_svg(lua_State *L)
 {
     const QString diagram = DiagramName(L);
     const QString fileName = ScriptFileName(ArgString(L, 2));
-    Gui(L)->DiaDiagramSaveSvg(diagram, fileName);
+    const QSize size = ArgSaveSize(L, 3);
+    Gui(L)->DiaDiagramSaveSvg(diagram, fileName, size.width(), size.height());
     return 0;
 }
 

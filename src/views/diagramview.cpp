@@ -6,8 +6,10 @@
 
 #include <qcustomplot.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextStream>
 
@@ -155,10 +157,11 @@ void DiagramView::deleteAllDiagrams()
     diagrams.clear();
 }
 
-SaveOutcome DiagramView::saveImage(const QString &diagramName, const QString &fileName) const
+SaveOutcome DiagramView::saveImage(const QString &diagramName, const QString &fileName, int width,
+                                   int height) const
 {
     QCustomPlot *found = plot(diagramName);
-    return found != nullptr ? savePlotImage(found, fileName) : SaveOutcome::Nothing();
+    return found != nullptr ? savePlotImage(found, fileName, QSize(width, height)) : SaveOutcome::Nothing();
 }
 
 SaveOutcome DiagramView::saveCsv(const QString &diagramName, const QString &fileName) const
@@ -167,11 +170,13 @@ SaveOutcome DiagramView::saveCsv(const QString &diagramName, const QString &file
     return found != nullptr ? writeCsv(fileName, found) : SaveOutcome::Nothing();
 }
 
-SaveOutcome DiagramView::saveSvg(const QString &diagramName, const QString &fileName) const
+SaveOutcome DiagramView::saveSvg(const QString &diagramName, const QString &fileName, int width,
+                                 int height) const
 {
     QCustomPlot *found = plot(diagramName);
-    return found != nullptr ? savePlotSvg(found, fileName) : SaveOutcome::Nothing();
+    return found != nullptr ? savePlotSvg(found, fileName, QSize(width, height)) : SaveOutcome::Nothing();
 }
+
 
 void DiagramView::newCurve(const QString &diagramName, const QString &curveName, int yAxis)
 {
@@ -265,19 +270,22 @@ void DiagramView::appendData(const QString &diagramName, const QString &curveNam
     entry->graph->parentPlot()->replot(QCustomPlot::rpQueuedReplot);
 }
 
-// A plot that no layout has placed yet (its page never shown, or no window at all, as
-// in orvelle-run) still has the widget's 100 x 30 start size: an image of that size
-// shows nothing, so such a plot is rendered at a usable default size.
-static QSize imageSizeOf(const QCustomPlot *plot)
+// An empty size asks for the plot's own. A plot that no layout has placed yet (its
+// page never shown, or no window at all, as in orvelle-run) still has the widget's
+// 100 x 30 start size: an image of that size shows nothing, so such a plot is
+// rendered at a usable default size.
+static QSize imageSizeOf(const QCustomPlot *plot, QSize asked = QSize())
 {
+    if (!asked.isEmpty())
+        return asked;
     return plot->testAttribute(Qt::WA_Resized) ? plot->size() : DiagramView::UnplacedImageSize;
 }
 
 // As the plot's own PNG export makes it, at 96 dots per inch.
-SaveOutcome DiagramView::savePlotImage(QCustomPlot *plot, const QString &fileName)
+SaveOutcome DiagramView::savePlotImage(QCustomPlot *plot, const QString &fileName, QSize asked)
 {
     constexpr double DotsPerInch = 96;
-    const QSize size = imageSizeOf(plot);
+    const QSize size = imageSizeOf(plot, asked);
     QImage image = plot->toPixmap(size.width(), size.height(), 1.0).toImage();
     image.setDotsPerMeterX(int(DotsPerInch / 0.0254));
     image.setDotsPerMeterY(int(DotsPerInch / 0.0254));
@@ -292,12 +300,28 @@ bool DiagramView::savePlotVectorImage(QCustomPlot *plot, const QString &fileName
     return plot->savePdf(fileName, size.width(), size.height());
 }
 
-SaveOutcome DiagramView::savePlotSvg(QCustomPlot *plot, const QString &fileName)
+// The generator gives the drawing's width and height in millimetres, at a resolution
+// that viewers do not agree on; in pixels (user units) it shows at the size it was
+// drawn at everywhere.
+static QByteArray withPixelSize(QByteArray svg, QSize size)
 {
-    return SaveOutcome::OfWrite(WholeFile::write(fileName, [plot](QIODevice &device) {
-               const QSize size = imageSizeOf(plot);
+    static const QRegularExpression physicalSize(QStringLiteral("<svg\\s+width=\"[^\"]*\"\\s+height=\"[^\"]*\""));
+    const QRegularExpressionMatch found = physicalSize.match(QString::fromLatin1(svg.left(1024)));
+    if (found.hasMatch()) {
+        svg.replace(found.capturedStart(), found.capturedLength(),
+                    QStringLiteral("<svg width=\"%1\" height=\"%2\"").arg(size.width()).arg(size.height()).toLatin1());
+    }
+    return svg;
+}
+
+SaveOutcome DiagramView::savePlotSvg(QCustomPlot *plot, const QString &fileName, QSize asked)
+{
+    return SaveOutcome::OfWrite(WholeFile::write(fileName, [plot, asked](QIODevice &device) {
+               const QSize size = imageSizeOf(plot, asked);
+               QBuffer drawing;
+               drawing.open(QIODevice::WriteOnly);
                QSvgGenerator svg;
-               svg.setOutputDevice(&device);
+               svg.setOutputDevice(&drawing);
                svg.setSize(size);
                svg.setViewBox(QRect(QPoint(0, 0), size));
                svg.setTitle(plot->objectName());
@@ -305,7 +329,10 @@ SaveOutcome DiagramView::savePlotSvg(QCustomPlot *plot, const QString &fileName)
                if (!painter.begin(&svg))
                    return false;
                plot->toPainter(&painter, size.width(), size.height());
-               return painter.end();
+               if (!painter.end())
+                   return false;
+               const QByteArray bytes = withPixelSize(drawing.data(), size);
+               return device.write(bytes) == bytes.size();
            }));
 }
 

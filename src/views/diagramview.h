@@ -29,8 +29,9 @@ class DiagramView : public QObject
     Q_OBJECT
 
 public:
-    // The image size of a diagram saved before any layout has placed its plot.
-    static constexpr QSize UnplacedImageSize{640, 480};
+    // The image size of a diagram saved without a size before any layout has placed
+    // its plot.
+    static constexpr QSize UnplacedImageSize{800, 600};
 
     // The context menu requests of every plot, and the menu's entries, go to
     // the slots of `menuReceiver` named like this class's slots (the window forwards
@@ -41,9 +42,10 @@ public:
     void newDiagram(const QString &diagramName);
     void deleteDiagram(const QString &diagramName);
     void deleteAllDiagrams();
-    SaveOutcome saveImage(const QString &diagramName, const QString &fileName) const;
+    // At width x height, or at the size the plot shows when either is 0 or less.
+    SaveOutcome saveImage(const QString &diagramName, const QString &fileName, int width, int height) const;
     SaveOutcome saveCsv(const QString &diagramName, const QString &fileName) const;
-    SaveOutcome saveSvg(const QString &diagramName, const QString &fileName) const;
+    SaveOutcome saveSvg(const QString &diagramName, const QString &fileName, int width, int height) const;
     void newCurve(const QString &diagramName, const QString &curveName, int yAxis);
     void deleteCurve(const QString &diagramName, const QString &curveName);
     void deleteAllCurves(const QString &diagramName);
@@ -58,11 +60,12 @@ public:
 
     void setFileChooser(FileChooser chooser) { chooseFile = std::move(chooser); }
 
-    // PNG whatever the extension, at the plot's current size.
-    static SaveOutcome savePlotImage(QCustomPlot *plot, const QString &fileName);
-    // SVG whatever the extension (curves as paths, text as text), at the size
-    // savePlotImage uses.
-    static SaveOutcome savePlotSvg(QCustomPlot *plot, const QString &fileName);
+    // PNG whatever the extension, at `size`, or at the plot's current size when that
+    // is empty.
+    static SaveOutcome savePlotImage(QCustomPlot *plot, const QString &fileName, QSize size = QSize());
+    // SVG whatever the extension (curves as paths, text as text), its width and height
+    // in pixels, at the size savePlotImage uses.
+    static SaveOutcome savePlotSvg(QCustomPlot *plot, const QString &fileName, QSize size = QSize());
     // PDF when the name ends in .pdf, else SVG.
     static bool savePlotVectorImage(QCustomPlot *plot, const QString &fileName);
     // Header of curve names separated by double tabs, then x and y of each curve's

@@ -60,6 +60,22 @@ SvgContents readSvg(const QByteArray &bytes)
     return contents;
 }
 
+// The root element's size attributes.
+struct SvgFrame
+{
+    QString width, height, viewBox;
+};
+
+SvgFrame readSvgFrame(const QByteArray &bytes)
+{
+    QXmlStreamReader reader(bytes);
+    if (!reader.readNextStartElement() || reader.name() != QLatin1String("svg"))
+        return {};
+    const QXmlStreamAttributes attributes = reader.attributes();
+    return {attributes.value(QStringLiteral("width")).toString(), attributes.value(QStringLiteral("height")).toString(),
+            attributes.value(QStringLiteral("viewBox")).toString()};
+}
+
 QString plotTitle(QCustomPlot *plot)
 {
     auto *title = qobject_cast<QCPTextElement *>(plot->plotLayout()->element(0, 0));
@@ -98,6 +114,8 @@ private slots:
     void contextCommandsAfterDiagramDeleted();
     void vectorImages_data();
     void vectorImages();
+    void savedSize_data();
+    void savedSize();
 
 private:
     QWidget *window = nullptr;
@@ -272,7 +290,7 @@ void TestDiagramView::missingNamesChangeNothing()
     view->newCurve("nowhere", "c", 1);
     view->appendData("nowhere", "c", 1, 1);
     view->saveCsv("nowhere", file);
-    view->saveImage("nowhere", dir.filePath("missing.png"));
+    view->saveImage("nowhere", dir.filePath("missing.png"), 0, 0);
     view->deleteAllCurves("nowhere");
     view->deleteDiagram("nowhere");
     view->newDiagram("d");
@@ -412,12 +430,12 @@ void TestDiagramView::imageIsPngWhateverTheExtension()
     view->setData("d", "c", {0, 1}, {0, 1});
     view->plot("d")->resize(320, 240);
     const QString file = dir.filePath("diagram.jpg");
-    view->saveImage("d", file);
+    view->saveImage("d", file, 0, 0);
     QCOMPARE(FileContents(file).left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
     const QImage image(file, "png");
     QCOMPARE(image.size(), QSize(320, 240));
     QCOMPARE(image.pixel(1, 1) | 0xff000000, qRgb(255, 255, 255));
-    view->saveImage("d", dir.filePath("no/such/folder.png"));
+    view->saveImage("d", dir.filePath("no/such/folder.png"), 0, 0);
     QVERIFY(!QFile::exists(dir.filePath("no")));
 }
 
@@ -427,7 +445,7 @@ void TestDiagramView::imageOfAPlotNeverPlacedHasAUsableSize()
     view->newCurve("d", "c", 1);
     view->setData("d", "c", {0, 1}, {0, 1});
     const QString file = dir.filePath("unplaced.png");
-    view->saveImage("d", file);
+    view->saveImage("d", file, 0, 0);
     QCOMPARE(QImage(file, "png").size(), DiagramView::UnplacedImageSize);
 }
 
@@ -558,7 +576,7 @@ void TestDiagramView::vectorImages()
         view->showContextMenu(view->plot("Growth"), QPoint());
         view->slotDiagramSaveVectorImage();
     } else {
-        view->saveSvg("Growth", file);
+        view->saveSvg("Growth", file, 0, 0);
     }
     const QByteArray bytes = FileContents(file);
     if (how == "menu" && name.endsWith(".pdf")) {
@@ -575,6 +593,61 @@ void TestDiagramView::vectorImages()
     }
     for (const char *text : {"Growth", "squares", "line"})
         QVERIFY2(svg.texts.contains(QLatin1String(text)), qPrintable(svg.texts.join('|')));
+}
+
+// Each row: the format, the size asked for (0 x 0: none), whether the diagram was shown,
+// and the size expected (invalid: the size the diagram shows).
+void TestDiagramView::savedSize_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QSize>("expected");
+    for (const QString format : {"svg", "png"}) {
+        const auto row = [&format](const char *name) { return (format + ", " + name).toLatin1(); };
+        QTest::newRow(row("size asked, never shown").constData())
+            << format << QSize(1000, 250) << false << QSize(1000, 250);
+        QTest::newRow(row("size asked, shown").constData()) << format << QSize(1000, 250) << true << QSize(1000, 250);
+        QTest::newRow(row("one pixel").constData()) << format << QSize(1, 1) << false << QSize(1, 1);
+        QTest::newRow(row("never shown").constData()) << format << QSize(0, 0) << false << QSize(800, 600);
+        QTest::newRow(row("as shown").constData()) << format << QSize(0, 0) << true << QSize();
+    }
+}
+
+void TestDiagramView::savedSize()
+{
+    QFETCH(QString, format);
+    QFETCH(QSize, asked);
+    QFETCH(bool, shown);
+    QFETCH(QSize, expected);
+    view->newDiagram("d");
+    view->newCurve("d", "c", 1);
+    view->setData("d", "c", {0, 1}, {0, 1});
+    QCustomPlot *plot = view->plot("d");
+    if (shown) {
+        tabs->setGeometry(0, 0, 530, 410);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    const QSize before = plot->size();
+    if (!expected.isValid()) {
+        expected = before;
+        QVERIFY2(expected.width() > 400 && expected.width() < 530, qPrintable(QString::number(expected.width())));
+    }
+    const QString file = dir.filePath("sized." + format);
+    if (format == "svg") {
+        QVERIFY(bool(view->saveSvg("d", file, asked.width(), asked.height())));
+        const SvgFrame frame = readSvgFrame(FileContents(file));
+        QCOMPARE(frame.width, QString::number(expected.width()));
+        QCOMPARE(frame.height, QString::number(expected.height()));
+        QCOMPARE(frame.viewBox, QStringLiteral("0 0 %1 %2").arg(expected.width()).arg(expected.height()));
+        QVERIFY(readSvg(FileContents(file)).parsed);
+    } else {
+        QVERIFY(bool(view->saveImage("d", file, asked.width(), asked.height())));
+        QCOMPARE(QImage(file, "png").size(), expected);
+    }
+    // The diagram on screen keeps its size.
+    QCOMPARE(plot->size(), before);
 }
 
 QTEST_MAIN(TestDiagramView)

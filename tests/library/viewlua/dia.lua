@@ -53,7 +53,32 @@ d:save_csv("d.csv")
 d:delete_all_curves()
 d:delete()
 dia.delete_all()
-expect_list(sent(), {"DiaDiagramSaveImg Signal d.png", "DiaDiagramSaveSvg Signal d.svg", "DiaDiagramSaveCsv Signal d.csv", "DiaCurveDeleteAll Signal", "DiaDiagramDelete Signal", "DiaDiagramDeleteAll"})
+expect_list(sent(), {"DiaDiagramSaveImg Signal d.png 0 0", "DiaDiagramSaveSvg Signal d.svg 0 0", "DiaDiagramSaveCsv Signal d.csv", "DiaCurveDeleteAll Signal", "DiaDiagramDelete Signal", "DiaDiagramDeleteAll"})
+
+-- a saved size: width and height together, whole numbers from 1 to 16384 (0 x 0 asks
+-- for the size the diagram shows)
+d:save_img("d.png", 1024, 768)
+d:save_img("d.png", nil, nil)
+d:save_svg("d.svg", 300.0, "200")
+d:save_svg("d.svg", 16384, 16384)
+d:save_img("d.png", 8192, 4096)
+expect_list(sent(), {"DiaDiagramSaveImg Signal d.png 1024 768", "DiaDiagramSaveImg Signal d.png 0 0",
+  "DiaDiagramSaveSvg Signal d.svg 300 200", "DiaDiagramSaveSvg Signal d.svg 16384 16384",
+  "DiaDiagramSaveImg Signal d.png 8192 4096"})
+local side = "whole number from 1 to 16384 expected, got "
+expect_error("bad argument #3 to 'save_img' (number expected, got no value)", function() d:save_img("f", 640) end)
+expect_error("bad argument #2 to 'save_img' (number expected, got nil)", function() d:save_img("f", nil, 480) end)
+expect_error("bad argument #2 to 'save_svg' (number expected, got string)", function() d:save_svg("f", "wide", 480) end)
+expect_error("bad argument #2 to 'save_img' (" .. side .. "0)", function() d:save_img("f", 0, 480) end)
+expect_error("bad argument #3 to 'save_svg' (" .. side .. "-480)", function() d:save_svg("f", 640, -480) end)
+expect_error("bad argument #2 to 'save_img' (" .. side .. "640.5)", function() d:save_img("f", 640.5, 480) end)
+expect_error("bad argument #2 to 'save_svg' (" .. side .. "16385)", function() d:save_svg("f", 16385, 480) end)
+expect_error("bad argument #2 to 'save_img' (" .. side .. tostring(0/0) .. ")", function() d:save_img("f", 0/0, 480) end)
+expect_error("bad argument #3 to 'save_svg' (" .. side .. "inf)", function() d:save_svg("f", 640, 1/0) end)
+-- a bitmap that would take gigabytes is refused; a vector image of that size is not
+expect_error("a bitmap of 16384 x 16384 pixels is too large: at most 16384 pixels a side and 33554432 in all",
+  function() d:save_img("f", 16384, 16384) end)
+expect_list(sent(), {})
 
 -- a dot instead of a colon: argument 1 is not the object
 expect_error("bad argument #1 to 'save_img' (table expected, got string)", function() d.save_img("d.png") end)
