@@ -1,5 +1,6 @@
 #include "diagramview.h"
 
+#include "diagramaxes.h"
 #include "wholefile.h"
 
 #include <QSvgGenerator>
@@ -25,21 +26,27 @@ DiagramView::DiagramView(QTabWidget *tabWidget, const QList<QColor> &colours, QW
 {
 }
 
+void DiagramView::Extent::add(double number)
+{
+    lower = found ? qMin(lower, number) : number;
+    upper = found ? qMax(upper, number) : number;
+    found = true;
+}
+
 void DiagramView::Bounds::add(double key, double value)
 {
     // The plot's rescaling passes over points whose value is not a number.
     if (std::isnan(value))
         return;
-    if (!found) {
-        keyLower = keyUpper = key;
-        valueLower = valueUpper = value;
-        found = true;
-        return;
-    }
-    keyLower = qMin(keyLower, key);
-    keyUpper = qMax(keyUpper, key);
-    valueLower = qMin(valueLower, value);
-    valueUpper = qMax(valueUpper, value);
+    const auto addTo = [](Extent *extents, double number) {
+        extents[QCP::sdBoth].add(number);
+        if (number > 0)
+            extents[QCP::sdPositive].add(number);
+        else if (number < 0)
+            extents[QCP::sdNegative].add(number);
+    };
+    addTo(keys, key);
+    addTo(values, value);
 }
 
 QCustomPlot *DiagramView::plot(const QString &diagramName) const
@@ -67,24 +74,25 @@ DiagramView::CurveEntry *DiagramView::findCurve(const QString &diagramName, cons
 }
 
 // What the plot's own rescaling of all axes does, from the bounds kept per curve
-// instead of a pass over every point: an axis takes the union of its curves' ranges,
-// and an axis whose union has no width keeps its span, centred on the data.
+// instead of a pass over every point: an axis takes the union of its curves' ranges
+// (on a logarithmic axis, of the points on the side of zero its range is on), and an
+// axis whose union has no width keeps its span, centred on the data.
 void DiagramView::rescaleAxes(const DiagramEntry &entry)
 {
     QCustomPlot *plot = entry.plot;
     for (QCPAxis *axis : plot->axisRect()->axes()) {
+        const bool logarithmic = axis->scaleType() == QCPAxis::stLogarithmic;
+        const QCP::SignDomain domain =
+            !logarithmic ? QCP::sdBoth : axis->range().upper < 0 ? QCP::sdNegative : QCP::sdPositive;
         QCPRange range;
         bool haveRange = false;
         for (const CurveEntry &curve : entry.curves) {
-            if (!curve.bounds.found)
+            const Extent *extents = curve.graph->keyAxis() == axis ? curve.bounds.keys
+                : curve.graph->valueAxis() == axis                 ? curve.bounds.values
+                                                                   : nullptr;
+            if (extents == nullptr || !extents[domain].found)
                 continue;
-            QCPRange curveRange;
-            if (curve.graph->keyAxis() == axis)
-                curveRange = QCPRange(curve.bounds.keyLower, curve.bounds.keyUpper);
-            else if (curve.graph->valueAxis() == axis)
-                curveRange = QCPRange(curve.bounds.valueLower, curve.bounds.valueUpper);
-            else
-                continue;
+            const QCPRange curveRange(extents[domain].lower, extents[domain].upper);
             if (haveRange)
                 range.expand(curveRange);
             else
@@ -95,8 +103,13 @@ void DiagramView::rescaleAxes(const DiagramEntry &entry)
             continue;
         if (!QCPRange::validRange(range)) {
             const double centre = (range.lower + range.upper) * 0.5;
-            const double span = axis->range().size();
-            range = QCPRange(centre - span / 2.0, centre + span / 2.0);
+            const QCPRange current = axis->range();
+            if (logarithmic) {
+                const double halfSpan = std::sqrt(current.upper / current.lower);
+                range = QCPRange(centre / halfSpan, centre * halfSpan);
+            } else {
+                range = QCPRange(centre - current.size() / 2.0, centre + current.size() / 2.0);
+            }
         }
         axis->setRange(range);
     }
@@ -177,6 +190,70 @@ SaveOutcome DiagramView::saveSvg(const QString &diagramName, const QString &file
     return found != nullptr ? savePlotSvg(found, fileName, QSize(width, height)) : SaveOutcome::Nothing();
 }
 
+void DiagramView::setAxisLabels(const QString &diagramName, const QString &xLabel, const QString &yLabel,
+                                const QString &y2Label)
+{
+    QCustomPlot *found = plot(diagramName);
+    if (found == nullptr)
+        return;
+    found->xAxis->setLabel(xLabel);
+    found->yAxis->setLabel(yLabel);
+    found->yAxis2->setLabel(y2Label);
+    found->replot(QCustomPlot::rpQueuedReplot);
+}
+
+namespace {
+
+// A tick at every power of ten while the range spans up to ten of them, at every
+// second beyond; eight minor ticks between (2 to 9 times the power). A range within
+// less than two powers gets the linear ticker's ticks instead, as one or two ticks
+// would say little.
+//
+// Every power of ten is labelled as one (the axis draws "1e+06" as 10 with a raised
+// 6), not only those beyond the general format's six digits, so that a column of
+// labels does not change its form halfway; other ticks keep the axis's format.
+class PowersOfTenTicker : public QCPAxisTickerLog
+{
+public:
+    PowersOfTenTicker()
+    {
+        setLogBase(10);
+        setSubTickCount(8);
+        setTickCount(10);
+    }
+
+protected:
+    QString getTickLabel(double tick, const QLocale &locale, QChar formatChar, int precision) override
+    {
+        const double exponent = std::round(std::log10(tick));
+        if (tick > 0 && qFuzzyCompare(tick, std::pow(10.0, exponent)))
+            return locale.toString(tick, 'e', 0);
+        return QCPAxisTickerLog::getTickLabel(tick, locale, formatChar, precision);
+    }
+};
+
+} // namespace
+
+void DiagramView::setLogScale(const QString &diagramName, const QString &axisName, bool on)
+{
+    const auto diagram = diagrams.find(diagramName);
+    if (diagram == diagrams.end())
+        return;
+    QCustomPlot *plot = diagram->plot;
+    static_assert(diagramaxes::Count == 3, "one plot axis for each name");
+    QCPAxis *const axes[diagramaxes::Count] = {plot->xAxis, plot->yAxis, plot->yAxis2};
+    for (int i = 0; i < diagramaxes::Count; ++i) {
+        if (axisName != QLatin1String(diagramaxes::Names[i]))
+            continue;
+        axes[i]->setScaleType(on ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
+        if (on)
+            axes[i]->setTicker(QSharedPointer<PowersOfTenTicker>::create());
+        else
+            axes[i]->setTicker(QSharedPointer<QCPAxisTicker>::create());
+        rescaleAxes(*diagram);
+        plot->replot(QCustomPlot::rpQueuedReplot);
+    }
+}
 
 void DiagramView::newCurve(const QString &diagramName, const QString &curveName, int yAxis)
 {

@@ -46,6 +46,11 @@ public:
     SaveOutcome saveImage(const QString &diagramName, const QString &fileName, int width, int height) const;
     SaveOutcome saveCsv(const QString &diagramName, const QString &fileName) const;
     SaveOutcome saveSvg(const QString &diagramName, const QString &fileName, int width, int height) const;
+    void setAxisLabels(const QString &diagramName, const QString &xLabel, const QString &yLabel,
+                       const QString &y2Label);
+    // `axis` is one of diagramaxes::Names; ticks of a logarithmic axis are at powers of
+    // ten. Either way the axes are fitted to the data again.
+    void setLogScale(const QString &diagramName, const QString &axis, bool on);
     void newCurve(const QString &diagramName, const QString &curveName, int yAxis);
     void deleteCurve(const QString &diagramName, const QString &curveName);
     void deleteAllCurves(const QString &diagramName);
@@ -86,12 +91,21 @@ public:
     void showContextMenu(QObject *requester, QPoint pos);
 
 private:
-    // The smallest ranges that hold a curve's points, as the plot's rescaling finds
-    // them: keys and values of the points whose value is a number.
-    struct Bounds
+    // The smallest range that holds some numbers; none until the first.
+    struct Extent
     {
         bool found = false;
-        double keyLower = 0, keyUpper = 0, valueLower = 0, valueUpper = 0;
+        double lower = 0, upper = 0;
+        void add(double number);
+    };
+    // The smallest ranges that hold a curve's points, as the plot's rescaling finds
+    // them: keys and values of the points whose value is a number, in each sign
+    // domain, indexed by QCP::SignDomain (a logarithmic axis fits only the positive,
+    // or only the negative, ones).
+    struct Bounds
+    {
+        Extent keys[3];
+        Extent values[3];
         void add(double key, double value);
     };
     struct CurveEntry

@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -76,6 +77,11 @@ SvgFrame readSvgFrame(const QByteArray &bytes)
             attributes.value(QStringLiteral("viewBox")).toString()};
 }
 
+QCPAxis *axisNamed(QCustomPlot *plot, const QString &name)
+{
+    return name == "x" ? plot->xAxis : name == "y" ? plot->yAxis : plot->yAxis2;
+}
+
 QString plotTitle(QCustomPlot *plot)
 {
     auto *title = qobject_cast<QCPTextElement *>(plot->plotLayout()->element(0, 0));
@@ -116,6 +122,9 @@ private slots:
     void vectorImages();
     void savedSize_data();
     void savedSize();
+    void axisLabelsReachTheAxes();
+    void logarithmicAxes_data();
+    void logarithmicAxes();
 
 private:
     QWidget *window = nullptr;
@@ -323,6 +332,14 @@ void TestDiagramView::axesMatchFullRescaleAfterEveryRequest_data()
     QTest::newRow("not-a-number values are passed over")
         << QStringList{"append l 1 1", "append l 2 S", "append l 3 2", "append l 9 S"} << nan;
     QTest::newRow("huge values") << QStringList{"append l 1 S", "append l 2 1"} << 1e300;
+    QTest::newRow("logarithmic axes fit the positive points")
+        << QStringList{"log y", "append l 1 0", "append l 2 -5", "append l 3 10", "append l 4 1000",
+                       "log x", "append r 0.5 7", "append r -1 3", "log y2", "append r 2 -4"}
+        << 0.0;
+    QTest::newRow("one positive point on a logarithmic axis")
+        << QStringList{"log y", "append l 4 100", "append l 5 -1"} << 0.0;
+    QTest::newRow("no positive point on a logarithmic axis") << QStringList{"log y", "append l 1 -3"} << 0.0;
+    QTest::newRow("linear again") << QStringList{"log y", "append l 1 -5", "append l 2 50", "linear y"} << 0.0;
 }
 
 void TestDiagramView::axesMatchFullRescaleAfterEveryRequest()
@@ -348,6 +365,8 @@ void TestDiagramView::axesMatchFullRescaleAfterEveryRequest()
             view->setData("d", w[1], numbers(w[2]), numbers(w[3]));
         else if (w[0] == "delete")
             view->deleteCurve("d", w[1]);
+        else if (w[0] == "log" || w[0] == "linear")
+            view->setLogScale("d", w[1], w[0] == "log");
         const QList<QCPAxis *> axes = plot->axisRect()->axes();
         QList<QCPRange> ours;
         for (QCPAxis *axis : axes)
@@ -648,6 +667,102 @@ void TestDiagramView::savedSize()
     }
     // The diagram on screen keeps its size.
     QCOMPARE(plot->size(), before);
+}
+
+void TestDiagramView::axisLabelsReachTheAxes()
+{
+    view->newDiagram("d");
+    view->newCurve("d", "voltage", 1);
+    view->newCurve("d", "current", 2);
+    view->setData("d", "voltage", {0, 1}, {0, 5});
+    view->setData("d", "current", {0, 1}, {50, 0});
+    view->setAxisLabels("d", "time / s", "voltage / V", "current / mA");
+    QCustomPlot *plot = view->plot("d");
+    QCOMPARE(plot->xAxis->label(), QStringLiteral("time / s"));
+    QCOMPARE(plot->yAxis->label(), QStringLiteral("voltage / V"));
+    QCOMPARE(plot->yAxis2->label(), QStringLiteral("current / mA"));
+    const QString file = dir.filePath("labels.svg");
+    QVERIFY(bool(view->saveSvg("d", file, 0, 0)));
+    const SvgContents svg = readSvg(FileContents(file));
+    for (const char *label : {"time / s", "voltage / V", "current / mA"})
+        QVERIFY2(svg.texts.contains(QLatin1String(label)), qPrintable(svg.texts.join('|')));
+    view->setAxisLabels("d", "t", "U", QString());
+    QCOMPARE(plot->xAxis->label(), QStringLiteral("t"));
+    QCOMPARE(plot->yAxis2->label(), QString());
+    view->setAxisLabels("nowhere", "a", "b", "c");
+    QCOMPARE(plot->yAxis->label(), QStringLiteral("U"));
+}
+
+// Each row: the axis made logarithmic, the curve's points, and the ticks expected
+// between the least and the greatest positive coordinate on that axis.
+void TestDiagramView::logarithmicAxes_data()
+{
+    QTest::addColumn<QString>("axis");
+    QTest::addColumn<QVector<double>>("x");
+    QTest::addColumn<QVector<double>>("y");
+    QTest::addColumn<QVector<double>>("ticks");
+    const QVector<double> powers{1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    QTest::newRow("y, six powers of ten") << "y" << QVector<double>{0, 1, 2, 3} << QVector<double>{1, 20, 3e4, 1e6}
+                                          << powers;
+    QTest::newRow("x, six powers of ten") << "x" << QVector<double>{1, 50, 1e6} << QVector<double>{0, 1, 2} << powers;
+    QTest::newRow("y2, a thousandth to a thousand")
+        << "y2" << QVector<double>{0, 1, 2} << QVector<double>{1e-3, 0.5, 1e3}
+        << QVector<double>{1e-3, 1e-2, 0.1, 1, 10, 100, 1e3};
+    QTest::newRow("y, zero and negative values left out")
+        << "y" << QVector<double>{0, 1, 2, 3, 4} << QVector<double>{-5, 0, 1, 100, 1e4}
+        << QVector<double>{1, 10, 100, 1e3, 1e4};
+    QTest::newRow("x, zero and negative keys left out")
+        << "x" << QVector<double>{-10, 0, 10, 1e3} << QVector<double>{1, 2, 3, 4} << QVector<double>{10, 100, 1e3};
+}
+
+void TestDiagramView::logarithmicAxes()
+{
+    QFETCH(QString, axis);
+    QFETCH(QVector<double>, x);
+    QFETCH(QVector<double>, y);
+    QFETCH(QVector<double>, ticks);
+    view->newDiagram("d");
+    view->newCurve("d", "c", axis == "y2" ? 2 : 1);
+    view->setData("d", "c", x, y);
+    view->setLogScale("d", axis, true);
+    QCustomPlot *plot = view->plot("d");
+    QCPAxis *logAxis = axisNamed(plot, axis);
+    plot->replot();
+    QCOMPARE(logAxis->scaleType(), QCPAxis::stLogarithmic);
+    QCOMPARE(logAxis->range(), QCPRange(ticks.first(), ticks.last()));
+    QVector<double> inRange;
+    QStringList labels;
+    for (int i = 0; i < logAxis->tickVector().size(); ++i) {
+        const double tick = logAxis->tickVector().at(i);
+        if (tick >= ticks.first() * (1 - 1e-9) && tick <= ticks.last() * (1 + 1e-9)) {
+            inRange << tick;
+            labels << logAxis->tickVectorLabels().at(i);
+        }
+    }
+    QCOMPARE(inRange.size(), ticks.size());
+    for (int i = 0; i < ticks.size(); ++i) {
+        QVERIFY2(qFuzzyCompare(inRange[i], ticks[i]), qPrintable(QString::number(inRange[i])));
+        // All in one form, which the axis draws as a raised power of ten.
+        const QString power = QStringLiteral("1e%1%2").arg(ticks[i] < 1 ? '-' : '+').arg(
+            qRound(std::abs(std::log10(ticks[i]))), 2, 10, QLatin1Char('0'));
+        QCOMPARE(labels[i], power);
+    }
+    // Points a logarithmic axis cannot show are drawn nowhere, and nothing breaks.
+    QVERIFY(!plot->toPixmap(400, 300).isNull());
+
+    // Linear again: fitted to all points, ticks at equal steps.
+    view->setLogScale("d", axis, false);
+    plot->replot();
+    QCOMPARE(logAxis->scaleType(), QCPAxis::stLinear);
+    QVERIFY(qSharedPointerDynamicCast<QCPAxisTickerLog>(logAxis->ticker()).isNull());
+    const QVector<double> &values = axis == "x" ? x : y;
+    QCOMPARE(logAxis->range(), QCPRange(*std::min_element(values.begin(), values.end()),
+                                        *std::max_element(values.begin(), values.end())));
+    const QVector<double> linearTicks = logAxis->tickVector();
+    QVERIFY(linearTicks.size() >= 3);
+    const double step = linearTicks[1] - linearTicks[0];
+    for (int i = 2; i < linearTicks.size(); ++i)
+        QVERIFY(qFuzzyCompare(linearTicks[i] - linearTicks[i - 1], step));
 }
 
 QTEST_MAIN(TestDiagramView)

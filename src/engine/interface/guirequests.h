@@ -105,7 +105,13 @@
 #define ORVELLE_ADDED_REQUESTS(REQUEST, PAIR)                                                         \
     REQUEST(Dia, DiagramSaveSvg,                                                                      \
             (const QString &diagramName, const QString &fileName, int width, int height),             \
-            (diagramName, fileName, width, height), 0, saveSvg)
+            (diagramName, fileName, width, height), 0, saveSvg)                                       \
+    REQUEST(Dia, DiagramSetAxisLabels,                                                                \
+            (const QString &diagramName, const QString &xLabel, const QString &yLabel,                \
+             const QString &y2Label),                                                                 \
+            (diagramName, xLabel, yLabel, y2Label), 0, setAxisLabels)                                 \
+    REQUEST(Dia, DiagramSetLogScale, (const QString &diagramName, const QString &axis, bool on),      \
+            (diagramName, axis, on), 0, setLogScale)
 
 #define ORVELLE_GUI_REQUESTS(REQUEST, PAIR)                                                           \
     ORVELLE_TABLE_REQUESTS(REQUEST, PAIR)                                                             \
