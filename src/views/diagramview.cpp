@@ -1,6 +1,7 @@
 #include "diagramview.h"
 
 #include "diagramaxes.h"
+#include "plotmouse.h"
 #include "wholefile.h"
 
 #include <QSvgGenerator>
@@ -146,6 +147,7 @@ void DiagramView::newDiagram(const QString &diagramName)
     plot->axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
     plot->axisRect()->setRangeZoom(Qt::Horizontal | Qt::Vertical);
     plot->legend->setVisible(true);
+    PlotMouse::attach(plot);
     plot->replot(QCustomPlot::rpQueuedReplot);
     plot->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(plot, SIGNAL(customContextMenuRequested(QPoint)), menuReceiver,

@@ -3,7 +3,11 @@
 
 #include <qcustomplot.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -77,6 +81,39 @@ SvgFrame readSvgFrame(const QByteArray &bytes)
             attributes.value(QStringLiteral("viewBox")).toString()};
 }
 
+void sendMouse(QWidget *widget, QEvent::Type type, QPoint position, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent event(type, position, widget->mapToGlobal(position), button, buttons, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+void drag(QWidget *widget, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers)
+{
+    sendMouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
+    sendMouse(widget, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton, modifiers);
+    sendMouse(widget, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, modifiers);
+    sendMouse(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
+}
+
+void movePointer(QWidget *widget, QPoint position)
+{
+    sendMouse(widget, QEvent::MouseMove, position, Qt::NoButton, Qt::NoButton);
+}
+
+// The pixel at axis coordinates (x, y) of the plot's bottom and left axes.
+QPoint pixelAt(QCustomPlot *plot, double x, double y)
+{
+    return QPoint(qRound(plot->xAxis->coordToPixel(x)), qRound(plot->yAxis->coordToPixel(y)));
+}
+
+// How far the coordinate of an axis moves from one pixel to the next around `value`.
+double perPixel(QCPAxis *axis, double value)
+{
+    const double pixel = axis->coordToPixel(value);
+    return std::abs(axis->pixelToCoord(pixel + 1) - axis->pixelToCoord(pixel));
+}
+
 QCPAxis *axisNamed(QCustomPlot *plot, const QString &name)
 {
     return name == "x" ? plot->xAxis : name == "y" ? plot->yAxis : plot->yAxis2;
@@ -125,8 +162,15 @@ private slots:
     void axisLabelsReachTheAxes();
     void logarithmicAxes_data();
     void logarithmicAxes();
+    void mouseDrag_data();
+    void mouseDrag();
+    void coordinateReadout_data();
+    void coordinateReadout();
 
 private:
+    // Diagram d with curve c from (0, 0) to (10, 100), shown in a window, laid out.
+    QCustomPlot *showDiagram();
+
     QWidget *window = nullptr;
     QTabWidget *tabs = nullptr;
     DiagramView *view = nullptr;
@@ -144,6 +188,21 @@ void TestDiagramView::cleanup()
 {
     delete view;
     delete window;
+}
+
+QCustomPlot *TestDiagramView::showDiagram()
+{
+    view->newDiagram("d");
+    view->newCurve("d", "c", 1);
+    view->setData("d", "c", {0, 10}, {0, 100});
+    tabs->setGeometry(0, 0, 530, 410);
+    window->resize(530, 410);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    QCustomPlot *plot = view->plot("d");
+    plot->replot();
+    return plot;
 }
 
 void TestDiagramView::diagramsGetOneTabEach()
@@ -763,6 +822,122 @@ void TestDiagramView::logarithmicAxes()
     const double step = linearTicks[1] - linearTicks[0];
     for (int i = 2; i < linearTicks.size(); ++i)
         QVERIFY(qFuzzyCompare(linearTicks[i] - linearTicks[i - 1], step));
+}
+
+// Each row: the modifiers held while dragging from (2, 20) to (6, 60), and whether
+// a Ctrl+drag came first.
+void TestDiagramView::mouseDrag_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("zoomFirst");
+    QTest::addColumn<bool>("zooms");
+    QTest::newRow("plain drag pans") << int(Qt::NoModifier) << false << false;
+    QTest::newRow("Ctrl+drag zooms") << int(Qt::ControlModifier) << false << true;
+    QTest::newRow("Ctrl+drag zooms again") << int(Qt::ControlModifier) << true << true;
+    QTest::newRow("plain drag after a Ctrl+drag pans") << int(Qt::NoModifier) << true << false;
+}
+
+void TestDiagramView::mouseDrag()
+{
+    QFETCH(int, modifiers);
+    QFETCH(bool, zoomFirst);
+    QFETCH(bool, zooms);
+    QCustomPlot *plot = showDiagram();
+    QVERIFY(plot != nullptr);
+    if (zoomFirst) {
+        drag(plot, pixelAt(plot, 1, 10), pixelAt(plot, 9, 90), Qt::ControlModifier);
+        plot->replot();
+    }
+    const QCPRange x = plot->xAxis->range();
+    const QCPRange y = plot->yAxis->range();
+    const QPoint from = pixelAt(plot, 2, 20);
+    const QPoint to = pixelAt(plot, 6, 60);
+    // Where the pixels of the drag lie before it: their coordinates, one pixel's worth.
+    const double x1 = plot->xAxis->pixelToCoord(from.x()), x2 = plot->xAxis->pixelToCoord(to.x());
+    const double y1 = plot->yAxis->pixelToCoord(from.y()), y2 = plot->yAxis->pixelToCoord(to.y());
+    const double dx = 1.5 * perPixel(plot->xAxis, 2), dy = 1.5 * perPixel(plot->yAxis, 20);
+    drag(plot, from, to, Qt::KeyboardModifiers(modifiers));
+    const QCPRange xAfter = plot->xAxis->range();
+    const QCPRange yAfter = plot->yAxis->range();
+    const QString ranges = QStringLiteral("x %1..%2, y %3..%4")
+                               .arg(xAfter.lower).arg(xAfter.upper).arg(yAfter.lower).arg(yAfter.upper);
+    if (zooms) {
+        QVERIFY2(qAbs(xAfter.lower - x1) <= dx && qAbs(xAfter.upper - x2) <= dx, qPrintable(ranges));
+        QVERIFY2(qAbs(yAfter.lower - y1) <= dy && qAbs(yAfter.upper - y2) <= dy, qPrintable(ranges));
+    } else {
+        // The point under the pointer moves with it, and the spans stay.
+        QVERIFY2(qAbs(xAfter.lower - (x.lower - (x2 - x1))) <= dx, qPrintable(ranges));
+        QVERIFY2(qAbs(yAfter.lower - (y.lower - (y2 - y1))) <= dy, qPrintable(ranges));
+        QVERIFY(qFuzzyCompare(xAfter.size(), x.size()));
+        QVERIFY(qFuzzyCompare(yAfter.size(), y.size()));
+    }
+}
+
+// Each row: the point under the pointer, whether the left axis is logarithmic, and
+// whether a curve on the right axis shows it.
+void TestDiagramView::coordinateReadout_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("left axis") << 2.5 << 40.0 << false << false;
+    QTest::newRow("near the origin") << 0.3 << 3.0 << false << false;
+    QTest::newRow("right axis too") << 7.0 << 75.0 << false << true;
+    QTest::newRow("logarithmic left axis") << 4.0 << 30.0 << true << false;
+}
+
+void TestDiagramView::coordinateReadout()
+{
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(bool, logarithmic);
+    QFETCH(bool, right);
+    QCustomPlot *plot = showDiagram();
+    QVERIFY(plot != nullptr);
+    if (right) {
+        view->newCurve("d", "r", 2);
+        view->setData("d", "r", {0, 10}, {-1, 1});
+    }
+    if (logarithmic) {
+        view->setData("d", "c", {0, 10}, {1, 1e4});
+        view->setLogScale("d", "y", true);
+    }
+    plot->replot();
+    auto *readout = plot->findChild<QLabel *>(QStringLiteral("coordinateReadout"));
+    QVERIFY(readout != nullptr);
+    QVERIFY(readout->text().isEmpty());
+
+    const QPoint point = pixelAt(plot, x, y);
+    movePointer(plot, point);
+    QVERIFY(readout->isVisible());
+    static const QRegularExpression format(QStringLiteral("^x: (\\S+)  y: (\\S+)(?:  y2: (\\S+))?$"));
+    const QRegularExpressionMatch shown = format.match(readout->text());
+    QVERIFY2(shown.hasMatch(), qPrintable(readout->text()));
+    QVERIFY2(qAbs(shown.captured(1).toDouble() - x) <= 1.5 * perPixel(plot->xAxis, x), qPrintable(readout->text()));
+    QVERIFY2(qAbs(shown.captured(2).toDouble() - y) <= 1.5 * perPixel(plot->yAxis, y), qPrintable(readout->text()));
+    QCOMPARE(shown.capturedLength(3) > 0, right);
+    if (right) {
+        const double y2 = plot->yAxis2->pixelToCoord(point.y());
+        QVERIFY2(qAbs(shown.captured(3).toDouble() - y2) <= 1.5 * perPixel(plot->yAxis2, y2),
+                 qPrintable(readout->text()));
+    }
+    // Saved images never show it.
+    const QString file = dir.filePath("readout.svg");
+    QVERIFY(bool(view->saveSvg("d", file, 0, 0)));
+    for (const QString &text : readSvg(FileContents(file)).texts)
+        QVERIFY2(!text.startsWith(QLatin1String("x:")), qPrintable(text));
+
+    // Off the axes, in the title row, and off the plot: nothing.
+    movePointer(plot, QPoint(2, 2));
+    QVERIFY(readout->text().isEmpty());
+    QVERIFY(!readout->isVisible());
+    movePointer(plot, point);
+    QVERIFY(readout->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(plot, &leave);
+    QVERIFY(readout->text().isEmpty());
+    QVERIFY(!readout->isVisible());
 }
 
 QTEST_MAIN(TestDiagramView)
