@@ -1,7 +1,10 @@
 -- Plots a damped oscillation and its envelope on the Diagram page, with the
--- energy on the second value axis; saves diagram.png and diagram.csv.
+-- energy on the second value axis, whose logarithmic scale shows its decay as a
+-- straight line; saves diagram.png and diagram.csv.
 dia.delete_all()
 local d = dia.new("Damped oscillation")
+d:set_axis_labels("time / s", "amplitude", "energy")
+d:set_log_scale("y2", true)
 local signal = d:new_curve("signal")
 local envelope = d:new_curve("envelope")
 local energy = d:new_curve("energy", 2)

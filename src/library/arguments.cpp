@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -99,6 +100,33 @@ std::uint32_t ArgWord(lua_State *L, int position)
 const char *ArgString(lua_State *L, int position, size_t *length)
 {
     return luaL_checklstring(L, position, length);
+}
+
+bool ArgBoolean(lua_State *L, int position)
+{
+    luaL_checktype(L, position, LUA_TBOOLEAN);
+    return lua_toboolean(L, position) != 0;
+}
+
+int ArgOption(lua_State *L, int position, const char *const options[])
+{
+    const char *given = ArgString(L, position);
+    int count = 0;
+    for (; options[count] != nullptr; ++count) {
+        if (std::strcmp(given, options[count]) == 0)
+            return count;
+    }
+    luaL_Buffer expected;
+    luaL_buffinit(L, &expected);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            luaL_addstring(&expected, i + 1 < count ? ", " : " or ");
+        lua_pushfstring(L, "\"%s\"", options[i]);
+        luaL_addvalue(&expected);
+    }
+    luaL_pushresult(&expected);
+    luaL_argerror(L, position, lua_pushfstring(L, "%s expected, got \"%s\"", lua_tostring(L, -1), given));
+    std::abort(); // not reached: luaL_argerror throws
 }
 
 void ArgTable(lua_State *L, int position)

@@ -26,6 +26,10 @@ std::int32_t ArgTruncated(lua_State *L, int position);
 std::int32_t OptTruncated(lua_State *L, int position, std::int32_t fallback);
 std::uint32_t ArgWord(lua_State *L, int position);
 const char *ArgString(lua_State *L, int position, size_t *length = nullptr);
+bool ArgBoolean(lua_State *L, int position);
+// A string that is one of `options` (ending in nullptr): its index. Anything else is
+// an argument error that lists them: "x", "y" or "y2" expected, got "z".
+int ArgOption(lua_State *L, int position, const char *const options[]);
 void ArgTable(lua_State *L, int position);
 
 void PushWord(lua_State *L, std::uint32_t word);

@@ -1,8 +1,12 @@
 #include "arguments.h"
+#include "diagramaxes.h"
+#include "drawingrequests.h"
 #include "hostpointer.h"
 #include "interfacegui.h"
 #include "modulelists.h"
 
+#include <QLatin1String>
+#include <QSize>
 #include <QString>
 #include <QVector>
 
@@ -43,19 +47,33 @@ int diagram_delete(lua_State *L)
     return 0;
 }
 
+// The size a diagram is saved at: width and height at `position` together, or
+// neither for the size the diagram shows (0 x 0 in the request).
+QSize ArgSaveSize(lua_State *L, int position)
+{
+    if (!ArgPresent(L, position) && !ArgPresent(L, position + 1))
+        return QSize(0, 0);
+    const int width = ArgImageSide(L, position);
+    return QSize(width, ArgImageSide(L, position + 1));
+}
+
 int diagram_save_img(lua_State *L)
 {
     const QString diagram = DiagramName(L);
     const QString fileName = ScriptFileName(ArgString(L, 2));
-    Gui(L)->DiaDiagramSaveImg(diagram, fileName);
+    const QSize size = ArgSaveSize(L, 3);
+    CheckImageSize(L, size.width(), size.height());
+    Gui(L)->DiaDiagramSaveImg(diagram, fileName, size.width(), size.height());
     return 0;
 }
 
+// Vector graphics hold no pixels, so only the sides are bounded.
 int diagram_save_svg(lua_State *L)
 {
     const QString diagram = DiagramName(L);
     const QString fileName = ScriptFileName(ArgString(L, 2));
-    Gui(L)->DiaDiagramSaveSvg(diagram, fileName);
+    const QSize size = ArgSaveSize(L, 3);
+    Gui(L)->DiaDiagramSaveSvg(diagram, fileName, size.width(), size.height());
     return 0;
 }
 
@@ -64,6 +82,26 @@ int diagram_save_csv(lua_State *L)
     const QString diagram = DiagramName(L);
     const QString fileName = ScriptFileName(ArgString(L, 2));
     Gui(L)->DiaDiagramSaveCsv(diagram, fileName);
+    return 0;
+}
+
+// A missing y2 label clears the right axis's label, so that every call sets all three.
+int diagram_set_axis_labels(lua_State *L)
+{
+    const QString diagram = DiagramName(L);
+    const QString x = ScriptText(ArgString(L, 2));
+    const QString y = ScriptText(ArgString(L, 3));
+    const QString y2 = ArgPresent(L, 4) ? ScriptText(ArgString(L, 4)) : QString();
+    Gui(L)->DiaDiagramSetAxisLabels(diagram, x, y, y2);
+    return 0;
+}
+
+int diagram_set_log_scale(lua_State *L)
+{
+    const QString diagram = DiagramName(L);
+    const int axis = ArgOption(L, 2, diagramaxes::Names);
+    const bool on = ArgBoolean(L, 3);
+    Gui(L)->DiaDiagramSetLogScale(diagram, QLatin1String(diagramaxes::Names[axis]), on);
     return 0;
 }
 
@@ -165,6 +203,8 @@ extern const FunctionListEntry diagramMethods[] = {
     {"save_svg", diagram_save_svg},
     {"save_csv", diagram_save_csv},
     {"delete_all_curves", diagram_delete_all_curves},
+    {"set_axis_labels", diagram_set_axis_labels},
+    {"set_log_scale", diagram_set_log_scale},
     {nullptr, nullptr},
 };
 
@@ -175,7 +215,7 @@ int dia_new(lua_State *L)
     const char *name = ArgString(L, 1);
     Gui(L)->DiaDiagramNew(ScriptText(name));
 
-    lua_createtable(L, 0, 7);
+    lua_createtable(L, 0, 9);
     lua_pushstring(L, name);
     lua_setfield(L, -2, "diagram_name");
     SetMethods(L, diagramMethods);

@@ -11,6 +11,7 @@
 #include <lauxlib.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <tuple>
 
@@ -46,4 +47,17 @@ inline void CheckImageSize(lua_State *L, int width, int height)
     if (!imagelimits::Allows(width, height))
         luaL_error(L, "a bitmap of %d x %d pixels is too large: at most %d pixels a side and %d in all",
                    width, height, imagelimits::MaxSide, int(imagelimits::MaxPixels));
+}
+
+// A side of an image a script asks to be saved at, in pixels: a whole number from 1 to
+// imagelimits::MaxSide, else an argument error.
+inline int ArgImageSide(lua_State *L, int position)
+{
+    const double side = ArgNumber(L, position);
+    if (!(side >= 1 && side <= imagelimits::MaxSide && side == std::floor(side))) {
+        lua_pushnumber(L, side);
+        luaL_argerror(L, position, lua_pushfstring(L, "whole number from 1 to %d expected, got %s",
+                                                   imagelimits::MaxSide, lua_tostring(L, -1)));
+    }
+    return static_cast<int>(side);
 }

@@ -1,5 +1,7 @@
 #include "diagramview.h"
 
+#include "diagramaxes.h"
+#include "plotmouse.h"
 #include "plotpalette.h"
 #include "wholefile.h"
 
@@ -7,8 +9,10 @@
 
 #include <qcustomplot.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextStream>
 
@@ -24,21 +28,27 @@ DiagramView::DiagramView(QTabWidget *tabWidget, const QList<QColor> &colours, QW
 {
 }
 
+void DiagramView::Extent::add(double number)
+{
+    lower = found ? qMin(lower, number) : number;
+    upper = found ? qMax(upper, number) : number;
+    found = true;
+}
+
 void DiagramView::Bounds::add(double key, double value)
 {
     // The plot's rescaling passes over points whose value is not a number.
     if (std::isnan(value))
         return;
-    if (!found) {
-        keyLower = keyUpper = key;
-        valueLower = valueUpper = value;
-        found = true;
-        return;
-    }
-    keyLower = qMin(keyLower, key);
-    keyUpper = qMax(keyUpper, key);
-    valueLower = qMin(valueLower, value);
-    valueUpper = qMax(valueUpper, value);
+    const auto addTo = [](Extent *extents, double number) {
+        extents[QCP::sdBoth].add(number);
+        if (number > 0)
+            extents[QCP::sdPositive].add(number);
+        else if (number < 0)
+            extents[QCP::sdNegative].add(number);
+    };
+    addTo(keys, key);
+    addTo(values, value);
 }
 
 QCustomPlot *DiagramView::plot(const QString &diagramName) const
@@ -66,24 +76,25 @@ DiagramView::CurveEntry *DiagramView::findCurve(const QString &diagramName, cons
 }
 
 // What the plot's own rescaling of all axes does, from the bounds kept per curve
-// instead of a pass over every point: an axis takes the union of its curves' ranges,
-// and an axis whose union has no width keeps its span, centred on the data.
+// instead of a pass over every point: an axis takes the union of its curves' ranges
+// (on a logarithmic axis, of the points on the side of zero its range is on), and an
+// axis whose union has no width keeps its span, centred on the data.
 void DiagramView::rescaleAxes(const DiagramEntry &entry)
 {
     QCustomPlot *plot = entry.plot;
     for (QCPAxis *axis : plot->axisRect()->axes()) {
+        const bool logarithmic = axis->scaleType() == QCPAxis::stLogarithmic;
+        const QCP::SignDomain domain =
+            !logarithmic ? QCP::sdBoth : axis->range().upper < 0 ? QCP::sdNegative : QCP::sdPositive;
         QCPRange range;
         bool haveRange = false;
         for (const CurveEntry &curve : entry.curves) {
-            if (!curve.bounds.found)
+            const Extent *extents = curve.graph->keyAxis() == axis ? curve.bounds.keys
+                : curve.graph->valueAxis() == axis                 ? curve.bounds.values
+                                                                   : nullptr;
+            if (extents == nullptr || !extents[domain].found)
                 continue;
-            QCPRange curveRange;
-            if (curve.graph->keyAxis() == axis)
-                curveRange = QCPRange(curve.bounds.keyLower, curve.bounds.keyUpper);
-            else if (curve.graph->valueAxis() == axis)
-                curveRange = QCPRange(curve.bounds.valueLower, curve.bounds.valueUpper);
-            else
-                continue;
+            const QCPRange curveRange(extents[domain].lower, extents[domain].upper);
             if (haveRange)
                 range.expand(curveRange);
             else
@@ -94,8 +105,13 @@ void DiagramView::rescaleAxes(const DiagramEntry &entry)
             continue;
         if (!QCPRange::validRange(range)) {
             const double centre = (range.lower + range.upper) * 0.5;
-            const double span = axis->range().size();
-            range = QCPRange(centre - span / 2.0, centre + span / 2.0);
+            const QCPRange current = axis->range();
+            if (logarithmic) {
+                const double halfSpan = std::sqrt(current.upper / current.lower);
+                range = QCPRange(centre / halfSpan, centre * halfSpan);
+            } else {
+                range = QCPRange(centre - current.size() / 2.0, centre + current.size() / 2.0);
+            }
         }
         axis->setRange(range);
     }
@@ -133,6 +149,7 @@ void DiagramView::newDiagram(const QString &diagramName)
     plot->axisRect()->setRangeZoom(Qt::Horizontal | Qt::Vertical);
     plot->legend->setVisible(true);
     followPalette(plot);
+    PlotMouse::attach(plot);
     plot->replot(QCustomPlot::rpQueuedReplot);
     plot->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(plot, SIGNAL(customContextMenuRequested(QPoint)), menuReceiver,
@@ -157,10 +174,11 @@ void DiagramView::deleteAllDiagrams()
     diagrams.clear();
 }
 
-SaveOutcome DiagramView::saveImage(const QString &diagramName, const QString &fileName) const
+SaveOutcome DiagramView::saveImage(const QString &diagramName, const QString &fileName, int width,
+                                   int height) const
 {
     QCustomPlot *found = plot(diagramName);
-    return found != nullptr ? savePlotImage(found, fileName) : SaveOutcome::Nothing();
+    return found != nullptr ? savePlotImage(found, fileName, QSize(width, height)) : SaveOutcome::Nothing();
 }
 
 SaveOutcome DiagramView::saveCsv(const QString &diagramName, const QString &fileName) const
@@ -169,10 +187,76 @@ SaveOutcome DiagramView::saveCsv(const QString &diagramName, const QString &file
     return found != nullptr ? writeCsv(fileName, found) : SaveOutcome::Nothing();
 }
 
-SaveOutcome DiagramView::saveSvg(const QString &diagramName, const QString &fileName) const
+SaveOutcome DiagramView::saveSvg(const QString &diagramName, const QString &fileName, int width,
+                                 int height) const
 {
     QCustomPlot *found = plot(diagramName);
-    return found != nullptr ? savePlotSvg(found, fileName) : SaveOutcome::Nothing();
+    return found != nullptr ? savePlotSvg(found, fileName, QSize(width, height)) : SaveOutcome::Nothing();
+}
+
+void DiagramView::setAxisLabels(const QString &diagramName, const QString &xLabel, const QString &yLabel,
+                                const QString &y2Label)
+{
+    QCustomPlot *found = plot(diagramName);
+    if (found == nullptr)
+        return;
+    found->xAxis->setLabel(xLabel);
+    found->yAxis->setLabel(yLabel);
+    found->yAxis2->setLabel(y2Label);
+    found->replot(QCustomPlot::rpQueuedReplot);
+}
+
+namespace {
+
+// A tick at every power of ten while the range spans up to ten of them, at every
+// second beyond; eight minor ticks between (2 to 9 times the power). A range within
+// less than two powers gets the linear ticker's ticks instead, as one or two ticks
+// would say little.
+//
+// Every power of ten is labelled as one (the axis draws "1e+06" as 10 with a raised
+// 6), not only those beyond the general format's six digits, so that a column of
+// labels does not change its form halfway; other ticks keep the axis's format.
+class PowersOfTenTicker : public QCPAxisTickerLog
+{
+public:
+    PowersOfTenTicker()
+    {
+        setLogBase(10);
+        setSubTickCount(8);
+        setTickCount(10);
+    }
+
+protected:
+    QString getTickLabel(double tick, const QLocale &locale, QChar formatChar, int precision) override
+    {
+        const double exponent = std::round(std::log10(tick));
+        if (tick > 0 && qFuzzyCompare(tick, std::pow(10.0, exponent)))
+            return locale.toString(tick, 'e', 0);
+        return QCPAxisTickerLog::getTickLabel(tick, locale, formatChar, precision);
+    }
+};
+
+} // namespace
+
+void DiagramView::setLogScale(const QString &diagramName, const QString &axisName, bool on)
+{
+    const auto diagram = diagrams.find(diagramName);
+    if (diagram == diagrams.end())
+        return;
+    QCustomPlot *plot = diagram->plot;
+    static_assert(diagramaxes::Count == 3, "one plot axis for each name");
+    QCPAxis *const axes[diagramaxes::Count] = {plot->xAxis, plot->yAxis, plot->yAxis2};
+    for (int i = 0; i < diagramaxes::Count; ++i) {
+        if (axisName != QLatin1String(diagramaxes::Names[i]))
+            continue;
+        axes[i]->setScaleType(on ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
+        if (on)
+            axes[i]->setTicker(QSharedPointer<PowersOfTenTicker>::create());
+        else
+            axes[i]->setTicker(QSharedPointer<QCPAxisTicker>::create());
+        rescaleAxes(*diagram);
+        plot->replot(QCustomPlot::rpQueuedReplot);
+    }
 }
 
 void DiagramView::newCurve(const QString &diagramName, const QString &curveName, int yAxis)
@@ -267,19 +351,22 @@ void DiagramView::appendData(const QString &diagramName, const QString &curveNam
     entry->graph->parentPlot()->replot(QCustomPlot::rpQueuedReplot);
 }
 
-// A plot that no layout has placed yet (its page never shown, or no window at all, as
-// in orvelle-run) still has the widget's 100 x 30 start size: an image of that size
-// shows nothing, so such a plot is rendered at a usable default size.
-static QSize imageSizeOf(const QCustomPlot *plot)
+// An empty size asks for the plot's own. A plot that no layout has placed yet (its
+// page never shown, or no window at all, as in orvelle-run) still has the widget's
+// 100 x 30 start size: an image of that size shows nothing, so such a plot is
+// rendered at a usable default size.
+static QSize imageSizeOf(const QCustomPlot *plot, QSize asked = QSize())
 {
+    if (!asked.isEmpty())
+        return asked;
     return plot->testAttribute(Qt::WA_Resized) ? plot->size() : DiagramView::UnplacedImageSize;
 }
 
 // As the plot's own PNG export makes it, at 96 dots per inch.
-SaveOutcome DiagramView::savePlotImage(QCustomPlot *plot, const QString &fileName)
+SaveOutcome DiagramView::savePlotImage(QCustomPlot *plot, const QString &fileName, QSize asked)
 {
     constexpr double DotsPerInch = 96;
-    const QSize size = imageSizeOf(plot);
+    const QSize size = imageSizeOf(plot, asked);
     QImage image = plot->toPixmap(size.width(), size.height(), 1.0).toImage();
     image.setDotsPerMeterX(int(DotsPerInch / 0.0254));
     image.setDotsPerMeterY(int(DotsPerInch / 0.0254));
@@ -294,12 +381,28 @@ bool DiagramView::savePlotVectorImage(QCustomPlot *plot, const QString &fileName
     return plot->savePdf(fileName, size.width(), size.height());
 }
 
-SaveOutcome DiagramView::savePlotSvg(QCustomPlot *plot, const QString &fileName)
+// The generator gives the drawing's width and height in millimetres, at a resolution
+// that viewers do not agree on; in pixels (user units) it shows at the size it was
+// drawn at everywhere.
+static QByteArray withPixelSize(QByteArray svg, QSize size)
 {
-    return SaveOutcome::OfWrite(WholeFile::write(fileName, [plot](QIODevice &device) {
-               const QSize size = imageSizeOf(plot);
+    static const QRegularExpression physicalSize(QStringLiteral("<svg\\s+width=\"[^\"]*\"\\s+height=\"[^\"]*\""));
+    const QRegularExpressionMatch found = physicalSize.match(QString::fromLatin1(svg.left(1024)));
+    if (found.hasMatch()) {
+        svg.replace(found.capturedStart(), found.capturedLength(),
+                    QStringLiteral("<svg width=\"%1\" height=\"%2\"").arg(size.width()).arg(size.height()).toLatin1());
+    }
+    return svg;
+}
+
+SaveOutcome DiagramView::savePlotSvg(QCustomPlot *plot, const QString &fileName, QSize asked)
+{
+    return SaveOutcome::OfWrite(WholeFile::write(fileName, [plot, asked](QIODevice &device) {
+               const QSize size = imageSizeOf(plot, asked);
+               QBuffer drawing;
+               drawing.open(QIODevice::WriteOnly);
                QSvgGenerator svg;
-               svg.setOutputDevice(&device);
+               svg.setOutputDevice(&drawing);
                svg.setSize(size);
                svg.setViewBox(QRect(QPoint(0, 0), size));
                svg.setTitle(plot->objectName());
@@ -307,7 +410,10 @@ SaveOutcome DiagramView::savePlotSvg(QCustomPlot *plot, const QString &fileName)
                if (!painter.begin(&svg))
                    return false;
                plot->toPainter(&painter, size.width(), size.height());
-               return painter.end();
+               if (!painter.end())
+                   return false;
+               const QByteArray bytes = withPixelSize(drawing.data(), size);
+               return device.write(bytes) == bytes.size();
            }));
 }
 

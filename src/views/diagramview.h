@@ -29,8 +29,9 @@ class DiagramView : public QObject
     Q_OBJECT
 
 public:
-    // The image size of a diagram saved before any layout has placed its plot.
-    static constexpr QSize UnplacedImageSize{640, 480};
+    // The image size of a diagram saved without a size before any layout has placed
+    // its plot.
+    static constexpr QSize UnplacedImageSize{800, 600};
 
     // The context menu requests of every plot, and the menu's entries, go to
     // the slots of `menuReceiver` named like this class's slots (the window forwards
@@ -41,9 +42,15 @@ public:
     void newDiagram(const QString &diagramName);
     void deleteDiagram(const QString &diagramName);
     void deleteAllDiagrams();
-    SaveOutcome saveImage(const QString &diagramName, const QString &fileName) const;
+    // At width x height, or at the size the plot shows when either is 0 or less.
+    SaveOutcome saveImage(const QString &diagramName, const QString &fileName, int width, int height) const;
     SaveOutcome saveCsv(const QString &diagramName, const QString &fileName) const;
-    SaveOutcome saveSvg(const QString &diagramName, const QString &fileName) const;
+    SaveOutcome saveSvg(const QString &diagramName, const QString &fileName, int width, int height) const;
+    void setAxisLabels(const QString &diagramName, const QString &xLabel, const QString &yLabel,
+                       const QString &y2Label);
+    // `axis` is one of diagramaxes::Names; ticks of a logarithmic axis are at powers of
+    // ten. Either way the axes are fitted to the data again.
+    void setLogScale(const QString &diagramName, const QString &axis, bool on);
     void newCurve(const QString &diagramName, const QString &curveName, int yAxis);
     void deleteCurve(const QString &diagramName, const QString &curveName);
     void deleteAllCurves(const QString &diagramName);
@@ -58,11 +65,12 @@ public:
 
     void setFileChooser(FileChooser chooser) { chooseFile = std::move(chooser); }
 
-    // PNG whatever the extension, at the plot's current size.
-    static SaveOutcome savePlotImage(QCustomPlot *plot, const QString &fileName);
-    // SVG whatever the extension (curves as paths, text as text), at the size
-    // savePlotImage uses.
-    static SaveOutcome savePlotSvg(QCustomPlot *plot, const QString &fileName);
+    // PNG whatever the extension, at `size`, or at the plot's current size when that
+    // is empty.
+    static SaveOutcome savePlotImage(QCustomPlot *plot, const QString &fileName, QSize size = QSize());
+    // SVG whatever the extension (curves as paths, text as text), its width and height
+    // in pixels, at the size savePlotImage uses.
+    static SaveOutcome savePlotSvg(QCustomPlot *plot, const QString &fileName, QSize size = QSize());
     // PDF when the name ends in .pdf, else SVG.
     static bool savePlotVectorImage(QCustomPlot *plot, const QString &fileName);
     // Header of curve names separated by double tabs, then x and y of each curve's
@@ -83,12 +91,21 @@ public:
     void showContextMenu(QObject *requester, QPoint pos);
 
 private:
-    // The smallest ranges that hold a curve's points, as the plot's rescaling finds
-    // them: keys and values of the points whose value is a number.
-    struct Bounds
+    // The smallest range that holds some numbers; none until the first.
+    struct Extent
     {
         bool found = false;
-        double keyLower = 0, keyUpper = 0, valueLower = 0, valueUpper = 0;
+        double lower = 0, upper = 0;
+        void add(double number);
+    };
+    // The smallest ranges that hold a curve's points, as the plot's rescaling finds
+    // them: keys and values of the points whose value is a number, in each sign
+    // domain, indexed by QCP::SignDomain (a logarithmic axis fits only the positive,
+    // or only the negative, ones).
+    struct Bounds
+    {
+        Extent keys[3];
+        Extent values[3];
         void add(double key, double value);
     };
     struct CurveEntry

@@ -241,7 +241,7 @@ void TestCompletion::callTipText_data()
     QTest::newRow("array") << "array.make(" << "array.make(start, stop, step)  ";
     QTest::newRow("string_ex") << "string_ex.split(" << "string_ex.split(text, separator)  ";
     QTest::newRow("dia") << "dia.new(" << "dia.new(name)  ";
-    QTest::newRow("diagram method") << "local d = dia.new(\"a\")\nd:save_img(" << "diagram:save_img(file_name)  ";
+    QTest::newRow("diagram method") << "local d = dia.new(\"a\")\nd:save_img(" << "diagram:save_img(file_name, width, height)  ";
     QTest::newRow("standard table") << "string.format(" << "string.format(formatstring, ...)  ";
     QTest::newRow("basic function") << "print(" << "print(...)  writes its arguments to the console";
     QTest::newRow("unknown function") << "foo(" << QString();

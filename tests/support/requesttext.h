@@ -12,6 +12,11 @@
 
 namespace requesttext {
 
+inline QString Text(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
 inline QString Text(int value)
 {
     return QString::number(value);

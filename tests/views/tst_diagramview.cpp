@@ -3,12 +3,17 @@
 
 #include <qcustomplot.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -60,6 +65,60 @@ SvgContents readSvg(const QByteArray &bytes)
     return contents;
 }
 
+// The root element's size attributes.
+struct SvgFrame
+{
+    QString width, height, viewBox;
+};
+
+SvgFrame readSvgFrame(const QByteArray &bytes)
+{
+    QXmlStreamReader reader(bytes);
+    if (!reader.readNextStartElement() || reader.name() != QLatin1String("svg"))
+        return {};
+    const QXmlStreamAttributes attributes = reader.attributes();
+    return {attributes.value(QStringLiteral("width")).toString(), attributes.value(QStringLiteral("height")).toString(),
+            attributes.value(QStringLiteral("viewBox")).toString()};
+}
+
+void sendMouse(QWidget *widget, QEvent::Type type, QPoint position, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent event(type, position, widget->mapToGlobal(position), button, buttons, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+void drag(QWidget *widget, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers)
+{
+    sendMouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
+    sendMouse(widget, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton, modifiers);
+    sendMouse(widget, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, modifiers);
+    sendMouse(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
+}
+
+void movePointer(QWidget *widget, QPoint position)
+{
+    sendMouse(widget, QEvent::MouseMove, position, Qt::NoButton, Qt::NoButton);
+}
+
+// The pixel at axis coordinates (x, y) of the plot's bottom and left axes.
+QPoint pixelAt(QCustomPlot *plot, double x, double y)
+{
+    return QPoint(qRound(plot->xAxis->coordToPixel(x)), qRound(plot->yAxis->coordToPixel(y)));
+}
+
+// How far the coordinate of an axis moves from one pixel to the next around `value`.
+double perPixel(QCPAxis *axis, double value)
+{
+    const double pixel = axis->coordToPixel(value);
+    return std::abs(axis->pixelToCoord(pixel + 1) - axis->pixelToCoord(pixel));
+}
+
+QCPAxis *axisNamed(QCustomPlot *plot, const QString &name)
+{
+    return name == "x" ? plot->xAxis : name == "y" ? plot->yAxis : plot->yAxis2;
+}
+
 QString plotTitle(QCustomPlot *plot)
 {
     auto *title = qobject_cast<QCPTextElement *>(plot->plotLayout()->element(0, 0));
@@ -98,8 +157,20 @@ private slots:
     void contextCommandsAfterDiagramDeleted();
     void vectorImages_data();
     void vectorImages();
+    void savedSize_data();
+    void savedSize();
+    void axisLabelsReachTheAxes();
+    void logarithmicAxes_data();
+    void logarithmicAxes();
+    void mouseDrag_data();
+    void mouseDrag();
+    void coordinateReadout_data();
+    void coordinateReadout();
 
 private:
+    // Diagram d with curve c from (0, 0) to (10, 100), shown in a window, laid out.
+    QCustomPlot *showDiagram();
+
     QWidget *window = nullptr;
     QTabWidget *tabs = nullptr;
     DiagramView *view = nullptr;
@@ -117,6 +188,21 @@ void TestDiagramView::cleanup()
 {
     delete view;
     delete window;
+}
+
+QCustomPlot *TestDiagramView::showDiagram()
+{
+    view->newDiagram("d");
+    view->newCurve("d", "c", 1);
+    view->setData("d", "c", {0, 10}, {0, 100});
+    tabs->setGeometry(0, 0, 530, 410);
+    window->resize(530, 410);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    QCustomPlot *plot = view->plot("d");
+    plot->replot();
+    return plot;
 }
 
 void TestDiagramView::diagramsGetOneTabEach()
@@ -272,7 +358,7 @@ void TestDiagramView::missingNamesChangeNothing()
     view->newCurve("nowhere", "c", 1);
     view->appendData("nowhere", "c", 1, 1);
     view->saveCsv("nowhere", file);
-    view->saveImage("nowhere", dir.filePath("missing.png"));
+    view->saveImage("nowhere", dir.filePath("missing.png"), 0, 0);
     view->deleteAllCurves("nowhere");
     view->deleteDiagram("nowhere");
     view->newDiagram("d");
@@ -305,6 +391,14 @@ void TestDiagramView::axesMatchFullRescaleAfterEveryRequest_data()
     QTest::newRow("not-a-number values are passed over")
         << QStringList{"append l 1 1", "append l 2 S", "append l 3 2", "append l 9 S"} << nan;
     QTest::newRow("huge values") << QStringList{"append l 1 S", "append l 2 1"} << 1e300;
+    QTest::newRow("logarithmic axes fit the positive points")
+        << QStringList{"log y", "append l 1 0", "append l 2 -5", "append l 3 10", "append l 4 1000",
+                       "log x", "append r 0.5 7", "append r -1 3", "log y2", "append r 2 -4"}
+        << 0.0;
+    QTest::newRow("one positive point on a logarithmic axis")
+        << QStringList{"log y", "append l 4 100", "append l 5 -1"} << 0.0;
+    QTest::newRow("no positive point on a logarithmic axis") << QStringList{"log y", "append l 1 -3"} << 0.0;
+    QTest::newRow("linear again") << QStringList{"log y", "append l 1 -5", "append l 2 50", "linear y"} << 0.0;
 }
 
 void TestDiagramView::axesMatchFullRescaleAfterEveryRequest()
@@ -330,6 +424,8 @@ void TestDiagramView::axesMatchFullRescaleAfterEveryRequest()
             view->setData("d", w[1], numbers(w[2]), numbers(w[3]));
         else if (w[0] == "delete")
             view->deleteCurve("d", w[1]);
+        else if (w[0] == "log" || w[0] == "linear")
+            view->setLogScale("d", w[1], w[0] == "log");
         const QList<QCPAxis *> axes = plot->axisRect()->axes();
         QList<QCPRange> ours;
         for (QCPAxis *axis : axes)
@@ -412,12 +508,12 @@ void TestDiagramView::imageIsPngWhateverTheExtension()
     view->setData("d", "c", {0, 1}, {0, 1});
     view->plot("d")->resize(320, 240);
     const QString file = dir.filePath("diagram.jpg");
-    view->saveImage("d", file);
+    view->saveImage("d", file, 0, 0);
     QCOMPARE(FileContents(file).left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
     const QImage image(file, "png");
     QCOMPARE(image.size(), QSize(320, 240));
     QCOMPARE(image.pixel(1, 1) | 0xff000000, qRgb(255, 255, 255));
-    view->saveImage("d", dir.filePath("no/such/folder.png"));
+    view->saveImage("d", dir.filePath("no/such/folder.png"), 0, 0);
     QVERIFY(!QFile::exists(dir.filePath("no")));
 }
 
@@ -427,7 +523,7 @@ void TestDiagramView::imageOfAPlotNeverPlacedHasAUsableSize()
     view->newCurve("d", "c", 1);
     view->setData("d", "c", {0, 1}, {0, 1});
     const QString file = dir.filePath("unplaced.png");
-    view->saveImage("d", file);
+    view->saveImage("d", file, 0, 0);
     QCOMPARE(QImage(file, "png").size(), DiagramView::UnplacedImageSize);
 }
 
@@ -558,7 +654,7 @@ void TestDiagramView::vectorImages()
         view->showContextMenu(view->plot("Growth"), QPoint());
         view->slotDiagramSaveVectorImage();
     } else {
-        view->saveSvg("Growth", file);
+        view->saveSvg("Growth", file, 0, 0);
     }
     const QByteArray bytes = FileContents(file);
     if (how == "menu" && name.endsWith(".pdf")) {
@@ -575,6 +671,273 @@ void TestDiagramView::vectorImages()
     }
     for (const char *text : {"Growth", "squares", "line"})
         QVERIFY2(svg.texts.contains(QLatin1String(text)), qPrintable(svg.texts.join('|')));
+}
+
+// Each row: the format, the size asked for (0 x 0: none), whether the diagram was shown,
+// and the size expected (invalid: the size the diagram shows).
+void TestDiagramView::savedSize_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QSize>("expected");
+    for (const QString format : {"svg", "png"}) {
+        const auto row = [&format](const char *name) { return (format + ", " + name).toLatin1(); };
+        QTest::newRow(row("size asked, never shown").constData())
+            << format << QSize(1000, 250) << false << QSize(1000, 250);
+        QTest::newRow(row("size asked, shown").constData()) << format << QSize(1000, 250) << true << QSize(1000, 250);
+        QTest::newRow(row("one pixel").constData()) << format << QSize(1, 1) << false << QSize(1, 1);
+        QTest::newRow(row("never shown").constData()) << format << QSize(0, 0) << false << QSize(800, 600);
+        QTest::newRow(row("as shown").constData()) << format << QSize(0, 0) << true << QSize();
+    }
+}
+
+void TestDiagramView::savedSize()
+{
+    QFETCH(QString, format);
+    QFETCH(QSize, asked);
+    QFETCH(bool, shown);
+    QFETCH(QSize, expected);
+    view->newDiagram("d");
+    view->newCurve("d", "c", 1);
+    view->setData("d", "c", {0, 1}, {0, 1});
+    QCustomPlot *plot = view->plot("d");
+    if (shown) {
+        tabs->setGeometry(0, 0, 530, 410);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    const QSize before = plot->size();
+    if (!expected.isValid()) {
+        expected = before;
+        QVERIFY2(expected.width() > 400 && expected.width() < 530, qPrintable(QString::number(expected.width())));
+    }
+    const QString file = dir.filePath("sized." + format);
+    if (format == "svg") {
+        QVERIFY(bool(view->saveSvg("d", file, asked.width(), asked.height())));
+        const SvgFrame frame = readSvgFrame(FileContents(file));
+        QCOMPARE(frame.width, QString::number(expected.width()));
+        QCOMPARE(frame.height, QString::number(expected.height()));
+        QCOMPARE(frame.viewBox, QStringLiteral("0 0 %1 %2").arg(expected.width()).arg(expected.height()));
+        QVERIFY(readSvg(FileContents(file)).parsed);
+    } else {
+        QVERIFY(bool(view->saveImage("d", file, asked.width(), asked.height())));
+        QCOMPARE(QImage(file, "png").size(), expected);
+    }
+    // The diagram on screen keeps its size.
+    QCOMPARE(plot->size(), before);
+}
+
+void TestDiagramView::axisLabelsReachTheAxes()
+{
+    view->newDiagram("d");
+    view->newCurve("d", "voltage", 1);
+    view->newCurve("d", "current", 2);
+    view->setData("d", "voltage", {0, 1}, {0, 5});
+    view->setData("d", "current", {0, 1}, {50, 0});
+    view->setAxisLabels("d", "time / s", "voltage / V", "current / mA");
+    QCustomPlot *plot = view->plot("d");
+    QCOMPARE(plot->xAxis->label(), QStringLiteral("time / s"));
+    QCOMPARE(plot->yAxis->label(), QStringLiteral("voltage / V"));
+    QCOMPARE(plot->yAxis2->label(), QStringLiteral("current / mA"));
+    const QString file = dir.filePath("labels.svg");
+    QVERIFY(bool(view->saveSvg("d", file, 0, 0)));
+    const SvgContents svg = readSvg(FileContents(file));
+    for (const char *label : {"time / s", "voltage / V", "current / mA"})
+        QVERIFY2(svg.texts.contains(QLatin1String(label)), qPrintable(svg.texts.join('|')));
+    view->setAxisLabels("d", "t", "U", QString());
+    QCOMPARE(plot->xAxis->label(), QStringLiteral("t"));
+    QCOMPARE(plot->yAxis2->label(), QString());
+    view->setAxisLabels("nowhere", "a", "b", "c");
+    QCOMPARE(plot->yAxis->label(), QStringLiteral("U"));
+}
+
+// Each row: the axis made logarithmic, the curve's points, and the ticks expected
+// between the least and the greatest positive coordinate on that axis.
+void TestDiagramView::logarithmicAxes_data()
+{
+    QTest::addColumn<QString>("axis");
+    QTest::addColumn<QVector<double>>("x");
+    QTest::addColumn<QVector<double>>("y");
+    QTest::addColumn<QVector<double>>("ticks");
+    const QVector<double> powers{1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    QTest::newRow("y, six powers of ten") << "y" << QVector<double>{0, 1, 2, 3} << QVector<double>{1, 20, 3e4, 1e6}
+                                          << powers;
+    QTest::newRow("x, six powers of ten") << "x" << QVector<double>{1, 50, 1e6} << QVector<double>{0, 1, 2} << powers;
+    QTest::newRow("y2, a thousandth to a thousand")
+        << "y2" << QVector<double>{0, 1, 2} << QVector<double>{1e-3, 0.5, 1e3}
+        << QVector<double>{1e-3, 1e-2, 0.1, 1, 10, 100, 1e3};
+    QTest::newRow("y, zero and negative values left out")
+        << "y" << QVector<double>{0, 1, 2, 3, 4} << QVector<double>{-5, 0, 1, 100, 1e4}
+        << QVector<double>{1, 10, 100, 1e3, 1e4};
+    QTest::newRow("x, zero and negative keys left out")
+        << "x" << QVector<double>{-10, 0, 10, 1e3} << QVector<double>{1, 2, 3, 4} << QVector<double>{10, 100, 1e3};
+}
+
+void TestDiagramView::logarithmicAxes()
+{
+    QFETCH(QString, axis);
+    QFETCH(QVector<double>, x);
+    QFETCH(QVector<double>, y);
+    QFETCH(QVector<double>, ticks);
+    view->newDiagram("d");
+    view->newCurve("d", "c", axis == "y2" ? 2 : 1);
+    view->setData("d", "c", x, y);
+    view->setLogScale("d", axis, true);
+    QCustomPlot *plot = view->plot("d");
+    QCPAxis *logAxis = axisNamed(plot, axis);
+    plot->replot();
+    QCOMPARE(logAxis->scaleType(), QCPAxis::stLogarithmic);
+    QCOMPARE(logAxis->range(), QCPRange(ticks.first(), ticks.last()));
+    QVector<double> inRange;
+    QStringList labels;
+    for (int i = 0; i < logAxis->tickVector().size(); ++i) {
+        const double tick = logAxis->tickVector().at(i);
+        if (tick >= ticks.first() * (1 - 1e-9) && tick <= ticks.last() * (1 + 1e-9)) {
+            inRange << tick;
+            labels << logAxis->tickVectorLabels().at(i);
+        }
+    }
+    QCOMPARE(inRange.size(), ticks.size());
+    for (int i = 0; i < ticks.size(); ++i) {
+        QVERIFY2(qFuzzyCompare(inRange[i], ticks[i]), qPrintable(QString::number(inRange[i])));
+        // All in one form, which the axis draws as a raised power of ten.
+        const QString power = QStringLiteral("1e%1%2").arg(ticks[i] < 1 ? '-' : '+').arg(
+            qRound(std::abs(std::log10(ticks[i]))), 2, 10, QLatin1Char('0'));
+        QCOMPARE(labels[i], power);
+    }
+    // Points a logarithmic axis cannot show are drawn nowhere, and nothing breaks.
+    QVERIFY(!plot->toPixmap(400, 300).isNull());
+
+    // Linear again: fitted to all points, ticks at equal steps.
+    view->setLogScale("d", axis, false);
+    plot->replot();
+    QCOMPARE(logAxis->scaleType(), QCPAxis::stLinear);
+    QVERIFY(qSharedPointerDynamicCast<QCPAxisTickerLog>(logAxis->ticker()).isNull());
+    const QVector<double> &values = axis == "x" ? x : y;
+    QCOMPARE(logAxis->range(), QCPRange(*std::min_element(values.begin(), values.end()),
+                                        *std::max_element(values.begin(), values.end())));
+    const QVector<double> linearTicks = logAxis->tickVector();
+    QVERIFY(linearTicks.size() >= 3);
+    const double step = linearTicks[1] - linearTicks[0];
+    for (int i = 2; i < linearTicks.size(); ++i)
+        QVERIFY(qFuzzyCompare(linearTicks[i] - linearTicks[i - 1], step));
+}
+
+// Each row: the modifiers held while dragging from (2, 20) to (6, 60), and whether
+// a Ctrl+drag came first.
+void TestDiagramView::mouseDrag_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("zoomFirst");
+    QTest::addColumn<bool>("zooms");
+    QTest::newRow("plain drag pans") << int(Qt::NoModifier) << false << false;
+    QTest::newRow("Ctrl+drag zooms") << int(Qt::ControlModifier) << false << true;
+    QTest::newRow("Ctrl+drag zooms again") << int(Qt::ControlModifier) << true << true;
+    QTest::newRow("plain drag after a Ctrl+drag pans") << int(Qt::NoModifier) << true << false;
+}
+
+void TestDiagramView::mouseDrag()
+{
+    QFETCH(int, modifiers);
+    QFETCH(bool, zoomFirst);
+    QFETCH(bool, zooms);
+    QCustomPlot *plot = showDiagram();
+    QVERIFY(plot != nullptr);
+    if (zoomFirst) {
+        drag(plot, pixelAt(plot, 1, 10), pixelAt(plot, 9, 90), Qt::ControlModifier);
+        plot->replot();
+    }
+    const QCPRange x = plot->xAxis->range();
+    const QCPRange y = plot->yAxis->range();
+    const QPoint from = pixelAt(plot, 2, 20);
+    const QPoint to = pixelAt(plot, 6, 60);
+    // Where the pixels of the drag lie before it: their coordinates, one pixel's worth.
+    const double x1 = plot->xAxis->pixelToCoord(from.x()), x2 = plot->xAxis->pixelToCoord(to.x());
+    const double y1 = plot->yAxis->pixelToCoord(from.y()), y2 = plot->yAxis->pixelToCoord(to.y());
+    const double dx = 1.5 * perPixel(plot->xAxis, 2), dy = 1.5 * perPixel(plot->yAxis, 20);
+    drag(plot, from, to, Qt::KeyboardModifiers(modifiers));
+    const QCPRange xAfter = plot->xAxis->range();
+    const QCPRange yAfter = plot->yAxis->range();
+    const QString ranges = QStringLiteral("x %1..%2, y %3..%4")
+                               .arg(xAfter.lower).arg(xAfter.upper).arg(yAfter.lower).arg(yAfter.upper);
+    if (zooms) {
+        QVERIFY2(qAbs(xAfter.lower - x1) <= dx && qAbs(xAfter.upper - x2) <= dx, qPrintable(ranges));
+        QVERIFY2(qAbs(yAfter.lower - y1) <= dy && qAbs(yAfter.upper - y2) <= dy, qPrintable(ranges));
+    } else {
+        // The point under the pointer moves with it, and the spans stay.
+        QVERIFY2(qAbs(xAfter.lower - (x.lower - (x2 - x1))) <= dx, qPrintable(ranges));
+        QVERIFY2(qAbs(yAfter.lower - (y.lower - (y2 - y1))) <= dy, qPrintable(ranges));
+        QVERIFY(qFuzzyCompare(xAfter.size(), x.size()));
+        QVERIFY(qFuzzyCompare(yAfter.size(), y.size()));
+    }
+}
+
+// Each row: the point under the pointer, whether the left axis is logarithmic, and
+// whether a curve on the right axis shows it.
+void TestDiagramView::coordinateReadout_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("left axis") << 2.5 << 40.0 << false << false;
+    QTest::newRow("near the origin") << 0.3 << 3.0 << false << false;
+    QTest::newRow("right axis too") << 7.0 << 75.0 << false << true;
+    QTest::newRow("logarithmic left axis") << 4.0 << 30.0 << true << false;
+}
+
+void TestDiagramView::coordinateReadout()
+{
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(bool, logarithmic);
+    QFETCH(bool, right);
+    QCustomPlot *plot = showDiagram();
+    QVERIFY(plot != nullptr);
+    if (right) {
+        view->newCurve("d", "r", 2);
+        view->setData("d", "r", {0, 10}, {-1, 1});
+    }
+    if (logarithmic) {
+        view->setData("d", "c", {0, 10}, {1, 1e4});
+        view->setLogScale("d", "y", true);
+    }
+    plot->replot();
+    auto *readout = plot->findChild<QLabel *>(QStringLiteral("coordinateReadout"));
+    QVERIFY(readout != nullptr);
+    QVERIFY(readout->text().isEmpty());
+
+    const QPoint point = pixelAt(plot, x, y);
+    movePointer(plot, point);
+    QVERIFY(readout->isVisible());
+    static const QRegularExpression format(QStringLiteral("^x: (\\S+)  y: (\\S+)(?:  y2: (\\S+))?$"));
+    const QRegularExpressionMatch shown = format.match(readout->text());
+    QVERIFY2(shown.hasMatch(), qPrintable(readout->text()));
+    QVERIFY2(qAbs(shown.captured(1).toDouble() - x) <= 1.5 * perPixel(plot->xAxis, x), qPrintable(readout->text()));
+    QVERIFY2(qAbs(shown.captured(2).toDouble() - y) <= 1.5 * perPixel(plot->yAxis, y), qPrintable(readout->text()));
+    QCOMPARE(shown.capturedLength(3) > 0, right);
+    if (right) {
+        const double y2 = plot->yAxis2->pixelToCoord(point.y());
+        QVERIFY2(qAbs(shown.captured(3).toDouble() - y2) <= 1.5 * perPixel(plot->yAxis2, y2),
+                 qPrintable(readout->text()));
+    }
+    // Saved images never show it.
+    const QString file = dir.filePath("readout.svg");
+    QVERIFY(bool(view->saveSvg("d", file, 0, 0)));
+    for (const QString &text : readSvg(FileContents(file)).texts)
+        QVERIFY2(!text.startsWith(QLatin1String("x:")), qPrintable(text));
+
+    // Off the axes, in the title row, and off the plot: nothing.
+    movePointer(plot, QPoint(2, 2));
+    QVERIFY(readout->text().isEmpty());
+    QVERIFY(!readout->isVisible());
+    movePointer(plot, point);
+    QVERIFY(readout->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(plot, &leave);
+    QVERIFY(readout->text().isEmpty());
+    QVERIFY(!readout->isVisible());
 }
 
 QTEST_MAIN(TestDiagramView)

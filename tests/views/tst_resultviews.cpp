@@ -52,11 +52,11 @@ void save(ResultViews &views, const QString &request, const QString &file)
     else if (request == "gfx.save_img")
         views.SlotGfxSaveImg(file);
     else if (request == "diagram:save_img")
-        views.SlotDiaDiagramSaveImg(diagram, file);
+        views.SlotDiaDiagramSaveImg(diagram, file, 0, 0);
     else if (request == "diagram:save_csv")
         views.SlotDiaDiagramSaveCsv(diagram, file);
     else if (request == "diagram:save_svg")
-        views.SlotDiaDiagramSaveSvg(diagram, file);
+        views.SlotDiaDiagramSaveSvg(diagram, file, 300, 200);
     else if (request == "vgfx.save_img")
         views.SlotVecGfxSaveImg(file, 40, 30);
     else if (request == "vgfx.save_svg")
@@ -206,7 +206,7 @@ void TestResultViews::failedSavesAreReported()
     const QString line = reports.takeFirst().at(0).toString();
     QVERIFY2(line.startsWith(QStringLiteral("could not write %1: ").arg(unwritable)), qPrintable(line));
     QVERIFY2(line.size() > QStringLiteral("could not write %1: ").arg(unwritable).size(), qPrintable(line));
-    views.SlotDiaDiagramSaveSvg(QStringLiteral("no such diagram"), unwritable);
+    views.SlotDiaDiagramSaveSvg(QStringLiteral("no such diagram"), unwritable, 0, 0);
     QCOMPARE(reports.count(), 0);
 }
 

@@ -15,6 +15,8 @@
 //                   the request queue (see GuiRequestQueue), so huge data is bounded
 //   method          the method of the group's view that carries the request out
 //
+// A diagram saved at width 0 and height 0 is saved at the size the diagram shows.
+//
 // PAIR(REQUEST, group, request, method) is a colour request that comes in two forms,
 // by colour name and by red, green and blue. The interface lists the name form first
 // and the signals the components form first; ORVELLE_NAME_FIRST and
@@ -56,8 +58,9 @@
 #define ORVELLE_DIA_REQUESTS(REQUEST, PAIR)                                                           \
     REQUEST(Dia, DiagramNew, (const QString &diagramName), (diagramName), 0, newDiagram)              \
     REQUEST(Dia, DiagramDelete, (const QString &diagramName), (diagramName), 0, deleteDiagram)        \
-    REQUEST(Dia, DiagramSaveImg, (const QString &diagramName, const QString &fileName),               \
-            (diagramName, fileName), 0, saveImage)                                                    \
+    REQUEST(Dia, DiagramSaveImg,                                                                      \
+            (const QString &diagramName, const QString &fileName, int width, int height),             \
+            (diagramName, fileName, width, height), 0, saveImage)                                     \
     REQUEST(Dia, DiagramSaveCsv, (const QString &diagramName, const QString &fileName),               \
             (diagramName, fileName), 0, saveCsv)                                                      \
     REQUEST(Dia, DiagramDeleteAll, (), (), 0, deleteAllDiagrams)                                      \
@@ -100,8 +103,15 @@
 // Every request, group after group in the order of the interface.
 // Requests added after the first set, behind it, so that the first set keeps its order.
 #define ORVELLE_ADDED_REQUESTS(REQUEST, PAIR)                                                         \
-    REQUEST(Dia, DiagramSaveSvg, (const QString &diagramName, const QString &fileName),               \
-            (diagramName, fileName), 0, saveSvg)
+    REQUEST(Dia, DiagramSaveSvg,                                                                      \
+            (const QString &diagramName, const QString &fileName, int width, int height),             \
+            (diagramName, fileName, width, height), 0, saveSvg)                                       \
+    REQUEST(Dia, DiagramSetAxisLabels,                                                                \
+            (const QString &diagramName, const QString &xLabel, const QString &yLabel,                \
+             const QString &y2Label),                                                                 \
+            (diagramName, xLabel, yLabel, y2Label), 0, setAxisLabels)                                 \
+    REQUEST(Dia, DiagramSetLogScale, (const QString &diagramName, const QString &axis, bool on),      \
+            (diagramName, axis, on), 0, setLogScale)
 
 #define ORVELLE_GUI_REQUESTS(REQUEST, PAIR)                                                           \
     ORVELLE_TABLE_REQUESTS(REQUEST, PAIR)                                                             \
