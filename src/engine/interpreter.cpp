@@ -4,6 +4,7 @@
 #include "consoleio.h"
 #include "memorybudget.h"
 #include "scriptexit.h"
+#include "tablepreview.h"
 
 #include <lauxlib.h>
 #include <lua.h>
@@ -113,15 +114,21 @@ int PushHandler(lua_State *state, lua_CFunction messageHandler)
     return lua_gettop(state);
 }
 
-// Passes the values above `top` to the global print, as the stand-alone prompt does.
-int PrintValues(lua_State *state, int top, int handler)
+// Calls the global print with its arguments, each table replaced by its preview.
+int PrintResults(lua_State *state)
 {
-    const int count = lua_gettop(state) - top;
-    if (count == 0)
-        return 0;
+    const int count = lua_gettop(state);
+    for (int i = 1; i <= count; ++i) {
+        if (lua_type(state, i) != LUA_TTABLE)
+            continue;
+        const QByteArray preview = TablePreview(state, i).toUtf8();
+        lua_pushlstring(state, preview.constData(), static_cast<size_t>(preview.size()));
+        lua_replace(state, i);
+    }
     lua_getglobal(state, "print");
-    lua_insert(state, top + 1);
-    return lua_pcall(state, count, 0, handler);
+    lua_insert(state, 1);
+    lua_call(state, count, 0);
+    return 0;
 }
 
 // Calls the chunk below it with the command line's words after the script, once `arg`
@@ -176,6 +183,16 @@ int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler, s
     return 0;
 }
 
+int PrintConsoleValues(lua_State *state, int top, int handler)
+{
+    const int count = lua_gettop(state) - top;
+    if (count == 0)
+        return 0;
+    lua_pushcfunction(state, &PrintResults);
+    lua_insert(state, top + 1);
+    return lua_pcall(state, count, 0, handler);
+}
+
 int RunConsoleLine(lua_State *state, const char *line, lua_CFunction messageHandler, std::string *failure)
 {
     const int base = lua_gettop(state);
@@ -203,7 +220,7 @@ int RunConsoleLine(lua_State *state, const char *line, lua_CFunction messageHand
     if (status == 0)
         status = lua_pcall(state, 0, LUA_MULTRET, handler);
     if (status == 0)
-        status = PrintValues(state, top, handler);
+        status = PrintConsoleValues(state, top, handler);
     if (status != 0)
         return ReportFailure(state, status, base, failure);
     lua_settop(state, base);

@@ -165,12 +165,12 @@ public:
     }
     QList<VariableEntry> ExpandGlobalTable(const QList<QVariant> &path, int maxEntries = AllEntries)
     {
-        return QueryHalted([&](lua_State *state, int) { return ReadGlobalTable(state, path, maxEntries); });
+        return QueryHalted([&](lua_State *state, int) { return ReadGlobalTable(state, path, {0, maxEntries}).entries; });
     }
     QList<VariableEntry> ExpandLocalTable(const QList<QVariant> &path, int maxEntries = AllEntries, int frame = 0)
     {
         return QueryHalted([&](lua_State *state, int level) {
-            return ReadLocalTable(state, FrameLevel(level, frame), path, maxEntries);
+            return ReadLocalTable(state, FrameLevel(level, frame), path, {0, maxEntries}).entries;
         });
     }
 

@@ -279,7 +279,7 @@ private slots:
         QTreeWidgetItem *t = childNamed(globals, QStringLiteral("t"));
         QVERIFY(t != nullptr);
         QCOMPARE(t->text(2), QStringLiteral("table"));
-        QVERIFY(t->text(1).startsWith(QStringLiteral("0x")));
+        QVERIFY2(QStringList({"{a = 1, b = {…}}", "{b = {…}, a = 1}"}).contains(t->text(1)), qPrintable(t->text(1)));
         QCOMPARE(childTexts(t), QStringList({"...="}));
         t->setExpanded(true);
         QCOMPARE(childTexts(t).size(), 2);
@@ -586,8 +586,8 @@ private slots:
         QCOMPARE(tipAt(3, 10), QStringLiteral("label = n3"));
         QCOMPARE(tipAt(1, 18), QStringLiteral("count = 3"));
         QCOMPARE(tipAt(3, 34), QStringLiteral("cfg.size.w = 7"));
-        QVERIFY2(tipAt(3, 30).startsWith(QStringLiteral("cfg.size = 0x")), qPrintable(tipAt(3, 30)));
-        QVERIFY2(tipAt(3, 26).startsWith(QStringLiteral("cfg = 0x")), qPrintable(tipAt(3, 26)));
+        QCOMPARE(tipAt(3, 30), QStringLiteral("cfg.size = {w = 7}"));
+        QCOMPARE(tipAt(3, 26), QStringLiteral("cfg = {size = {…}}"));
         QCOMPARE(tipAt(2, 23), QStringLiteral("count = 3"));
         QCOMPARE(tipAt(3, 3), QString());   // return
         QCOMPARE(tipAt(3, 18), QString());  // unknown
@@ -785,6 +785,70 @@ private slots:
         t->setExpanded(true);
         QCOMPARE(childTexts(t), QStringList({"...="}));
         QTRY_VERIFY_WITH_TIMEOUT(ui.console->toPlainText().contains(QStringLiteral("ERROR: debugger not halted")), TryTimeoutMs());
+    }
+
+    // A table of more than 51 entries shows 50 and a last row "… N more", N the
+    // entries not shown yet, which brings the next 100 in its place when expanded,
+    // so every entry can be reached; in the Variables tree and on the Watch page.
+    void moreRowsReachEveryEntry_data()
+    {
+        QTest::addColumn<bool>("watch");
+        QTest::newRow("Variables") << false;
+        QTest::newRow("Watch") << true;
+    }
+
+    void moreRowsReachEveryEntry()
+    {
+        QFETCH(bool, watch);
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        runToBreakpoint(window,
+                        QStringLiteral("big = {} for i = 1, 100 do big[i] = i end\n"
+                                       "huge = {} for i = 1, 1000 do huge[i] = i * 2 end\n"
+                                       "local stop = 1\n"),
+                        3);
+        const auto tableItem = [&](const QString &name) -> QTreeWidgetItem * {
+            if (!watch)
+                return childNamed(topLevelNamed(ui.treeWidgetVariables, QStringLiteral("global")), name);
+            window.findChild<QAction *>(QStringLiteral("actionAddWatch"))->trigger();
+            QTreeWidget *tree = ui.treeWidgetWatch;
+            tree->topLevelItem(tree->topLevelItemCount() - 1)->setText(0, name);
+            // The watch is evaluated once its edit has ended.
+            const auto evaluated = [&] {
+                QTreeWidgetItem *item = topLevelNamed(tree, name);
+                return item != nullptr && item->text(2) == QLatin1String("table") ? item : nullptr;
+            };
+            return QTest::qWaitFor([&] { return evaluated() != nullptr; }, TryTimeoutMs()) ? evaluated() : nullptr;
+        };
+        QTreeWidgetItem *big = tableItem(QStringLiteral("big"));
+        QVERIFY(big != nullptr);
+        big->setExpanded(true);
+        QCOMPARE(big->childCount(), 51);
+        QCOMPARE(big->child(49)->text(0) + '=' + big->child(49)->text(1), QStringLiteral("50=50"));
+        QCOMPARE(big->child(50)->text(0), QStringLiteral("… 50 more"));
+        big->child(50)->setExpanded(true);
+        QCOMPARE(big->childCount(), 100);
+        QCOMPARE(big->child(99)->text(0) + '=' + big->child(99)->text(1), QStringLiteral("100=100"));
+
+        QTreeWidgetItem *huge = tableItem(QStringLiteral("huge"));
+        QVERIFY(huge != nullptr);
+        QCOMPARE(huge->text(1), QStringLiteral("{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, … } (#1000)"));
+        huge->setExpanded(true);
+        QStringList mores;
+        while (huge->childCount() > 0 && huge->child(huge->childCount() - 1)->text(0).startsWith(QChar(0x2026))) {
+            QTreeWidgetItem *more = huge->child(huge->childCount() - 1);
+            mores << more->text(0) + QStringLiteral(" after ") + QString::number(huge->childCount() - 1);
+            more->setExpanded(true);
+        }
+        QCOMPARE(mores, QStringList({"… 950 more after 50", "… 850 more after 150", "… 750 more after 250",
+                                     "… 650 more after 350", "… 550 more after 450", "… 450 more after 550",
+                                     "… 350 more after 650", "… 250 more after 750", "… 150 more after 850",
+                                     "… 50 more after 950"}));
+        QCOMPARE(huge->childCount(), 1000);
+        for (int i = 0; i < 1000; ++i)
+            QCOMPARE(huge->child(i)->text(0) + '=' + huge->child(i)->text(1),
+                     QStringLiteral("%1=%2").arg(i + 1).arg(2 * (i + 1)));
+        finishRun(window);
     }
 
     void stepCommandsMoveTheCurrentLine()

@@ -9,7 +9,9 @@
 #include "timescale.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QFont>
+#include <QHeaderView>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -31,9 +33,11 @@ struct Panel
         const EditorMarkers markers = configureEditor(editor, &lexer, QFont());
         debugAction->setCheckable(true);
         auto *splitter = new QSplitter(&window);
-        auto *debugTabs = new QTabWidget(splitter);
-        auto *watchPage = new QWidget;
+        (new QHBoxLayout(&window))->addWidget(splitter);
+        debugTabs = new QTabWidget(splitter);
+        watchPage = new QWidget;
         auto *watch = new QTreeWidget(watchPage);
+        (new QVBoxLayout(watchPage))->addWidget(watch);
         debugTabs->addTab(variables, QStringLiteral("Variables"));
         debugTabs->addTab(callStack, QStringLiteral("Call Stack"));
         debugTabs->addTab(watchPage, QStringLiteral("Watch"));
@@ -63,6 +67,8 @@ struct Panel
     QTreeWidget *variables = new QTreeWidget;
     QTableWidget *callStack = new QTableWidget;
     QTreeWidget *watchTree = nullptr;
+    QTabWidget *debugTabs = nullptr;
+    QWidget *watchPage = nullptr;
     ResultViews views;
     LuaThread thread;
     DebuggerPanel *panel = nullptr;
@@ -127,6 +133,31 @@ private slots:
 
         panel.thread.Continue();
         QVERIFY(panel.thread.WaitForRunEnd(ScaledMs(5000)));
+    }
+
+    // The value column takes the width the view has beside the name and the type, on
+    // both pages that show values, and follows the view as it grows.
+    void valueColumnTakesTheFreeWidth()
+    {
+        Panel panel;
+        for (QTreeWidget *tree : {panel.variables, panel.watchTree}) {
+            panel.window.resize(900, 400);
+            panel.window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
+            panel.debugTabs->setCurrentWidget(tree == panel.variables ? static_cast<QWidget *>(tree) : panel.watchPage);
+            QHeaderView *header = tree->header();
+            const auto freeWidth = [&] {
+                return tree->viewport()->width() - header->sectionSize(0) - header->sectionSize(2);
+            };
+            QTRY_COMPARE(header->sectionSize(1), freeWidth());
+            const int valueWidth = header->sectionSize(1);
+            const int typeWidth = header->sectionSize(2);
+            panel.window.resize(1300, 400);
+            QTRY_COMPARE(header->sectionSize(1), freeWidth());
+            QVERIFY2(header->sectionSize(1) >= valueWidth + 100,
+                     qPrintable(QStringLiteral("%1 -> %2").arg(valueWidth).arg(header->sectionSize(1))));
+            QCOMPARE(header->sectionSize(2), typeWidth);
+        }
     }
 };
 
