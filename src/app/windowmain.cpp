@@ -108,7 +108,7 @@ void WindowMain::setUpEditor()
     connect(ui.console, &QConsoleWidget::ErrorLineClicked, &document->errorMarks(), &ScriptErrorMarker::goTo);
     const DebuggerWidgets widgets{ui.scintilla, ui.actionDebug, ui.splitterDebugInfo, ui.tabWidgetDebugInfo,
                                   ui.treeWidgetVariables, ui.tableWidgetCallStack, ui.tabWatch, ui.treeWidgetWatch,
-                                  ui.tabWidget, ui.tabTable, ui.tabDiagram, ui.statusBar};
+                                  ui.tabWidget, ui.tabTable, ui.tabDiagram, ui.statusBar, ui.console};
     debugger = new DebuggerPanel(widgets, luaThread.get(), &views, editor.markers, [this] { return document->bytes(); });
     connect(ui.scintilla, &MyScintilla::marginClicked, this, &WindowMain::slotMarginClicked);
     connect(ui.treeWidgetVariables, &QTreeWidget::itemExpanded, this, &WindowMain::slotDebugInfoVariablesItemExpanded);

@@ -9,6 +9,7 @@
 #include "luathread.h"
 #include "lualexer.h"
 #include "myscintilla.h"
+#include "qconsolewidget.h"
 #include "reportfailure.h"
 #include "resulttable.h"
 #include "resultviews.h"
@@ -51,6 +52,8 @@ DebuggerPanel::DebuggerPanel(const DebuggerWidgets &widgets, LuaThread *thread, 
         hiddenGlobals.insert(QString::fromLatin1(name));
     setUpPages();
     ui.splitter->setSizes(state.sizesDebugOff);
+    if (ui.console != nullptr)
+        connect(ui.console, &QConsoleWidget::HaltedLineEntered, this, &DebuggerPanel::runConsoleLine);
 }
 
 DebuggerPanel::~DebuggerPanel() = default;
@@ -280,6 +283,22 @@ void DebuggerPanel::expandVariable(QTreeWidgetItem *item)
                          : ReadGlobalTable(lua, path.keys, *range);
         }));
     });
+}
+
+// Only a statement is taken to change values (an assignment to a local, say): the
+// pages are read again then, which closes the tables that were open.
+void DebuggerPanel::runConsoleLine(const QString &line)
+{
+    bool statement = false;
+    const bool ran = reportFailure([&] {
+        statement = thread->QueryHalted([&](lua_State *lua, int level) {
+            return RunFrameLine(lua, FrameLevel(level, selectedFrame), line.toUtf8());
+        });
+    });
+    if (ran && statement) {
+        showFrameVariables();
+        showWatches();
+    }
 }
 
 // The halted line keeps its own marker; another frame's line gets the frame marker

@@ -4,6 +4,7 @@
 #include "boundedquery.h"
 #include "bytetext.h"
 #include "frameexpression.h"
+#include "interpreter.h"
 #include "tablepreview.h"
 
 #include <lauxlib.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <stdexcept>
 
@@ -411,4 +413,42 @@ TableArray ReadTableArray(lua_State *state, int level, TableRoot root, const QSt
     if (array.rows.isEmpty() && array.problem.isEmpty())
         array.problem = QStringLiteral("the table is gone");
     return array;
+}
+
+bool RunFrameLine(lua_State *state, int level, const QByteArray &line)
+{
+    lua_Debug record;
+    if (level < 0 || !lua_getstack(state, level, &record)) {
+        std::cerr << "ERROR: no such frame" << std::endl;
+        return false;
+    }
+    bool statement = false;
+    QByteArray error;
+    const BoundedOutcome outcome = RunBounded(state, QueryTimeLimitMilliseconds, [&](lua_State *worker) {
+        const FrameScope frame(state, &record);
+        const QString loadError = LoadFrameLine(worker, line, &statement);
+        if (!loadError.isEmpty()) {
+            error = loadError.toUtf8();
+            return;
+        }
+        const int top = lua_gettop(worker) - 1;
+        int status = lua_pcall(worker, 0, LUA_MULTRET, 0);
+        if (status == 0)
+            status = PrintConsoleValues(worker, top, 0);
+        if (status == 0)
+            return;
+        // A wait that gave up for the bound raises the stop's message.
+        if (IsQueryDeadlinePassed())
+            error = QueryTooLongMessage;
+        else
+            error = lua_isstring(worker, -1) ? QByteArray(lua_tostring(worker, -1)) : QByteArrayLiteral("unknown");
+        lua_pop(worker, 1);
+    });
+    if (outcome == BoundedOutcome::Cut)
+        error = QueryTooLongMessage;
+    else if (outcome == BoundedOutcome::Failed && error.isEmpty())
+        error = QByteArrayLiteral("can not evaluate");
+    if (!error.isEmpty())
+        std::cerr << "ERROR: " << error.constData() << std::endl;
+    return statement;
 }

@@ -2,6 +2,7 @@
 
 #include "debugrecords.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -47,6 +48,15 @@ QList<VariableEntry> ReadWatches(lua_State *state, int level, const QStringList 
 // The entries of the table reached from the value of `expression` by path[1..].
 TableEntries ReadWatchTable(lua_State *state, int level, const QString &expression,
                             const QList<QVariant> &path, EntryRange range);
+
+// A line typed on the console while the script is halted, run in the frame at `level`
+// as the console runs a line (LoadConsoleLine: an expression list or a statement), with
+// the frame's names as a watch sees them and an assignment to a local or upvalue of
+// the frame changing it; bounded as every reading. What it prints and the values of
+// an expression (PrintConsoleValues) go to std::cout, an error, a cut included, to
+// std::cerr as "ERROR: " and the message. Returns whether the line ran as a statement,
+// which may have changed what the debugger's pages show.
+bool RunFrameLine(lua_State *state, int level, const QByteArray &line);
 
 // Where a table of ReadTableArray is reached from: a path of globals, of a local of
 // the frame (its first key the local's number), or of a watch expression evaluated

@@ -183,6 +183,37 @@ int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler, s
     return 0;
 }
 
+int LoadConsoleLine(lua_State *state, const char *line, bool *statement)
+{
+    const bool expressionOnly = line[0] == '=';
+    const char *typed = expressionOnly ? line + 1 : line;
+    const std::string expression = std::string("return ") + typed;
+    // A name starting with = or @ would be taken for a chunk identifier or a file.
+    const std::string name = (typed[0] == '=' || typed[0] == '@') ? expression : std::string(typed);
+    int status = luaL_loadbuffer(state, expression.data(), expression.size(), name.c_str());
+    if (statement != nullptr)
+        *statement = status != 0 && !expressionOnly;
+    if (status == 0) {
+        // The same values without a tail call, which would drop the line's own level
+        // from the stack: error("...", 2) in a function it calls must name the line.
+        // Only what reads as an expression list gets here, so the wrapping changes
+        // nothing else. The parenthesis closes on the line itself, where the code that
+        // indexes or adds is placed and its errors name line 1; on a line of its own
+        // only when the line ends in a comment.
+        const std::string kept = std::string("return (function(...) return ... end)(") + typed;
+        lua_pop(state, 1);
+        status = luaL_loadbuffer(state, (kept + ")").data(), kept.size() + 1, name.c_str());
+        if (status != 0) {
+            lua_pop(state, 1);
+            status = luaL_loadbuffer(state, (kept + "\n)").data(), kept.size() + 2, name.c_str());
+        }
+    } else if (!expressionOnly) {
+        lua_pop(state, 1);
+        status = luaL_loadbuffer(state, line, std::strlen(line), name.c_str());
+    }
+    return status;
+}
+
 int PrintConsoleValues(lua_State *state, int top, int handler)
 {
     const int count = lua_gettop(state) - top;
@@ -198,24 +229,7 @@ int RunConsoleLine(lua_State *state, const char *line, lua_CFunction messageHand
     const int base = lua_gettop(state);
     const int handler = PushHandler(state, messageHandler);
     ArmPendingAbort(state);
-    const bool expressionOnly = line[0] == '=';
-    const char *typed = expressionOnly ? line + 1 : line;
-    const std::string expression = std::string("return ") + typed;
-    // A name starting with = or @ would be taken for a chunk identifier or a file.
-    const std::string name = (typed[0] == '=' || typed[0] == '@') ? expression : std::string(typed);
-    int status = luaL_loadbuffer(state, expression.data(), expression.size(), name.c_str());
-    if (status == 0) {
-        // The same values without a tail call, which would drop the line's own level
-        // from the stack: error("...", 2) in a function it calls must name the line.
-        // Only what reads as an expression list gets here, so the wrapping changes
-        // nothing else.
-        const std::string kept = std::string("return (function(...) return ... end)(") + typed + "\n)";
-        lua_pop(state, 1);
-        status = luaL_loadbuffer(state, kept.data(), kept.size(), name.c_str());
-    } else if (!expressionOnly) {
-        lua_pop(state, 1);
-        status = luaL_loadbuffer(state, line, std::strlen(line), name.c_str());
-    }
+    int status = LoadConsoleLine(state, line);
     const int top = lua_gettop(state) - 1;
     if (status == 0)
         status = lua_pcall(state, 0, LUA_MULTRET, handler);

@@ -45,6 +45,11 @@ int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler = 
 int RunConsoleLine(lua_State *state, const char *line, lua_CFunction messageHandler = nullptr,
                    std::string *failure = nullptr);
 
+// The compiling half of RunConsoleLine: pushes the line's function and returns 0, or
+// pushes the error message and returns the load's status. `statement`, when given,
+// tells whether the line runs as a statement rather than as an expression list.
+int LoadConsoleLine(lua_State *state, const char *line, bool *statement = nullptr);
+
 // Prints the values above `top` as the console shows results: through the global
 // print, with a table as its preview (tablepreview.h) instead of its address, since
 // the address says nothing at a prompt. `print` itself is left as it is. Calls in

@@ -131,6 +131,10 @@ public:
     void StepOut();
     void StepOver();
 
+    // Whether the script is held in a halt now; any thread. The GUI learns of a halt
+    // from LuaHalted; the console asks here where a typed line goes.
+    bool IsHalted() const { return haltControl.IsHalted(); }
+
     // The message of the error the script is halted at (break on error), empty when
     // it is halted at a line or not halted.
     QString GetHaltError() const;

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
@@ -108,6 +109,30 @@ const char *const HaltScript = "t = {a = 1, b = {c = 2}}\n"          // 1
                                "end\n"                                // 7
                                "local r = f(1)\n"                     // 8
                                "print(r)\n";                          // 9
+
+// Lines 1 to 11 of the script the halted console runs lines in; it halts at line 3,
+// in inner, called by outer, called by the main chunk.
+const char *const FrameScript = "local scale = 2\n"             // 1
+                                "local function inner(p)\n"     // 2
+                                "  local q = p * scale\n"       // 3
+                                "  return q\n"                  // 4
+                                "end\n"                         // 5
+                                "local function outer(r)\n"     // 6
+                                "  local v = inner(r + 1)\n"    // 7
+                                "  return v\n"                  // 8
+                                "end\n"                         // 9
+                                "local top = 5\n"               // 10
+                                "print('result', outer(top))\n"; // 11
+
+// Types a line into the console and presses Return; returns what the console shows
+// from the line on, as it stands when Return has been handled.
+QString submitLine(QConsoleWidget *console, const QString &line)
+{
+    const int before = console->toPlainText().size();
+    QTest::keyClicks(console, line);
+    QTest::keyClick(console, Qt::Key_Return);
+    return console->toPlainText().mid(before);
+}
 
 } // namespace
 
@@ -785,6 +810,84 @@ private slots:
         t->setExpanded(true);
         QCOMPARE(childTexts(t), QStringList({"...="}));
         QTRY_VERIFY_WITH_TIMEOUT(ui.console->toPlainText().contains(QStringLiteral("ERROR: debugger not halted")), TryTimeoutMs());
+    }
+
+    // While the script is halted, a line typed on the console runs in the frame
+    // selected in the Call Stack, as a watch does, and prints at once behind the line:
+    // the values of an expression (a table as its preview), what it prints, or its
+    // error. An assignment changes the frame's local or upvalue, which the Variables
+    // page shows and the script goes on with; a line that runs away is cut.
+    void consoleLinesRunInTheSelectedFrame_data()
+    {
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("local");  // one of the frame's locals afterwards, as name=value
+        QTest::addColumn<QString>("result"); // what the script prints when it goes on
+        QTest::newRow("an expression in the halted function") << 0 << "p * scale" << "12\n" << "p=6" << "12";
+        QTest::newRow("= prints the values") << 0 << "=p, scale" << "6\t2\n" << "" << "12";
+        QTest::newRow("the caller's frame sees its own locals") << 1 << "=r, p" << "5\tnil\n" << "r=5" << "12";
+        QTest::newRow("the main chunk's frame") << 2 << "top + scale" << "7\n" << "top=5" << "12";
+        QTest::newRow("a table shows as its preview") << 1 << "{r, r + 1, r + 2}" << "{5, 6, 7}\n" << "" << "12";
+        QTest::newRow("print runs in the frame") << 0 << "print('p is', p)" << "p is\t6\n" << "" << "12";
+        QTest::newRow("assigning a local") << 0 << "p = 1" << "" << "p=1" << "2";
+        QTest::newRow("assigning an upvalue") << 0 << "scale = 10" << "" << "p=6" << "60";
+        QTest::newRow("assigning a local of the caller") << 1 << "r = 40" << "" << "r=40" << "12";
+        QTest::newRow("an error") << 0 << "p.x"
+                                  << "ERROR: [\"p.x\"] LINE 1: attempt to index global 'p' (a number value)\n" << ""
+                                  << "12";
+        QTest::newRow("a syntax error") << 0 << "p +"
+                                        << "ERROR: [string \"p +\"]:LINE 1: '=' expected near '+'\n" << "" << "12";
+        QTest::newRow("a line that runs away is cut") << 0 << "=(function() while true do end end)()"
+                                                      << "ERROR: query took too long\n" << "" << "12";
+    }
+
+    void consoleLinesRunInTheSelectedFrame()
+    {
+        QFETCH(int, frame);
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        QFETCH(QString, local);
+        QFETCH(QString, result);
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        runToBreakpoint(window, QString::fromLatin1(FrameScript), 3);
+        ui.tableWidgetCallStack->selectRow(frame);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(submitLine(ui.console, line), line + QLatin1Char('\n') + shown);
+        QVERIFY2(clock.elapsed() < ScaledMs(2000), qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(window.scriptThread()->IsHalted());
+        if (!local.isEmpty())
+            QVERIFY2(childTexts(topLevelNamed(ui.treeWidgetVariables, QStringLiteral("local"))).contains(local),
+                     qPrintable(childTexts(topLevelNamed(ui.treeWidgetVariables, QStringLiteral("local"))).join(' ')));
+        finishRun(window);
+        QTRY_VERIFY2_WITH_TIMEOUT(ui.console->toPlainText().contains(QStringLiteral("result\t") + result + QLatin1Char('\n')),
+                                  qPrintable(ui.console->toPlainText()), TryTimeoutMs());
+    }
+
+    // A line typed while the script runs is still the script's input in debug mode;
+    // once the script is halted, lines are the debugger's and the history recalls them.
+    void consoleFeedsARunningScriptAndQueriesAHaltedOne()
+    {
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        window.show();
+        ui.scintilla->setText(QStringLiteral("local s = io.read('*l')\n"
+                                             "print('got ' .. s)\n"
+                                             "local stop = 1\n"));
+        emit ui.scintilla->marginClicked(MarkerMargin, 2, Qt::NoModifier);
+        ui.actionDebug->trigger();
+        ui.actionRun->trigger();
+        QVERIFY(window.scriptThread()->IsScriptActive());
+        QVERIFY(!window.scriptThread()->IsHalted());
+        submitLine(ui.console, QStringLiteral("hello"));
+        QTRY_VERIFY_WITH_TIMEOUT(ui.actionContinue->isEnabled(), TryTimeoutMs());
+        QVERIFY(ui.console->toPlainText().contains(QStringLiteral("hello\ngot hello\n")));
+        QCOMPARE(submitLine(ui.console, QStringLiteral("=s .. '!'")), QStringLiteral("=s .. '!'\nhello!\n"));
+        QTest::keyClick(ui.console, Qt::Key_Up);
+        QVERIFY(ui.console->toPlainText().endsWith(QStringLiteral("hello!\n=s .. '!'")));
+        finishRun(window);
     }
 
     // A table of more than 51 entries shows 50 and a last row "… N more", N the

@@ -373,6 +373,11 @@ private slots:
         // Not a tail call: the line is the level that called the function.
         QTest::newRow("error at the caller's level") << "blame()" << ""
                                                      << "ERROR: [\"blame()\"] LINE 1: bad argument\n";
+        QTest::newRow("error in an expression names the line")
+            << "nothing.x" << "" << "ERROR: [\"nothing.x\"] LINE 1: attempt to index global 'nothing' (a nil value)\n";
+        QTest::newRow("error in an expression before a comment")
+            << "nothing.x -- note" << ""
+            << "ERROR: [\"nothing.x -- note\"] LINE 2: attempt to index global 'nothing' (a nil value)\n";
         QTest::newRow("error in a statement") << "local v = blame()" << ""
                                               << "ERROR: [\"local v = blame()\"] LINE 1: bad argument\n";
     }
