@@ -108,7 +108,7 @@ void WindowMain::setUpEditor()
     const DebuggerWidgets widgets{ui.scintilla, ui.actionDebug, ui.actionRun, ui.actionContinue, ui.actionRun_to_caret,
                                   ui.splitterDebugInfo, ui.tabWidgetDebugInfo, ui.treeWidgetVariables,
                                   ui.tableWidgetCallStack, ui.tabWatch, ui.treeWidgetWatch, ui.tabWidget, ui.tabTable,
-                                  ui.tabDiagram, ui.statusBar};
+                                  ui.tabDiagram, ui.statusBar, ui.console};
     debugger = new DebuggerPanel(widgets, luaThread.get(), &views, editor.markers, [this] { return document->bytes(); });
     connect(ui.scintilla, &MyScintilla::marginClicked, this, &WindowMain::slotMarginClicked);
     connect(ui.treeWidgetVariables, &QTreeWidget::itemExpanded, this, &WindowMain::slotDebugInfoVariablesItemExpanded);

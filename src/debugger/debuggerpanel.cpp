@@ -9,6 +9,7 @@
 #include "luathread.h"
 #include "lualexer.h"
 #include "myscintilla.h"
+#include "qconsolewidget.h"
 #include "reportfailure.h"
 #include "resulttable.h"
 #include "resultviews.h"
@@ -52,6 +53,8 @@ DebuggerPanel::DebuggerPanel(const DebuggerWidgets &widgets, LuaThread *thread, 
     setUpPages();
     ui.splitter->setSizes(state.sizesDebugOff);
     connect(ui.runToCaretAction, &QAction::triggered, this, &DebuggerPanel::runToCaret);
+    if (ui.console != nullptr)
+        connect(ui.console, &QConsoleWidget::HaltedLineEntered, this, &DebuggerPanel::runConsoleLine);
 }
 
 DebuggerPanel::~DebuggerPanel() = default;
@@ -60,13 +63,11 @@ void DebuggerPanel::setUpPages()
 {
     ui.callStack->setColumnCount(2);
     ui.callStack->setHorizontalHeaderLabels({QStringLiteral("function"), QStringLiteral("line")});
-    ui.variables->setColumnCount(3);
-    ui.variables->setHeaderLabels({QStringLiteral("variable"), QStringLiteral("value"), QStringLiteral("type")});
+    setUpValueTree(ui.variables, {QStringLiteral("variable"), QStringLiteral("value"), QStringLiteral("type")});
     setUpCallStackTable(ui.callStack);
 
     QTreeWidget *watch = ui.watch;
-    watch->setColumnCount(3);
-    watch->setHeaderLabels({QStringLiteral("expression"), QStringLiteral("value"), QStringLiteral("type")});
+    setUpValueTree(watch, {QStringLiteral("expression"), QStringLiteral("value"), QStringLiteral("type")});
     // Only the expression is edited, by a double click or by adding a watch.
     watch->setEditTriggers(QAbstractItemView::NoEditTriggers);
     watch->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -338,26 +339,45 @@ void DebuggerPanel::expandWatch(QTreeWidgetItem *item)
     if (!path || path->watch < 0 || path->watch >= state.watches.size())
         return;
     const QString expression = state.watches[path->watch];
+    const EntryRange range = *entriesToLoad(item);
     reportFailure([&] {
         showTableEntries(item, thread->QueryHalted([&](lua_State *lua, int level) {
-            return ReadWatchTable(lua, FrameLevel(level, selectedFrame), expression, path->keys,
-                                  MaxExpandedTableEntries);
+            return ReadWatchTable(lua, FrameLevel(level, selectedFrame), expression, path->keys, range);
         }));
     });
 }
 
 void DebuggerPanel::expandVariable(QTreeWidgetItem *item)
 {
-    if (!hasPlaceholderOnly(item))
+    const std::optional<EntryRange> range = entriesToLoad(item);
+    if (!range || item->parent() == nullptr)
         return;
-    const TablePath path = tablePathOf(item);
+    const TablePath path = tablePathOf(tableItemOf(item));
     const bool local = path.root == variablesLocalItem;
     if (!local && path.root != variablesGlobalItem)
         return;
     reportFailure([&] {
-        showTableEntries(item, local ? thread->ExpandLocalTable(path.keys, MaxExpandedTableEntries, selectedFrame)
-                                     : thread->ExpandGlobalTable(path.keys, MaxExpandedTableEntries));
+        showTableEntries(item, thread->QueryHalted([&](lua_State *lua, int level) {
+            return local ? ReadLocalTable(lua, FrameLevel(level, selectedFrame), path.keys, *range)
+                         : ReadGlobalTable(lua, path.keys, *range);
+        }));
     });
+}
+
+// Only a statement is taken to change values (an assignment to a local, say): the
+// pages are read again then, which closes the tables that were open.
+void DebuggerPanel::runConsoleLine(const QString &line)
+{
+    bool statement = false;
+    const bool ran = reportFailure([&] {
+        statement = thread->QueryHalted([&](lua_State *lua, int level) {
+            return RunFrameLine(lua, FrameLevel(level, selectedFrame), line.toUtf8());
+        });
+    });
+    if (ran && statement) {
+        showFrameVariables();
+        showWatches();
+    }
 }
 
 // The halted line keeps its own marker; another frame's line gets the frame marker

@@ -15,6 +15,7 @@ class BreakpointMargin;
 class LuaThread;
 class MyScintilla;
 class QAction;
+class QConsoleWidget;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
@@ -46,6 +47,8 @@ struct DebuggerWidgets
     QWidget *tablePage = nullptr;
     QWidget *diagramPage = nullptr;
     QStatusBar *statusBar = nullptr;
+    // Lines typed on it while the script is halted run in the selected frame.
+    QConsoleWidget *console = nullptr;
 };
 
 // What the panel keeps between runs of the program.
@@ -57,8 +60,8 @@ struct DebuggerLayout
 };
 
 // The debugger's face: debug mode, the breakpoint margin, the halted line, the Call
-// Stack, Variables and Watch pages, the value tips of the editor, and the tables of a
-// halted script plotted or shown in the table. Every query of the halted script is
+// Stack, Variables and Watch pages, the value tips of the editor, the console lines
+// typed while halted, and the tables of a halted script plotted or shown in the table. Every query of the halted script is
 // made here, through LuaThread::QueryHalted. GUI thread only.
 class DebuggerPanel : public QObject
 {
@@ -84,6 +87,9 @@ public:
     void forgetHaltValues();
     // Table entries of the Variables tree are read when they are first expanded.
     void expandVariable(QTreeWidgetItem *item);
+    // A line typed on the console while the script is halted: run in the frame
+    // selected in the Call Stack, as a watch is evaluated there.
+    void runConsoleLine(const QString &line);
 
     DebuggerLayout layout();
     void restoreLayout(const DebuggerLayout &stored);

@@ -1,11 +1,16 @@
 #include "debuginfoview.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
 const QString PlaceholderText = QStringLiteral("...");
+// A "… N more" row holds the index of the first entry it stands for.
+constexpr int MoreRowRole = Qt::UserRole + 1;
 // The colour of the error line in the editor.
 const QColor ErrorFrameColor(0xff, 0xd8, 0xd8);
 
@@ -29,7 +34,31 @@ bool isPlaceholder(const QTreeWidgetItem *item)
     return item->text(0) == PlaceholderText && item->text(1).isEmpty() && item->text(2).isEmpty();
 }
 
+bool hasOnlyPlaceholder(const QTreeWidgetItem *item)
+{
+    return item->childCount() == 1 && isPlaceholder(item->child(0));
+}
+
+QTreeWidgetItem *makeMoreRow(int next, int left)
+{
+    auto *item = new QTreeWidgetItem(QStringList{QStringLiteral("%1 %2 more").arg(QChar(0x2026)).arg(left)});
+    item->setData(0, MoreRowRole, next);
+    addPlaceholder(item);
+    return item;
+}
+
 } // namespace
+
+void setUpValueTree(QTreeWidget *tree, const QStringList &headers)
+{
+    tree->setColumnCount(headers.size());
+    tree->setHeaderLabels(headers);
+    QHeaderView *header = tree->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    // Type names are short; the value has what they leave.
+    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+}
 
 void setUpCallStackTable(QTableWidget *table)
 {
@@ -79,9 +108,23 @@ VariablesRoots fillVariablesTree(QTreeWidget *tree, const QList<VariableEntry> &
     return roots;
 }
 
-bool hasPlaceholderOnly(const QTreeWidgetItem *item)
+bool isMoreRow(const QTreeWidgetItem *item)
 {
-    return item->parent() != nullptr && item->childCount() == 1 && isPlaceholder(item->child(0));
+    return item->data(0, MoreRowRole).isValid();
+}
+
+std::optional<EntryRange> entriesToLoad(const QTreeWidgetItem *item)
+{
+    if (!hasOnlyPlaceholder(item))
+        return std::nullopt;
+    if (isMoreRow(item))
+        return EntryRange{item->data(0, MoreRowRole).toInt(), MoreExpandedEntries + 1};
+    return EntryRange{0, FirstExpandedEntries + 1};
+}
+
+const QTreeWidgetItem *tableItemOf(const QTreeWidgetItem *item)
+{
+    return isMoreRow(item) ? item->parent() : item;
 }
 
 TablePath tablePathOf(const QTreeWidgetItem *item)
@@ -93,11 +136,28 @@ TablePath tablePathOf(const QTreeWidgetItem *item)
     return path;
 }
 
-void showTableEntries(QTreeWidgetItem *item, const QList<VariableEntry> &entries)
+void showTableEntries(QTreeWidgetItem *item, const TableEntries &part)
 {
-    qDeleteAll(item->takeChildren());
-    for (int i = 0; i < entries.size() && i < MaxExpandedTableEntries; ++i)
-        item->addChild(makeEntryItem(entries[i]));
+    auto *table = const_cast<QTreeWidgetItem *>(tableItemOf(item));
+    int at = 0;
+    if (item != table) {
+        at = table->indexOfChild(item);
+        delete item;
+    } else {
+        qDeleteAll(item->takeChildren());
+    }
+    const int step = part.first == 0 ? FirstExpandedEntries : MoreExpandedEntries;
+    const int left = part.total - part.first;
+    const int shown = left <= step + 1 ? part.entries.size() : std::min(step, part.entries.size());
+    QList<QTreeWidgetItem *> rows;
+    for (int i = 0; i < shown; ++i)
+        rows << makeEntryItem(part.entries[i]);
+    if (left - shown > 0)
+        rows << makeMoreRow(part.first + shown, left - shown);
+    table->insertChildren(at, rows);
+    // Its text reads across the row, not cut at the name column's width.
+    if (left - shown > 0)
+        rows.last()->setFirstColumnSpanned(true);
 }
 
 void fillWatchTree(QTreeWidget *tree, const QStringList &expressions, const QList<VariableEntry> &values)
@@ -114,9 +174,9 @@ void fillWatchTree(QTreeWidget *tree, const QStringList &expressions, const QLis
 
 std::optional<WatchPath> unexpandedWatchPath(const QTreeWidgetItem *item)
 {
-    if (item->childCount() != 1 || !isPlaceholder(item->child(0)))
+    if (!entriesToLoad(item))
         return std::nullopt;
-    const TablePath below = tablePathOf(item);
+    const TablePath below = tablePathOf(tableItemOf(item));
     WatchPath path;
     path.watch = below.root->treeWidget()->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(below.root));
     path.keys = below.keys;

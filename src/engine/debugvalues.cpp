@@ -4,6 +4,8 @@
 #include "boundedquery.h"
 #include "bytetext.h"
 #include "frameexpression.h"
+#include "interpreter.h"
+#include "tablepreview.h"
 
 #include <lauxlib.h>
 #include <lua.h>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <stdexcept>
 
@@ -88,6 +91,8 @@ QString ValueText(lua_State *state, int index)
         return NumberText(lua_tonumber(state, index));
     case LUA_TSTRING:
         return StringText(state, index);
+    case LUA_TTABLE:
+        return TablePreview(state, index);
     default:
         return QStringLiteral("0x") + QString::number(reinterpret_cast<quintptr>(lua_topointer(state, index)), 16);
     }
@@ -105,16 +110,36 @@ VariableEntry MakeEntry(lua_State *state, const QString &name, int valueIndex, c
     return entry;
 }
 
-// The pairs of the table on top of the stack, raw, in the table's own order.
-void AppendTableEntries(lua_State *state, QList<VariableEntry> &entries, bool withFunctions,
-                        int maxEntries)
+// The pairs of the global table, raw, in the table's own order, but for functions.
+void AppendGlobalEntries(lua_State *state, QList<VariableEntry> &entries)
 {
+    lua_pushvalue(state, LUA_GLOBALSINDEX);
     lua_pushnil(state);
-    while (entries.size() < maxEntries && lua_next(state, -2) != 0) {
-        if (withFunctions || lua_type(state, -1) != LUA_TFUNCTION)
+    while (lua_next(state, -2) != 0) {
+        if (lua_type(state, -1) != LUA_TFUNCTION)
             entries.append(MakeEntry(state, KeyText(state, -2), -1, KeyValue(state, -2)));
         lua_pop(state, 1);
     }
+    lua_pop(state, 1);
+}
+
+// The pairs of the table on top of the stack that `range` chooses, raw, in the
+// table's own order, and the count of all of them: a view says how many it left out.
+// Counting a table of millions looks for a stop and for the query's end as it goes.
+void ListTableEntries(lua_State *state, TableEntries &part, EntryRange range)
+{
+    part.first = range.first;
+    AbortPoll poll(state);
+    int index = 0;
+    lua_pushnil(state);
+    while (lua_next(state, -2) != 0) {
+        if (index >= range.first && index - range.first < range.count)
+            part.entries.append(MakeEntry(state, KeyText(state, -2), -1, KeyValue(state, -2)));
+        lua_pop(state, 1);
+        ++index;
+        poll.Step();
+    }
+    part.total = index;
 }
 
 QByteArray Latin1(const QVariant &text)
@@ -198,11 +223,11 @@ void ReadArray(lua_State *state, TableArray &array)
 
 // From the value on top of the stack, follows path[first..] by ordinary indexing and
 // lists the table reached.
-void DescendAndList(lua_State *state, const QList<QVariant> &path, int first, QList<VariableEntry> &entries,
-                    int maxEntries)
+void DescendAndList(lua_State *state, const QList<QVariant> &path, int first, TableEntries &part,
+                    EntryRange range)
 {
     if (Descend(state, path, first))
-        AppendTableEntries(state, entries, true, maxEntries);
+        ListTableEntries(state, part, range);
 }
 
 bool IsInternalLocal(const char *name)
@@ -232,10 +257,7 @@ QList<CallStackEntry> ReadCallStack(lua_State *state, int level)
 QList<VariableEntry> ReadGlobals(lua_State *state)
 {
     QList<VariableEntry> entries;
-    RunProtected(state, [&](lua_State *worker) {
-        lua_pushvalue(worker, LUA_GLOBALSINDEX);
-        AppendTableEntries(worker, entries, false, std::numeric_limits<int>::max());
-    });
+    RunProtected(state, [&](lua_State *worker) { AppendGlobalEntries(worker, entries); });
     return entries;
 }
 
@@ -258,36 +280,35 @@ QList<VariableEntry> ReadLocals(lua_State *state, int level)
     return entries;
 }
 
-QList<VariableEntry> ReadGlobalTable(lua_State *state, const QList<QVariant> &path, int maxEntries)
+TableEntries ReadGlobalTable(lua_State *state, const QList<QVariant> &path, EntryRange range)
 {
-    QList<VariableEntry> entries;
+    TableEntries part;
     if (path.isEmpty())
-        return entries;
+        return part;
     RunProtected(state, [&](lua_State *worker) {
         lua_pushvalue(worker, LUA_GLOBALSINDEX);
-        DescendAndList(worker, path, 0, entries, maxEntries);
+        DescendAndList(worker, path, 0, part, range);
     });
-    return entries;
+    return part;
 }
 
-QList<VariableEntry> ReadLocalTable(lua_State *state, int level, const QList<QVariant> &path,
-                                    int maxEntries)
+TableEntries ReadLocalTable(lua_State *state, int level, const QList<QVariant> &path, EntryRange range)
 {
-    QList<VariableEntry> entries;
+    TableEntries part;
     if (path.isEmpty() || path[0].userType() != QMetaType::Int)
-        return entries;
+        return part;
     lua_Debug record;
     if (!lua_getstack(state, level, &record))
-        return entries;
+        return part;
     RunProtected(state, [&](lua_State *worker) {
         const char *name = lua_getlocal(state, &record, path[0].toInt());
         if (name == nullptr)
             return;
         lua_xmove(state, worker, 1);
         if (!IsInternalLocal(name))
-            DescendAndList(worker, path, 1, entries, maxEntries);
+            DescendAndList(worker, path, 1, part, range);
     });
-    return entries;
+    return part;
 }
 
 namespace {
@@ -348,18 +369,18 @@ QList<VariableEntry> ReadWatches(lua_State *state, int level, const QStringList 
     return entries;
 }
 
-QList<VariableEntry> ReadWatchTable(lua_State *state, int level, const QString &expression,
-                                    const QList<QVariant> &path, int maxEntries)
+TableEntries ReadWatchTable(lua_State *state, int level, const QString &expression,
+                            const QList<QVariant> &path, EntryRange range)
 {
-    QList<VariableEntry> entries;
+    TableEntries part;
     lua_Debug record;
     if (level < 0 || !lua_getstack(state, level, &record))
-        return entries;
+        return part;
     RunProtected(state, [&](lua_State *worker) {
         if (PushWatchValue(worker, state, &record, expression).isEmpty())
-            DescendAndList(worker, path, 1, entries, maxEntries);
+            DescendAndList(worker, path, 1, part, range);
     });
-    return entries;
+    return part;
 }
 
 TableArray ReadTableArray(lua_State *state, int level, TableRoot root, const QString &watchExpression,
@@ -392,4 +413,42 @@ TableArray ReadTableArray(lua_State *state, int level, TableRoot root, const QSt
     if (array.rows.isEmpty() && array.problem.isEmpty())
         array.problem = QStringLiteral("the table is gone");
     return array;
+}
+
+bool RunFrameLine(lua_State *state, int level, const QByteArray &line)
+{
+    lua_Debug record;
+    if (level < 0 || !lua_getstack(state, level, &record)) {
+        std::cerr << "ERROR: no such frame" << std::endl;
+        return false;
+    }
+    bool statement = false;
+    QByteArray error;
+    const BoundedOutcome outcome = RunBounded(state, QueryTimeLimitMilliseconds, [&](lua_State *worker) {
+        const FrameScope frame(state, &record);
+        const QString loadError = LoadFrameLine(worker, line, &statement);
+        if (!loadError.isEmpty()) {
+            error = loadError.toUtf8();
+            return;
+        }
+        const int top = lua_gettop(worker) - 1;
+        int status = lua_pcall(worker, 0, LUA_MULTRET, 0);
+        if (status == 0)
+            status = PrintConsoleValues(worker, top, 0);
+        if (status == 0)
+            return;
+        // A wait that gave up for the bound raises the stop's message.
+        if (IsQueryDeadlinePassed())
+            error = QueryTooLongMessage;
+        else
+            error = lua_isstring(worker, -1) ? QByteArray(lua_tostring(worker, -1)) : QByteArrayLiteral("unknown");
+        lua_pop(worker, 1);
+    });
+    if (outcome == BoundedOutcome::Cut)
+        error = QueryTooLongMessage;
+    else if (outcome == BoundedOutcome::Failed && error.isEmpty())
+        error = QByteArrayLiteral("can not evaluate");
+    if (!error.isEmpty())
+        std::cerr << "ERROR: " << error.constData() << std::endl;
+    return statement;
 }

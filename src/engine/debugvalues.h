@@ -2,6 +2,7 @@
 
 #include "debugrecords.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -35,9 +36,9 @@ inline int FrameLevel(int haltedLevel, int frame)
 QList<CallStackEntry> ReadCallStack(lua_State *state, int level);
 QList<VariableEntry> ReadGlobals(lua_State *state);
 QList<VariableEntry> ReadLocals(lua_State *state, int level);
-QList<VariableEntry> ReadGlobalTable(lua_State *state, const QList<QVariant> &path, int maxEntries);
-QList<VariableEntry> ReadLocalTable(lua_State *state, int level, const QList<QVariant> &path,
-                                    int maxEntries);
+// The entries that `range` chooses of the table reached by `path`, and their count.
+TableEntries ReadGlobalTable(lua_State *state, const QList<QVariant> &path, EntryRange range);
+TableEntries ReadLocalTable(lua_State *state, int level, const QList<QVariant> &path, EntryRange range);
 
 // Each expression evaluated in the frame at `level` (see frameexpression.h), bounded
 // like every reading: an entry named by the expression whose key, for a table, is
@@ -45,8 +46,17 @@ QList<VariableEntry> ReadLocalTable(lua_State *state, int level, const QList<QVa
 // entry with no type and the error text as its value.
 QList<VariableEntry> ReadWatches(lua_State *state, int level, const QStringList &expressions);
 // The entries of the table reached from the value of `expression` by path[1..].
-QList<VariableEntry> ReadWatchTable(lua_State *state, int level, const QString &expression,
-                                    const QList<QVariant> &path, int maxEntries);
+TableEntries ReadWatchTable(lua_State *state, int level, const QString &expression,
+                            const QList<QVariant> &path, EntryRange range);
+
+// A line typed on the console while the script is halted, run in the frame at `level`
+// as the console runs a line (LoadConsoleLine: an expression list or a statement), with
+// the frame's names as a watch sees them and an assignment to a local or upvalue of
+// the frame changing it; bounded as every reading. What it prints and the values of
+// an expression (PrintConsoleValues) go to std::cout, an error, a cut included, to
+// std::cerr as "ERROR: " and the message. Returns whether the line ran as a statement,
+// which may have changed what the debugger's pages show.
+bool RunFrameLine(lua_State *state, int level, const QByteArray &line);
 
 // Where a table of ReadTableArray is reached from: a path of globals, of a local of
 // the frame (its first key the local's number), or of a watch expression evaluated

@@ -1,6 +1,7 @@
 #include "frameexpression.h"
 
 #include "bytetext.h"
+#include "interpreter.h"
 
 #include <lauxlib.h>
 #include <lua.h>
@@ -47,6 +48,32 @@ void PushFrameFunction(lua_State *state)
     lua_xmove(currentFrame.state, state, 1);
 }
 
+// The number of the innermost local of the current frame named `name`, or 0.
+int FrameLocal(const char *name)
+{
+    int found = 0;
+    for (int i = 1; const char *local = lua_getlocal(currentFrame.state, currentFrame.record, i); ++i) {
+        lua_pop(currentFrame.state, 1);
+        if (std::strcmp(local, name) == 0)
+            found = i;
+    }
+    return found;
+}
+
+// Pushes the function of the current frame and returns the number of its upvalue
+// named `name`, or 0.
+int PushFrameFunctionUpvalue(lua_State *state, const char *name)
+{
+    PushFrameFunction(state);
+    const int function = lua_gettop(state);
+    for (int i = 1; const char *upvalue = lua_getupvalue(state, function, i); ++i) {
+        lua_pop(state, 1);
+        if (std::strcmp(upvalue, name) == 0)
+            return i;
+    }
+    return 0;
+}
+
 // __index of the expressions' environment: a local of the frame (the innermost of
 // that name), an upvalue of its function, or a global of its function's environment.
 int ResolveName(lua_State *state)
@@ -55,23 +82,14 @@ int ResolveName(lua_State *state)
         return 0;
     if (lua_type(state, 2) == LUA_TSTRING) {
         const char *name = lua_tostring(state, 2);
-        int found = 0;
-        for (int i = 1; const char *local = lua_getlocal(currentFrame.state, currentFrame.record, i); ++i) {
-            lua_pop(currentFrame.state, 1);
-            if (std::strcmp(local, name) == 0)
-                found = i;
-        }
-        if (found > 0) {
-            lua_getlocal(currentFrame.state, currentFrame.record, found);
+        if (const int local = FrameLocal(name)) {
+            lua_getlocal(currentFrame.state, currentFrame.record, local);
             lua_xmove(currentFrame.state, state, 1);
             return 1;
         }
-        PushFrameFunction(state);
-        const int function = lua_gettop(state);
-        for (int i = 1; const char *upvalue = lua_getupvalue(state, function, i); ++i) {
-            if (std::strcmp(upvalue, name) == 0)
-                return 1;
-            lua_pop(state, 1);
+        if (const int upvalue = PushFrameFunctionUpvalue(state, name)) {
+            lua_getupvalue(state, -1, upvalue);
+            return 1;
         }
         lua_settop(state, 2);
     }
@@ -82,11 +100,28 @@ int ResolveName(lua_State *state)
     return 1;
 }
 
-// __newindex: an assignment in an expression goes to the frame function's globals.
+// __newindex: an assignment goes where a reading of the name would look, so that a
+// line typed on the console while halted (`x = 5`) changes the frame's own local or
+// upvalue, and any other name becomes a global of the frame function's environment.
 int AssignName(lua_State *state)
 {
     if (currentFrame.state == nullptr)
         return 0;
+    if (lua_type(state, 2) == LUA_TSTRING) {
+        const char *name = lua_tostring(state, 2);
+        if (const int local = FrameLocal(name)) {
+            lua_pushvalue(state, 3);
+            lua_xmove(state, currentFrame.state, 1);
+            lua_setlocal(currentFrame.state, currentFrame.record, local);
+            return 0;
+        }
+        if (const int upvalue = PushFrameFunctionUpvalue(state, name)) {
+            lua_pushvalue(state, 3);
+            lua_setupvalue(state, -2, upvalue);
+            return 0;
+        }
+        lua_settop(state, 3);
+    }
     PushFrameFunction(state);
     lua_getfenv(state, -1);
     lua_pushvalue(state, 2);
@@ -157,6 +192,19 @@ QString LoadFrameExpression(lua_State *state, const QByteArray &expression, cons
     const QString error = LoadChunk(state, expression, parameters);
     if (!error.isEmpty())
         return error;
+    PushEnvironment(state);
+    lua_setfenv(state, -2);
+    return QString();
+}
+
+QString LoadFrameLine(lua_State *state, const QByteArray &line, bool *statement)
+{
+    if (LoadConsoleLine(state, line.constData(), statement) != 0) {
+        const char *message = lua_tostring(state, -1);
+        const QString error = message ? bytetext::FromBytes(message) : QStringLiteral("can not compile");
+        lua_pop(state, 1);
+        return error;
+    }
     PushEnvironment(state);
     lua_setfenv(state, -2);
     return QString();

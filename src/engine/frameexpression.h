@@ -9,7 +9,9 @@ struct lua_State;
 
 // Lua expressions that see a frame of the script as its code does: the frame's
 // locals (the innermost of a name), then its function's upvalues, then that
-// function's globals. Breakpoint conditions, log messages and watches use them.
+// function's globals. Breakpoint conditions, log messages, watches and the lines
+// typed on the console while the script is halted use them. An assignment to a name
+// goes to the same place: the local, the upvalue or the global.
 
 // The error of `expression` as Lua reads it, or an empty text; compiles in `state`
 // and leaves its stack as it was. Needs no frame.
@@ -22,6 +24,11 @@ QString CheckFrameExpression(lua_State *state, const QByteArray &expression);
 // every evaluation, which a breakpoint condition in a loop would pay per pass.
 QString LoadFrameExpression(lua_State *state, const QByteArray &expression,
                             const QList<QByteArray> &parameters = {});
+
+// Pushes a line typed on the console compiled as the console compiles it (see
+// LoadConsoleLine: an expression list or a statement), to run in the frame of the
+// current FrameScope; or returns the error text and pushes nothing.
+QString LoadFrameLine(lua_State *state, const QByteArray &line, bool *statement);
 
 // Makes the frame at `record` of `state` the one whose names expressions see, on the
 // calling thread, for the scope's life.

@@ -4,6 +4,7 @@
 #include "consoleio.h"
 #include "memorybudget.h"
 #include "scriptexit.h"
+#include "tablepreview.h"
 
 #include <lauxlib.h>
 #include <lua.h>
@@ -113,15 +114,21 @@ int PushHandler(lua_State *state, lua_CFunction messageHandler)
     return lua_gettop(state);
 }
 
-// Passes the values above `top` to the global print, as the stand-alone prompt does.
-int PrintValues(lua_State *state, int top, int handler)
+// Calls the global print with its arguments, each table replaced by its preview.
+int PrintResults(lua_State *state)
 {
-    const int count = lua_gettop(state) - top;
-    if (count == 0)
-        return 0;
+    const int count = lua_gettop(state);
+    for (int i = 1; i <= count; ++i) {
+        if (lua_type(state, i) != LUA_TTABLE)
+            continue;
+        const QByteArray preview = TablePreview(state, i).toUtf8();
+        lua_pushlstring(state, preview.constData(), static_cast<size_t>(preview.size()));
+        lua_replace(state, i);
+    }
     lua_getglobal(state, "print");
-    lua_insert(state, top + 1);
-    return lua_pcall(state, count, 0, handler);
+    lua_insert(state, 1);
+    lua_call(state, count, 0);
+    return 0;
 }
 
 // Calls the chunk below it with the command line's words after the script, once `arg`
@@ -176,34 +183,58 @@ int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler, s
     return 0;
 }
 
-int RunConsoleLine(lua_State *state, const char *line, lua_CFunction messageHandler, std::string *failure)
+int LoadConsoleLine(lua_State *state, const char *line, bool *statement)
 {
-    const int base = lua_gettop(state);
-    const int handler = PushHandler(state, messageHandler);
-    ArmPendingAbort(state);
     const bool expressionOnly = line[0] == '=';
     const char *typed = expressionOnly ? line + 1 : line;
     const std::string expression = std::string("return ") + typed;
     // A name starting with = or @ would be taken for a chunk identifier or a file.
     const std::string name = (typed[0] == '=' || typed[0] == '@') ? expression : std::string(typed);
     int status = luaL_loadbuffer(state, expression.data(), expression.size(), name.c_str());
+    if (statement != nullptr)
+        *statement = status != 0 && !expressionOnly;
     if (status == 0) {
         // The same values without a tail call, which would drop the line's own level
         // from the stack: error("...", 2) in a function it calls must name the line.
         // Only what reads as an expression list gets here, so the wrapping changes
-        // nothing else.
-        const std::string kept = std::string("return (function(...) return ... end)(") + typed + "\n)";
+        // nothing else. The parenthesis closes on the line itself, where the code that
+        // indexes or adds is placed and its errors name line 1; on a line of its own
+        // only when the line ends in a comment.
+        const std::string kept = std::string("return (function(...) return ... end)(") + typed;
         lua_pop(state, 1);
-        status = luaL_loadbuffer(state, kept.data(), kept.size(), name.c_str());
+        status = luaL_loadbuffer(state, (kept + ")").data(), kept.size() + 1, name.c_str());
+        if (status != 0) {
+            lua_pop(state, 1);
+            status = luaL_loadbuffer(state, (kept + "\n)").data(), kept.size() + 2, name.c_str());
+        }
     } else if (!expressionOnly) {
         lua_pop(state, 1);
         status = luaL_loadbuffer(state, line, std::strlen(line), name.c_str());
     }
+    return status;
+}
+
+int PrintConsoleValues(lua_State *state, int top, int handler)
+{
+    const int count = lua_gettop(state) - top;
+    if (count == 0)
+        return 0;
+    lua_pushcfunction(state, &PrintResults);
+    lua_insert(state, top + 1);
+    return lua_pcall(state, count, 0, handler);
+}
+
+int RunConsoleLine(lua_State *state, const char *line, lua_CFunction messageHandler, std::string *failure)
+{
+    const int base = lua_gettop(state);
+    const int handler = PushHandler(state, messageHandler);
+    ArmPendingAbort(state);
+    int status = LoadConsoleLine(state, line);
     const int top = lua_gettop(state) - 1;
     if (status == 0)
         status = lua_pcall(state, 0, LUA_MULTRET, handler);
     if (status == 0)
-        status = PrintValues(state, top, handler);
+        status = PrintConsoleValues(state, top, handler);
     if (status != 0)
         return ReportFailure(state, status, base, failure);
     lua_settop(state, base);

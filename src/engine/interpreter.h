@@ -37,9 +37,22 @@ int RunChunk(lua_State *state, const char *text, lua_CFunction messageHandler = 
              std::string *failure = nullptr, const ScriptCommandLine &commandLine = {});
 
 // Runs one line typed on the console. A line that reads as an expression list
-// (`6*7`, `x, y`) is run as `return <line>` and its values are printed with the
-// global print; any other line runs as a statement. A leading `=` always means an
-// expression, as in the stand-alone interpreter. The chunk name is the typed line, so
-// error locations quote what the user typed. Reports and returns as RunChunk.
+// (`6*7`, `x, y`) is run as `return <line>` and its values are printed as
+// PrintConsoleValues prints them; any other line runs as a statement. A leading `=`
+// always means an expression, as in the stand-alone interpreter. The chunk name is the
+// typed line, so error locations quote what the user typed. Reports and returns as
+// RunChunk.
 int RunConsoleLine(lua_State *state, const char *line, lua_CFunction messageHandler = nullptr,
                    std::string *failure = nullptr);
+
+// The compiling half of RunConsoleLine: pushes the line's function and returns 0, or
+// pushes the error message and returns the load's status. `statement`, when given,
+// tells whether the line runs as a statement rather than as an expression list.
+int LoadConsoleLine(lua_State *state, const char *line, bool *statement = nullptr);
+
+// Prints the values above `top` as the console shows results: through the global
+// print, with a table as its preview (tablepreview.h) instead of its address, since
+// the address says nothing at a prompt. `print` itself is left as it is. Calls in
+// protected mode with the message handler at `handler` (0 for none); returns the
+// call's status. The values are taken off the stack.
+int PrintConsoleValues(lua_State *state, int top, int handler);

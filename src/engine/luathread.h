@@ -135,6 +135,10 @@ public:
     void StepOut();
     void StepOver();
 
+    // Whether the script is held in a halt now; any thread. The GUI learns of a halt
+    // from LuaHalted; the console asks here where a typed line goes.
+    bool IsHalted() const { return haltControl.IsHalted(); }
+
     // The message of the error the script is halted at (break on error), empty when
     // it is halted at a line or not halted.
     QString GetHaltError() const;
@@ -171,12 +175,12 @@ public:
     }
     QList<VariableEntry> ExpandGlobalTable(const QList<QVariant> &path, int maxEntries = AllEntries)
     {
-        return QueryHalted([&](lua_State *state, int) { return ReadGlobalTable(state, path, maxEntries); });
+        return QueryHalted([&](lua_State *state, int) { return ReadGlobalTable(state, path, {0, maxEntries}).entries; });
     }
     QList<VariableEntry> ExpandLocalTable(const QList<QVariant> &path, int maxEntries = AllEntries, int frame = 0)
     {
         return QueryHalted([&](lua_State *state, int level) {
-            return ReadLocalTable(state, FrameLevel(level, frame), path, maxEntries);
+            return ReadLocalTable(state, FrameLevel(level, frame), path, {0, maxEntries}).entries;
         });
     }
 

@@ -262,6 +262,11 @@ bool QConsoleWidget::IsScriptRunning() const
     return attachedThread != nullptr && attachedThread->IsScriptActive();
 }
 
+bool QConsoleWidget::IsScriptHalted() const
+{
+    return IsScriptRunning() && attachedThread->IsHalted();
+}
+
 // A key that edits text (typing, Backspace, Delete, cut, paste) while the selection
 // reaches into the output changes only the input: the selection is cut back to it.
 void QConsoleWidget::KeepEditsInInput(QKeyEvent *event)
@@ -292,11 +297,11 @@ void QConsoleWidget::keyPressEvent(QKeyEvent *event)
         SubmitInputLine();
         return;
     case Qt::Key_Up:
-        if (!history.empty() && !IsScriptRunning())
+        if (!history.empty() && (!IsScriptRunning() || IsScriptHalted()))
             RecallPrevious();
         return;
     case Qt::Key_Down:
-        if (!history.empty() && !IsScriptRunning())
+        if (!history.empty() && (!IsScriptRunning() || IsScriptHalted()))
             RecallNext();
         return;
     case Qt::Key_Home: {
@@ -345,17 +350,20 @@ void QConsoleWidget::SubmitInputLine()
 {
     const QString line = InputLine();
     AddToHistory(line);
+    // First, since the debugger prints a halted line's results at once.
+    Append(QStringLiteral("\n"));
 
     // What is typed reaches the script as UTF-8, the form its output is shown in.
     try {
-        if (IsScriptRunning())
+        if (IsScriptHalted())
+            emit HaltedLineEntered(line);
+        else if (IsScriptRunning())
             attachedThread->AddConsoleInput((line + QLatin1Char('\n')).toUtf8());
         else if (attachedThread != nullptr)
             attachedThread->ExecuteConsoleLine(line.toUtf8());
     } catch (const std::exception &error) {
         std::cout << "ERROR: " << error.what() << std::endl;
     }
-    Append(QStringLiteral("\n"));
 }
 
 void QConsoleWidget::SetAsideUnsentInput()

@@ -13,7 +13,8 @@
 class LuaThread;
 
 // The console: shows the process's standard output and error, runs typed lines when
-// no script runs, and feeds typed lines to a running script's input queue.
+// no script runs, feeds typed lines to a running script's input queue, and hands
+// lines typed while the script is halted to the debugger (HaltedLineEntered).
 class QConsoleWidget : public QPlainTextEdit
 {
     Q_OBJECT
@@ -57,6 +58,10 @@ signals:
     void SignalWrite(QString szOutput);
     // A click (not a selection) on a paragraph that begins with "ERROR: ".
     void ErrorLineClicked(const QString &line);
+    // A line submitted while the script is halted: a halted script waits in no read,
+    // so the line is for the debugger, which runs it in the halted interpreter and
+    // prints what it gives at once, behind the line.
+    void HaltedLineEntered(const QString &line);
 
 public slots:
     void SlotWrite(QString szOutput);
@@ -80,6 +85,7 @@ private slots:
 
 private:
     bool IsScriptRunning() const;
+    bool IsScriptHalted() const;
     void SubmitInputLine();
     void RecallPrevious();
     void RecallNext();

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
@@ -109,6 +110,30 @@ const char *const HaltScript = "t = {a = 1, b = {c = 2}}\n"          // 1
                                "end\n"                                // 7
                                "local r = f(1)\n"                     // 8
                                "print(r)\n";                          // 9
+
+// Lines 1 to 11 of the script the halted console runs lines in; it halts at line 3,
+// in inner, called by outer, called by the main chunk.
+const char *const FrameScript = "local scale = 2\n"             // 1
+                                "local function inner(p)\n"     // 2
+                                "  local q = p * scale\n"       // 3
+                                "  return q\n"                  // 4
+                                "end\n"                         // 5
+                                "local function outer(r)\n"     // 6
+                                "  local v = inner(r + 1)\n"    // 7
+                                "  return v\n"                  // 8
+                                "end\n"                         // 9
+                                "local top = 5\n"               // 10
+                                "print('result', outer(top))\n"; // 11
+
+// Types a line into the console and presses Return; returns what the console shows
+// from the line on, as it stands when Return has been handled.
+QString submitLine(QConsoleWidget *console, const QString &line)
+{
+    const int before = console->toPlainText().size();
+    QTest::keyClicks(console, line);
+    QTest::keyClick(console, Qt::Key_Return);
+    return console->toPlainText().mid(before);
+}
 
 } // namespace
 
@@ -280,7 +305,7 @@ private slots:
         QTreeWidgetItem *t = childNamed(globals, QStringLiteral("t"));
         QVERIFY(t != nullptr);
         QCOMPARE(t->text(2), QStringLiteral("table"));
-        QVERIFY(t->text(1).startsWith(QStringLiteral("0x")));
+        QVERIFY2(QStringList({"{a = 1, b = {…}}", "{b = {…}, a = 1}"}).contains(t->text(1)), qPrintable(t->text(1)));
         QCOMPARE(childTexts(t), QStringList({"...="}));
         t->setExpanded(true);
         QCOMPARE(childTexts(t).size(), 2);
@@ -641,8 +666,8 @@ private slots:
         QCOMPARE(tipAt(3, 10), QStringLiteral("label = n3"));
         QCOMPARE(tipAt(1, 18), QStringLiteral("count = 3"));
         QCOMPARE(tipAt(3, 34), QStringLiteral("cfg.size.w = 7"));
-        QVERIFY2(tipAt(3, 30).startsWith(QStringLiteral("cfg.size = 0x")), qPrintable(tipAt(3, 30)));
-        QVERIFY2(tipAt(3, 26).startsWith(QStringLiteral("cfg = 0x")), qPrintable(tipAt(3, 26)));
+        QCOMPARE(tipAt(3, 30), QStringLiteral("cfg.size = {w = 7}"));
+        QCOMPARE(tipAt(3, 26), QStringLiteral("cfg = {size = {…}}"));
         QCOMPARE(tipAt(2, 23), QStringLiteral("count = 3"));
         QCOMPARE(tipAt(3, 3), QString());   // return
         QCOMPARE(tipAt(3, 18), QString());  // unknown
@@ -840,6 +865,148 @@ private slots:
         t->setExpanded(true);
         QCOMPARE(childTexts(t), QStringList({"...="}));
         QTRY_VERIFY_WITH_TIMEOUT(ui.console->toPlainText().contains(QStringLiteral("ERROR: debugger not halted")), TryTimeoutMs());
+    }
+
+    // While the script is halted, a line typed on the console runs in the frame
+    // selected in the Call Stack, as a watch does, and prints at once behind the line:
+    // the values of an expression (a table as its preview), what it prints, or its
+    // error. An assignment changes the frame's local or upvalue, which the Variables
+    // page shows and the script goes on with; a line that runs away is cut.
+    void consoleLinesRunInTheSelectedFrame_data()
+    {
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("local");  // one of the frame's locals afterwards, as name=value
+        QTest::addColumn<QString>("result"); // what the script prints when it goes on
+        QTest::newRow("an expression in the halted function") << 0 << "p * scale" << "12\n" << "p=6" << "12";
+        QTest::newRow("= prints the values") << 0 << "=p, scale" << "6\t2\n" << "" << "12";
+        QTest::newRow("the caller's frame sees its own locals") << 1 << "=r, p" << "5\tnil\n" << "r=5" << "12";
+        QTest::newRow("the main chunk's frame") << 2 << "top + scale" << "7\n" << "top=5" << "12";
+        QTest::newRow("a table shows as its preview") << 1 << "{r, r + 1, r + 2}" << "{5, 6, 7}\n" << "" << "12";
+        QTest::newRow("print runs in the frame") << 0 << "print('p is', p)" << "p is\t6\n" << "" << "12";
+        QTest::newRow("assigning a local") << 0 << "p = 1" << "" << "p=1" << "2";
+        QTest::newRow("assigning an upvalue") << 0 << "scale = 10" << "" << "p=6" << "60";
+        QTest::newRow("assigning a local of the caller") << 1 << "r = 40" << "" << "r=40" << "12";
+        QTest::newRow("an error") << 0 << "p.x"
+                                  << "ERROR: [\"p.x\"] LINE 1: attempt to index global 'p' (a number value)\n" << ""
+                                  << "12";
+        QTest::newRow("a syntax error") << 0 << "p +"
+                                        << "ERROR: [string \"p +\"]:LINE 1: '=' expected near '+'\n" << "" << "12";
+        QTest::newRow("a line that runs away is cut") << 0 << "=(function() while true do end end)()"
+                                                      << "ERROR: query took too long\n" << "" << "12";
+    }
+
+    void consoleLinesRunInTheSelectedFrame()
+    {
+        QFETCH(int, frame);
+        QFETCH(QString, line);
+        QFETCH(QString, shown);
+        QFETCH(QString, local);
+        QFETCH(QString, result);
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        runToBreakpoint(window, QString::fromLatin1(FrameScript), 3);
+        ui.tableWidgetCallStack->selectRow(frame);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(submitLine(ui.console, line), line + QLatin1Char('\n') + shown);
+        QVERIFY2(clock.elapsed() < ScaledMs(2000), qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(window.scriptThread()->IsHalted());
+        if (!local.isEmpty())
+            QVERIFY2(childTexts(topLevelNamed(ui.treeWidgetVariables, QStringLiteral("local"))).contains(local),
+                     qPrintable(childTexts(topLevelNamed(ui.treeWidgetVariables, QStringLiteral("local"))).join(' ')));
+        finishRun(window);
+        QTRY_VERIFY2_WITH_TIMEOUT(ui.console->toPlainText().contains(QStringLiteral("result\t") + result + QLatin1Char('\n')),
+                                  qPrintable(ui.console->toPlainText()), TryTimeoutMs());
+    }
+
+    // A line typed while the script runs is still the script's input in debug mode;
+    // once the script is halted, lines are the debugger's and the history recalls them.
+    void consoleFeedsARunningScriptAndQueriesAHaltedOne()
+    {
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        window.show();
+        ui.scintilla->setText(QStringLiteral("local s = io.read('*l')\n"
+                                             "print('got ' .. s)\n"
+                                             "local stop = 1\n"));
+        emit ui.scintilla->marginClicked(MarkerMargin, 2, Qt::NoModifier);
+        ui.actionDebug->trigger();
+        ui.actionRun->trigger();
+        QVERIFY(window.scriptThread()->IsScriptActive());
+        QVERIFY(!window.scriptThread()->IsHalted());
+        submitLine(ui.console, QStringLiteral("hello"));
+        QTRY_VERIFY_WITH_TIMEOUT(ui.actionContinue->isEnabled(), TryTimeoutMs());
+        QVERIFY(ui.console->toPlainText().contains(QStringLiteral("hello\ngot hello\n")));
+        QCOMPARE(submitLine(ui.console, QStringLiteral("=s .. '!'")), QStringLiteral("=s .. '!'\nhello!\n"));
+        QTest::keyClick(ui.console, Qt::Key_Up);
+        QVERIFY(ui.console->toPlainText().endsWith(QStringLiteral("hello!\n=s .. '!'")));
+        finishRun(window);
+    }
+
+    // A table of more than 51 entries shows 50 and a last row "… N more", N the
+    // entries not shown yet, which brings the next 100 in its place when expanded,
+    // so every entry can be reached; in the Variables tree and on the Watch page.
+    void moreRowsReachEveryEntry_data()
+    {
+        QTest::addColumn<bool>("watch");
+        QTest::newRow("Variables") << false;
+        QTest::newRow("Watch") << true;
+    }
+
+    void moreRowsReachEveryEntry()
+    {
+        QFETCH(bool, watch);
+        WindowMain window;
+        const WindowMainForm &ui = window.form();
+        runToBreakpoint(window,
+                        QStringLiteral("big = {} for i = 1, 100 do big[i] = i end\n"
+                                       "huge = {} for i = 1, 1000 do huge[i] = i * 2 end\n"
+                                       "local stop = 1\n"),
+                        3);
+        const auto tableItem = [&](const QString &name) -> QTreeWidgetItem * {
+            if (!watch)
+                return childNamed(topLevelNamed(ui.treeWidgetVariables, QStringLiteral("global")), name);
+            window.findChild<QAction *>(QStringLiteral("actionAddWatch"))->trigger();
+            QTreeWidget *tree = ui.treeWidgetWatch;
+            tree->topLevelItem(tree->topLevelItemCount() - 1)->setText(0, name);
+            // The watch is evaluated once its edit has ended.
+            const auto evaluated = [&] {
+                QTreeWidgetItem *item = topLevelNamed(tree, name);
+                return item != nullptr && item->text(2) == QLatin1String("table") ? item : nullptr;
+            };
+            return QTest::qWaitFor([&] { return evaluated() != nullptr; }, TryTimeoutMs()) ? evaluated() : nullptr;
+        };
+        QTreeWidgetItem *big = tableItem(QStringLiteral("big"));
+        QVERIFY(big != nullptr);
+        big->setExpanded(true);
+        QCOMPARE(big->childCount(), 51);
+        QCOMPARE(big->child(49)->text(0) + '=' + big->child(49)->text(1), QStringLiteral("50=50"));
+        QCOMPARE(big->child(50)->text(0), QStringLiteral("… 50 more"));
+        big->child(50)->setExpanded(true);
+        QCOMPARE(big->childCount(), 100);
+        QCOMPARE(big->child(99)->text(0) + '=' + big->child(99)->text(1), QStringLiteral("100=100"));
+
+        QTreeWidgetItem *huge = tableItem(QStringLiteral("huge"));
+        QVERIFY(huge != nullptr);
+        QCOMPARE(huge->text(1), QStringLiteral("{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, … } (#1000)"));
+        huge->setExpanded(true);
+        QStringList mores;
+        while (huge->childCount() > 0 && huge->child(huge->childCount() - 1)->text(0).startsWith(QChar(0x2026))) {
+            QTreeWidgetItem *more = huge->child(huge->childCount() - 1);
+            mores << more->text(0) + QStringLiteral(" after ") + QString::number(huge->childCount() - 1);
+            more->setExpanded(true);
+        }
+        QCOMPARE(mores, QStringList({"… 950 more after 50", "… 850 more after 150", "… 750 more after 250",
+                                     "… 650 more after 350", "… 550 more after 450", "… 450 more after 550",
+                                     "… 350 more after 650", "… 250 more after 750", "… 150 more after 850",
+                                     "… 50 more after 950"}));
+        QCOMPARE(huge->childCount(), 1000);
+        for (int i = 0; i < 1000; ++i)
+            QCOMPARE(huge->child(i)->text(0) + '=' + huge->child(i)->text(1),
+                     QStringLiteral("%1=%2").arg(i + 1).arg(2 * (i + 1)));
+        finishRun(window);
     }
 
     void stepCommandsMoveTheCurrentLine()

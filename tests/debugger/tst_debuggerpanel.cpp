@@ -9,8 +9,10 @@
 #include "timescale.h"
 
 #include <QAction>
-#include <QRegularExpression>
+#include <QBoxLayout>
 #include <QFont>
+#include <QHeaderView>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -32,9 +34,11 @@ struct Panel
         markers = configureEditor(editor, &lexer, QFont());
         debugAction->setCheckable(true);
         auto *splitter = new QSplitter(&window);
-        auto *debugTabs = new QTabWidget(splitter);
-        auto *watchPage = new QWidget;
+        (new QHBoxLayout(&window))->addWidget(splitter);
+        debugTabs = new QTabWidget(splitter);
+        watchPage = new QWidget;
         auto *watch = new QTreeWidget(watchPage);
+        (new QVBoxLayout(watchPage))->addWidget(watch);
         debugTabs->addTab(variables, QStringLiteral("Variables"));
         debugTabs->addTab(callStack, QStringLiteral("Call Stack"));
         debugTabs->addTab(watchPage, QStringLiteral("Watch"));
@@ -87,6 +91,8 @@ struct Panel
     QTreeWidget *variables = new QTreeWidget;
     QTableWidget *callStack = new QTableWidget;
     QTreeWidget *watchTree = nullptr;
+    QTabWidget *debugTabs = nullptr;
+    QWidget *watchPage = nullptr;
     ResultViews views;
     LuaThread thread;
     DebuggerPanel *panel = nullptr;
@@ -298,6 +304,29 @@ private slots:
         QCOMPARE(panel.watchTree->topLevelItem(0)->text(1), QString());
         for (int at = 0; at < panel.variables->topLevelItemCount(); ++at)
             QCOMPARE(panel.variables->topLevelItem(at)->childCount(), 0);
+    // The value column takes the width the view has beside the name and the type, on
+    // both pages that show values, and follows the view as it grows.
+    void valueColumnTakesTheFreeWidth()
+    {
+        Panel panel;
+        for (QTreeWidget *tree : {panel.variables, panel.watchTree}) {
+            panel.window.resize(900, 400);
+            panel.window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
+            panel.debugTabs->setCurrentWidget(tree == panel.variables ? static_cast<QWidget *>(tree) : panel.watchPage);
+            QHeaderView *header = tree->header();
+            const auto freeWidth = [&] {
+                return tree->viewport()->width() - header->sectionSize(0) - header->sectionSize(2);
+            };
+            QTRY_COMPARE(header->sectionSize(1), freeWidth());
+            const int valueWidth = header->sectionSize(1);
+            const int typeWidth = header->sectionSize(2);
+            panel.window.resize(1300, 400);
+            QTRY_COMPARE(header->sectionSize(1), freeWidth());
+            QVERIFY2(header->sectionSize(1) >= valueWidth + 100,
+                     qPrintable(QStringLiteral("%1 -> %2").arg(valueWidth).arg(header->sectionSize(1))));
+            QCOMPARE(header->sectionSize(2), typeWidth);
+        }
     }
 };
 

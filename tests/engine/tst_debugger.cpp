@@ -45,7 +45,7 @@ QList<VariableEntry> Watches(LuaThread &thread, const QStringList &expressions, 
 QList<VariableEntry> WatchTable(LuaThread &thread, const QString &expression, const QList<QVariant> &path)
 {
     return thread.QueryHalted([&](lua_State *state, int level) {
-        return ReadWatchTable(state, level, expression, path, AllEntries);
+        return ReadWatchTable(state, level, expression, path, {}).entries;
     });
 }
 
@@ -397,8 +397,9 @@ private slots:
         const VariableEntry *longText = Find(locals, QStringLiteral("long"));
         QVERIFY(longText != nullptr);
         QCOMPARE(longText->value, QString(DebugValueTextLimit, QLatin1Char('x')) + QStringLiteral("..."));
+        QCOMPARE(Find(locals, QStringLiteral("t"))->value, QStringLiteral("{}"));
         const QRegularExpression address(QStringLiteral("^0x[0-9a-f]+$"));
-        for (const char *name : {"t", "fn", "co", "u"}) {
+        for (const char *name : {"fn", "co", "u"}) {
             const VariableEntry *entry = Find(locals, QString::fromLatin1(name));
             QVERIFY2(entry != nullptr, name);
             QVERIFY2(address.match(entry->value).hasMatch(), qPrintable(entry->value));
@@ -561,7 +562,11 @@ private slots:
         QVERIFY(t != nullptr);
         QCOMPARE(t->type, QStringLiteral("table"));
         QCOMPARE(t->key, QVariant(QStringLiteral("t")));
-        QVERIFY(t->value.startsWith(QStringLiteral("0x")));
+        // A preview in the table's own order.
+        QVERIFY2(t->value.startsWith(QLatin1Char('{')) && t->value.endsWith(QLatin1Char('}')), qPrintable(t->value));
+        QStringList previewed = t->value.mid(1, t->value.size() - 2).split(QStringLiteral(", "));
+        previewed.sort();
+        QCOMPARE(previewed, QStringList({"[3] = {…}", "a = 1", "b = {…}", "f = function"}));
         QCOMPARE(Find(globals, QStringLiteral("g")), nullptr); // functions are left out
         QVERIFY(Find(globals, QStringLiteral("print")) == nullptr);
         const VariableEntry *numbered = Find(globals, QStringLiteral("1"));
@@ -574,7 +579,7 @@ private slots:
         QCOMPARE(expansions["_G[1]"], QString()); // an empty table
         QCOMPARE(expansions["l.x"], QStringLiteral("y=5:number"));
         QCOMPARE(expansions["unknown local"], QString());
-        QVERIFY2(expansions["ring 100 deep"].startsWith(QStringLiteral("self=0x")), qPrintable(expansions["ring 100 deep"]));
+        QCOMPARE(expansions["ring 100 deep"], QStringLiteral("self={self = {…}}:table"));
         QCOMPARE(limited.size(), 51);
         QCOMPARE(unlimited.size(), 100);
     }
@@ -1014,6 +1019,59 @@ private slots:
         QVERIFY(thread.GetBreakpointSettings(3).IsPlain());
     }
 
+    // A table read in ranges, as the pages show a large one, gives every entry once,
+    // in the order of one reading of the whole, and each range its full count; from a
+    // global, a local and a watch alike.
+    void tableEntriesComeInRanges_data()
+    {
+        QTest::addColumn<int>("root");
+        QTest::newRow("global") << int(TableRoot::Global);
+        QTest::newRow("local") << int(TableRoot::Local);
+        QTest::newRow("watch") << int(TableRoot::Watch);
+    }
+
+    void tableEntriesComeInRanges()
+    {
+        QFETCH(int, root);
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        DebugSession session(thread);
+        QStringList whole;
+        QStringList inRanges;
+        QVector<int> totals;
+        session.onHalt = [&] {
+            const auto read = [&](EntryRange range) {
+                return thread.QueryHalted([&](lua_State *state, int level) {
+                    if (root == int(TableRoot::Global))
+                        return ReadGlobalTable(state, {QStringLiteral("big")}, range);
+                    if (root == int(TableRoot::Local))
+                        return ReadLocalTable(state, level, {1}, range); // big is local 1
+                    return ReadWatchTable(state, level, QStringLiteral("big"), {QVariant()}, range);
+                });
+            };
+            for (const VariableEntry &entry : read({}).entries)
+                whole << entry.name + QLatin1Char('=') + entry.value;
+            for (int first = 0; first < 1100; first += 101) {
+                const TableEntries part = read({first, 101});
+                totals << part.total;
+                QCOMPARE(part.first, first);
+                for (const VariableEntry &entry : part.entries)
+                    inRanges << entry.name + QLatin1Char('=') + entry.value;
+            }
+        };
+        session.start(QStringLiteral("local big = {}\n"
+                                     "for i = 1, 600 do big[i] = i end\n"
+                                     "for i = 1, 400 do big['k' .. i] = i end\n"
+                                     "_G.big = big\n"
+                                     "local stop = 1\n"),
+                      {5});
+        QVERIFY(session.finish());
+        QCOMPARE(session.haltedLines(), QList<int>{5});
+        QCOMPARE(whole.size(), 1000);
+        QVERIFY(whole.contains(QStringLiteral("600=600")) && whole.contains(QStringLiteral("k400=400")));
+        QCOMPARE(inRanges, whole);
+        QCOMPARE(totals, QVector<int>(11, 1000));
+    }
+
     // Watches see the frame as its code does, each on its own: a failure, a cut (of Lua
     // code, or of C work such as a string.rep of 10^8 bytes) or a huge value shows in
     // its entry and leaves the others alone.
@@ -1058,7 +1116,7 @@ private slots:
         QCOMPARE(inFunction[8].value, QString(DebugValueTextLimit, QLatin1Char('y')) + QStringLiteral("..."));
         QCOMPARE(Describe({inFunction[9]}), QStringLiteral("(function() while true do end end)()=query took too long:"));
         QCOMPARE(Describe(inCaller), QStringLiteral("a=nil:nil up ~= nil=true:boolean b=nil:nil"));
-        QVERIFY2(expandedUp.startsWith(QStringLiteral("list=0x")), qPrintable(expandedUp));
+        QCOMPARE(expandedUp, QStringLiteral("list={1, 2, 3}:table"));
         QCOMPARE(expandedList, QStringLiteral("1=1:number 2=2:number 3=3:number"));
         QCOMPARE(QString::fromStdString(streams.takeOut()), QStringLiteral("43\n"));
     }

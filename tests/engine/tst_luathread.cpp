@@ -363,9 +363,21 @@ private slots:
         QTest::newRow("every value of a call") << "select(2, 'a', 'b', 'c')" << "b\tc\n" << "";
         QTest::newRow("comment at the end") << "1 + 1 -- two" << "2\n" << "";
         QTest::newRow("statement") << "y = 2" << "" << "";
+        // A table result shows as its preview, read raw; print itself is unchanged.
+        QTest::newRow("a table") << "{1, 2, 3}" << "{1, 2, 3}\n" << "";
+        QTest::newRow("tables among other values") << "{}, 'a', {x = {1}}" << "{}\ta\t{x = {…}}\n" << "";
+        QTest::newRow("a table with __tostring")
+            << "setmetatable({7}, {__tostring = function() return 'seven' end})" << "{7}\n" << "";
+        QTest::newRow("print calls __tostring as ever")
+            << "print(setmetatable({7}, {__tostring = function() return 'seven' end}))" << "seven\n" << "";
         // Not a tail call: the line is the level that called the function.
         QTest::newRow("error at the caller's level") << "blame()" << ""
                                                      << "ERROR: [\"blame()\"] LINE 1: bad argument\n";
+        QTest::newRow("error in an expression names the line")
+            << "nothing.x" << "" << "ERROR: [\"nothing.x\"] LINE 1: attempt to index global 'nothing' (a nil value)\n";
+        QTest::newRow("error in an expression before a comment")
+            << "nothing.x -- note" << ""
+            << "ERROR: [\"nothing.x -- note\"] LINE 2: attempt to index global 'nothing' (a nil value)\n";
         QTest::newRow("error in a statement") << "local v = blame()" << ""
                                               << "ERROR: [\"local v = blame()\"] LINE 1: bad argument\n";
     }

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <limits>
+
 // How the debugger hands a halted script's call stack and variables to the GUI.
 
 // One active call level; level 0 is the halted function.
@@ -27,6 +29,23 @@ struct VariableEntry
     // interpreter counts the halted function's locals, since shadowed locals share a
     // name); null otherwise.
     QVariant key;
+};
+
+// Which entries of a table to read, in the table's own order: from entry `first`
+// (counted from 0), at most `count` of them.
+struct EntryRange
+{
+    int first = 0;
+    int count = std::numeric_limits<int>::max();
+};
+
+// The entries of a table that an EntryRange chose, and how many the table has in all,
+// so that a view can say how many it has not shown.
+struct TableEntries
+{
+    QList<VariableEntry> entries;
+    int first = 0;
+    int total = 0;
 };
 
 // The array part of a table (its entries 1 to n), for plots and the table view. Each
