@@ -304,6 +304,8 @@ private slots:
         QCOMPARE(panel.watchTree->topLevelItem(0)->text(1), QString());
         for (int at = 0; at < panel.variables->topLevelItemCount(); ++at)
             QCOMPARE(panel.variables->topLevelItem(at)->childCount(), 0);
+    }
+
     // The value column takes the width the view has beside the name and the type, on
     // both pages that show values, and follows the view as it grows.
     void valueColumnTakesTheFreeWidth()
