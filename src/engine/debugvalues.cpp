@@ -24,6 +24,20 @@ QString NumberText(double number)
     return QString::fromLatin1(text);
 }
 
+QString ScalarText(lua_State *state, int index)
+{
+    switch (lua_type(state, index)) {
+    case LUA_TNIL:
+        return QStringLiteral("nil");
+    case LUA_TBOOLEAN:
+        return lua_toboolean(state, index) ? QStringLiteral("true") : QStringLiteral("false");
+    case LUA_TNUMBER:
+        return NumberText(lua_tonumber(state, index));
+    default:
+        return QString();
+    }
+}
+
 namespace {
 
 // Runs `read` bounded in time (see RunBounded) on a worker of `state`; an error ends
@@ -84,11 +98,9 @@ QString ValueText(lua_State *state, int index)
 {
     switch (lua_type(state, index)) {
     case LUA_TNIL:
-        return QStringLiteral("nil");
     case LUA_TBOOLEAN:
-        return lua_toboolean(state, index) ? QStringLiteral("true") : QStringLiteral("false");
     case LUA_TNUMBER:
-        return NumberText(lua_tonumber(state, index));
+        return ScalarText(state, index);
     case LUA_TSTRING:
         return StringText(state, index);
     case LUA_TTABLE:

@@ -24,6 +24,9 @@ constexpr int DebugValueTextLimit = 4096;
 // The interpreter's own number-to-text format, as tostring shows numbers: a debugger
 // shows the value the script holds, not a rounding of it.
 QString NumberText(double number);
+// The text of nil, a boolean or a number as the views show it; empty for any other
+// type, whose text depends on where it is shown.
+QString ScalarText(lua_State *state, int index);
 
 // The level of a frame of the call stack (0 the halted function, 1 its caller, and
 // so on) when the halted function is at `haltedLevel`; -1, which has no locals, for

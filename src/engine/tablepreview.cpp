@@ -96,11 +96,9 @@ QString ItemValue(lua_State *state, int index)
 {
     switch (lua_type(state, index)) {
     case LUA_TNIL:
-        return QStringLiteral("nil");
     case LUA_TBOOLEAN:
-        return lua_toboolean(state, index) ? QStringLiteral("true") : QStringLiteral("false");
     case LUA_TNUMBER:
-        return NumberText(lua_tonumber(state, index));
+        return ScalarText(state, index);
     case LUA_TSTRING:
         return QuotedString(state, index);
     case LUA_TTABLE:
