@@ -155,6 +155,22 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(ui.actionContinue->isEnabled(), ScaledMs(5000));
     }
 
+    // New, or Load of a script from a file of its own.
+    static void startNextScript(WindowMain &window, bool load)
+    {
+        if (!load) {
+            window.form().actionNew->trigger();
+            return;
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("next.lua"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("a = 1\nb = 2\n");
+        file.close();
+        QVERIFY(window.loadFile(path));
+    }
+
     static void finishRun(WindowMain &window)
     {
         window.form().actionContinue->trigger();
@@ -224,22 +240,15 @@ private slots:
     void newAndLoadStartWithoutBreakpoints()
     {
         QFETCH(bool, load);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("next.lua"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("a = 1\nb = 2\n");
-        file.close();
         WindowMain window;
         const WindowMainForm &ui = window.form();
         ui.scintilla->setText(QString(QStringLiteral("x = 1\n")).repeated(10));
         emit ui.scintilla->marginClicked(MarkerMargin, 4, Qt::NoModifier);
         emit ui.scintilla->marginClicked(MarkerMargin, 7, Qt::NoModifier);
         ui.scintilla->setModified(false);
-        if (load)
-            QVERIFY(window.loadFile(path));
-        else
-            ui.actionNew->trigger();
+        startNextScript(window, load);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(ui.scintilla->markerFindNext(0, 1u << BreakpointMarker), -1);
         for (int line = 1; line <= 10; ++line)
             QVERIFY(!window.scriptThread()->IsBreakpoint(line));
@@ -442,22 +451,15 @@ private slots:
     void newAndLoadForgetTheHaltsValues()
     {
         QFETCH(bool, load);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("next.lua"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("a = 1\n");
-        file.close();
         WindowMain window;
         const WindowMainForm &ui = window.form();
         runToBreakpoint(window, QString::fromLatin1(HaltScript), 5);
         finishRun(window);
         QVERIFY(ui.tableWidgetCallStack->rowCount() > 0);
         ui.scintilla->setModified(false);
-        if (load)
-            QVERIFY(window.loadFile(path));
-        else
-            ui.actionNew->trigger();
+        startNextScript(window, load);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(ui.tableWidgetCallStack->rowCount(), 0);
         for (int at = 0; at < ui.treeWidgetVariables->topLevelItemCount(); ++at)
             QCOMPARE(ui.treeWidgetVariables->topLevelItem(at)->childCount(), 0);
