@@ -153,7 +153,7 @@ void WindowMain::on_actionRun_triggered()
     reportFailure([&] {
         // The list is complete before the script's first line can reach the hook.
         debugger->breakpoints().syncToScriptThread();
-        luaThread->ExecuteCode(document->bytes());
+        luaThread->ExecuteCode(document->bytes(), {}, {}, document->filePath());
     });
 }
 

@@ -3,6 +3,7 @@
 #include "abortflag.h"
 #include "consoleio.h"
 #include "memorybudget.h"
+#include "modulesearch.h"
 #include "scriptexit.h"
 #include "tablepreview.h"
 
@@ -68,6 +69,7 @@ lua_State *CreateInterpreter(MemoryBudget *budget)
     lua_gc(state, LUA_GCSTOP, 0);
     luaL_openlibs(state);
     OpenSocketCore(state);
+    InstallModuleSearch(state);
     InstallConsoleIo(state);
     InstallScriptExit(state);
     lua_setaborthook(state, &AbortHook);

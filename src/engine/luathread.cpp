@@ -6,12 +6,15 @@
 #include "hostpointer.h"
 #include "interpreter.h"
 #include "modules.h"
+#include "modulesearch.h"
 #include "scriptexit.h"
 #include "threadhandoff.h"
 
 #include <lua.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 
 #include <atomic>
 #include <chrono>
@@ -68,13 +71,28 @@ void LuaThread::CloseState()
 }
 
 void LuaThread::ExecuteCode(const QByteArray &code, const QByteArray &waitingInput,
-                            const ScriptCommandLine &commandLine)
+                            const ScriptCommandLine &commandLine, const QString &scriptFile)
 {
-    StartRun(code, waitingInput, false, commandLine);
+    StartRun(code, waitingInput, false, commandLine, scriptFile);
 }
 
+namespace {
+
+// Canonical where the folder exists, so that module chunks name their files as the
+// documents name theirs.
+std::string FolderOf(const QString &file)
+{
+    if (file.isEmpty())
+        return std::string();
+    const QFileInfo folder(QFileInfo(file).absolutePath());
+    const QString path = folder.canonicalFilePath();
+    return QFile::encodeName(path.isEmpty() ? folder.absoluteFilePath() : path).toStdString();
+}
+
+} // namespace
+
 void LuaThread::StartRun(const QByteArray &code, const QByteArray &waitingInput, bool consoleLine,
-                         const ScriptCommandLine &commandLine)
+                         const ScriptCommandLine &commandLine, const QString &scriptFile)
 {
     if (scriptActive)
         throw std::runtime_error("LuaThread: can not execute code because lua is running");
@@ -82,6 +100,7 @@ void LuaThread::StartRun(const QByteArray &code, const QByteArray &waitingInput,
     WaitForRunEnd();
     scriptCode = code;
     scriptCommandLine = commandLine;
+    scriptFolder = FolderOf(scriptFile);
     scriptIsConsoleLine = consoleLine;
     consoleInput.Replace(waitingInput);
     // Cleared here, before the thread exists, so that a stop requested right after
@@ -195,6 +214,7 @@ bool LuaThread::RunScript(std::string *failure)
     lua_CFunction onError = IsDebugModeOn() ? &LuaThread::BreakOnError : nullptr;
     if (scriptIsConsoleLine)
         return RunConsoleLine(luaState, scriptCode.constData(), onError, failure) != 0;
+    PrepareModuleSearch(luaState, scriptFolder);
     return RunChunk(luaState, scriptCode.constData(), onError, failure, scriptCommandLine) != 0;
 }
 

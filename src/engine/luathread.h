@@ -56,8 +56,10 @@ public:
     // script is active; changes nothing then. The code is bytes, as a script file holds
     // them: its string constants reach the script exactly so. A command line, when
     // given, is the script's `arg` and `...`, as the stand-alone interpreter makes them.
+    // The script's file, when it has one, puts its folder first on the module search
+    // paths (see modulesearch.h).
     void ExecuteCode(const QByteArray &code, const QByteArray &waitingInput = QByteArray(),
-                     const ScriptCommandLine &commandLine = {});
+                     const ScriptCommandLine &commandLine = {}, const QString &scriptFile = QString());
     // Starts a run of one line typed on the console, which prints the values of an
     // expression (see RunConsoleLine). Throws as ExecuteCode.
     void ExecuteConsoleLine(const QByteArray &line);
@@ -208,7 +210,7 @@ private:
     void ReportRunEnd();
     void CloseState();
     void StartRun(const QByteArray &code, const QByteArray &waitingInput, bool consoleLine,
-                  const ScriptCommandLine &commandLine = {});
+                  const ScriptCommandLine &commandLine = {}, const QString &scriptFile = QString());
 
     void InstallHook(bool debugMode);
     static void Hook(lua_State *state, lua_Debug *record);
@@ -221,6 +223,8 @@ private:
 
     QByteArray scriptCode;
     ScriptCommandLine scriptCommandLine;
+    // The folder of the script's file in local 8-bit bytes; empty without a file.
+    std::string scriptFolder;
     bool scriptIsConsoleLine = false;
     MemoryBudget memoryBudget;
     // The next start of the thread closes the state instead of running code.

@@ -250,7 +250,9 @@ void ScriptRunner::StartScript(LuaThread *thread, const QByteArray &script)
     }
     QByteArray pending;
     const bool inputGoesOn = ReadWaitingInput(pending);
-    thread->ExecuteCode(script, inputGoesOn ? TakeCompleteLines(pending) : pending, options.commandLine);
+    const QString file = options.source == RunnerOptions::Source::File ? QString::fromLocal8Bit(options.fileOrCode)
+                                                                        : QString();
+    thread->ExecuteCode(script, inputGoesOn ? TakeCompleteLines(pending) : pending, options.commandLine, file);
     if (inputGoesOn)
         std::thread(FeedLines, inputTarget, pending).detach();
     else

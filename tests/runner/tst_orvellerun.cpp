@@ -380,6 +380,8 @@ void TestOrvelleRun::run_data()
                                                                  << QByteArray("from stdin\nnil\n") << QByteArray() << 0 << 10000;
     QTest::newRow("file reads stdin until it ends") << QStringList{fixtures + "/reads_input.lua"} << QByteArray("one\ntwo\nthree") << false << false
                                                     << QByteArray("ONE\nTWO\nTHREE\nend of input\tnil\n") << QByteArray() << 0 << 10000;
+    QTest::newRow("module beside the script file") << QStringList{fixtures + "/modules/uses_helpers.lua"} << QByteArray() << false << false
+                                                   << QByteArray("helpers beside the script\n") << QByteArray() << 0 << 10000;
     QTest::newRow("timeout shorter than the start") << QStringList{"--timeout", "0.001", "-e", "while true do end"} << QByteArray() << false << false
                                                     << QByteArray() << QByteArray("ERROR: [\"while true do end\"] LINE 1: SCRIPT EXECUTION ABORTED!\n"
                                                                                   "orvelle-run: the script was stopped after the timeout of 0.001 s\n")
