@@ -5,8 +5,9 @@ interleaved round by round (the order alternates), and prints per program the me
 CPU time of each and the medians of the paired ratios ours / unpatched and ours /
 lua5.1, with the geometric mean of each ratio over the programs, and the same ratios
 of the fastest runs. Then it runs the same programs on the script
-thread with debug mode off and on (three breakpoints on lines never reached), both
-modes in one process per round, and prints the ratios on / off.
+thread with debug mode off and on (three breakpoints on lines never reached) and on
+with breakpoints on the programs' lines in a module they never load, the modes in
+one process per round, and prints the ratios on / off and module / on.
 
 usage: bench/compare.py [BUILD_DIR] [ROUNDS]   (ORVELLE_BENCH_NO_STOCK=1 skips lua5.1,
        ORVELLE_BENCH_DEBUG_ONLY=1 runs only the debug-mode comparison)
@@ -46,9 +47,9 @@ def run_debug_modes(executable, program):
     costs, and it would favour whichever mode ran in the faster process."""
     output = subprocess.run([executable, "--benchmark_format=json", "--benchmark_min_time=" + MIN_TIME,
                              "--benchmark_repetitions=3", "--benchmark_enable_random_interleaving=true",
-                             "--benchmark_filter=^RunOnScriptThread/" + program + "/(on|off)/real_time$"],
+                             "--benchmark_filter=^RunOnScriptThread/" + program + "/(on|off|module)/real_time$"],
                             check=True, capture_output=True, text=True).stdout
-    times = {"on": [], "off": []}
+    times = {"on": [], "off": [], "module": []}
     for benchmark in json.loads(output)["benchmarks"]:
         if benchmark.get("run_type", "iteration") == "iteration":
             times[benchmark["run_name"].split("/")[2]].append(benchmark["real_time"])
@@ -58,20 +59,23 @@ def run_debug_modes(executable, program):
 def compare_debug_mode():
     """The script thread runs the programs; its time is wall time, not this process's CPU."""
     executable = os.path.join(BUILD, "bin", "bench_lua_debug")
-    samples = {mode: {p: [] for p in PROGRAMS} for mode in ("off", "on")}
+    samples = {mode: {p: [] for p in PROGRAMS} for mode in ("off", "on", "module")}
     ratios = {p: [] for p in PROGRAMS}
+    module_ratios = {p: [] for p in PROGRAMS}
     for _ in range(ROUNDS):
         for program in PROGRAMS:
             results = run_debug_modes(executable, program)
             for mode in results:
                 samples[mode][program].append(results[mode])
             ratios[program].append(results["on"] / results["off"])
+            module_ratios[program].append(results["module"] / results["on"])
     print()
-    print("%-20s%14s%14s%16s" % ("program", "debug off ms", "debug on ms", "on/off"))
+    print("%-20s%14s%14s%16s%16s" % ("program", "debug off ms", "debug on ms", "on/off", "module/on"))
     for program in PROGRAMS:
-        print("%-20s%14.3f%14.3f%16.3f" % (program, statistics.median(samples["off"][program]),
-                                           statistics.median(samples["on"][program]),
-                                           statistics.median(ratios[program])))
+        print("%-20s%14.3f%14.3f%16.3f%16.3f" % (program, statistics.median(samples["off"][program]),
+                                                 statistics.median(samples["on"][program]),
+                                                 statistics.median(ratios[program]),
+                                                 statistics.median(module_ratios[program])))
 
 
 def main():

@@ -1,6 +1,8 @@
 // What debug mode costs: each benchmark program run by the script thread with debug
 // mode off and with debug mode on and three breakpoints on lines the program never
 // reaches, in the same binary. compare.py reports the ratio on / off per program.
+// A third run adds breakpoints on every line of a module the program never loads:
+// they share the program's line numbers, yet must cost nothing (ratio module / on).
 
 #include "luathread.h"
 
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -22,15 +25,23 @@ QString ReadProgram(const std::string &name)
     return QString::fromLatin1(file.readAll());
 }
 
-// Debug mode as the window sets it, with breakpoints on lines the program lacks.
-void SetUpDebugMode(LuaThread &thread, const QString &source, bool debugMode)
+enum class Mode { Off, On, ModuleBreakpoints };
+
+// Debug mode as the window sets it, with breakpoints on lines the program lacks, and
+// with breakpoints of another file on the program's own lines.
+void SetUpDebugMode(LuaThread &thread, const QString &source, Mode mode)
 {
-    thread.SetDebugMode(debugMode);
-    if (!debugMode)
+    thread.SetDebugMode(mode != Mode::Off);
+    if (mode == Mode::Off)
         return;
     const int lines = source.count(QLatin1Char('\n')) + 1;
     for (int line : {lines + 10, lines + 20, lines + 30})
         thread.AddBreakpoint(line);
+    if (mode != Mode::ModuleBreakpoints)
+        return;
+    const QString module = QStringLiteral(ORVELLE_BENCH_PROGRAMS) + QStringLiteral("/never_loaded.lua");
+    for (int line = 1; line <= std::min(lines, int(FileBreakpoints::Capacity)); ++line)
+        thread.AddFileBreakpoint(module, line);
 }
 
 // One run as every measurement makes it; false when the program failed.
@@ -41,7 +52,7 @@ bool RunOnce(LuaThread &thread, const QString &source)
     return !thread.LastRunFailed();
 }
 
-void RunOnScriptThread(benchmark::State &state, const std::string &name, bool debugMode)
+void RunOnScriptThread(benchmark::State &state, const std::string &name, Mode mode)
 {
     const QString source = ReadProgram(name);
     if (source.isEmpty()) {
@@ -49,7 +60,7 @@ void RunOnScriptThread(benchmark::State &state, const std::string &name, bool de
         return;
     }
     LuaThread thread(nullptr, nullptr, nullptr, nullptr);
-    SetUpDebugMode(thread, source, debugMode);
+    SetUpDebugMode(thread, source, mode);
     for (auto _ : state) {
         if (!RunOnce(thread, source)) {
             state.SkipWithError("the program failed");
@@ -67,7 +78,7 @@ int RunFixed(const char *program, int runs, bool debugMode)
     if (source.isEmpty())
         return 1;
     LuaThread thread(nullptr, nullptr, nullptr, nullptr);
-    SetUpDebugMode(thread, source, debugMode);
+    SetUpDebugMode(thread, source, debugMode ? Mode::On : Mode::Off);
     for (int run = 0; run < runs; ++run) {
         if (!RunOnce(thread, source))
             return 1;
@@ -78,9 +89,11 @@ int RunFixed(const char *program, int runs, bool debugMode)
 } // namespace
 
 #define DEBUG_BENCHMARKS(program)                                                                  \
-    BENCHMARK_CAPTURE(RunOnScriptThread, program/off, std::string(#program), false)                \
+    BENCHMARK_CAPTURE(RunOnScriptThread, program/off, std::string(#program), Mode::Off)            \
         ->Unit(benchmark::kMillisecond)->UseRealTime();                                            \
-    BENCHMARK_CAPTURE(RunOnScriptThread, program/on, std::string(#program), true)                  \
+    BENCHMARK_CAPTURE(RunOnScriptThread, program/on, std::string(#program), Mode::On)              \
+        ->Unit(benchmark::kMillisecond)->UseRealTime();                                            \
+    BENCHMARK_CAPTURE(RunOnScriptThread, program/module, std::string(#program), Mode::ModuleBreakpoints) \
         ->Unit(benchmark::kMillisecond)->UseRealTime()
 
 DEBUG_BENCHMARKS(recursion);

@@ -130,10 +130,10 @@ QString BreakpointConditions::Check(const BreakpointSettings &settings)
     return QString();
 }
 
-void BreakpointConditions::Set(int line, const BreakpointSettings &settings)
+void BreakpointConditions::Set(const BreakpointPlace &place, const BreakpointSettings &settings)
 {
     if (settings.IsPlain()) {
-        Remove(line);
+        Remove(place);
         return;
     }
     const QString error = Check(settings);
@@ -146,13 +146,27 @@ void BreakpointConditions::Set(int line, const BreakpointSettings &settings)
     ParseLogMessage(settings.logMessage, entry->logParts);
     std::lock_guard<std::mutex> guard(lock);
     entry->version = nextVersion++;
-    armed[line] = std::move(entry);
+    armed[place] = std::move(entry);
 }
 
-void BreakpointConditions::Remove(int line)
+void BreakpointConditions::Remove(const BreakpointPlace &place)
 {
     std::lock_guard<std::mutex> guard(lock);
-    armed.erase(line);
+    armed.erase(place);
+}
+
+void BreakpointConditions::ClearScript()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    for (auto entry = armed.begin(); entry != armed.end();)
+        entry = entry->first.file.isEmpty() ? armed.erase(entry) : std::next(entry);
+}
+
+void BreakpointConditions::ClearFiles()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    for (auto entry = armed.begin(); entry != armed.end();)
+        entry = entry->first.file.isEmpty() ? std::next(entry) : armed.erase(entry);
 }
 
 void BreakpointConditions::Clear()
@@ -161,10 +175,10 @@ void BreakpointConditions::Clear()
     armed.clear();
 }
 
-BreakpointSettings BreakpointConditions::Get(int line) const
+BreakpointSettings BreakpointConditions::Get(const BreakpointPlace &place) const
 {
     std::lock_guard<std::mutex> guard(lock);
-    const auto found = armed.find(line);
+    const auto found = armed.find(place);
     return found == armed.end() ? BreakpointSettings() : found->second->settings;
 }
 
@@ -222,17 +236,17 @@ bool BreakpointConditions::Compile(lua_State *state, const Armed &settings, Comp
     return true;
 }
 
-bool BreakpointConditions::ShouldHalt(lua_State *state, lua_Debug *record, int line)
+bool BreakpointConditions::ShouldHalt(lua_State *state, lua_Debug *record, const BreakpointPlace &place)
 {
     std::shared_ptr<const Armed> settings;
     {
         std::lock_guard<std::mutex> guard(lock);
-        const auto found = armed.find(line);
+        const auto found = armed.find(place);
         if (found == armed.end())
             return true;
         settings = found->second;
     }
-    Compiled &entry = compiled[line];
+    Compiled &entry = compiled[place];
     // The locals in view at a line are the same at every pass but where a line is
     // reached with different blocks open; then the expressions are compiled anew.
     // Locals in view form a stack: the same last one, and none after it, is the

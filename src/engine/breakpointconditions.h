@@ -35,7 +35,20 @@ struct BreakpointSettings
     bool operator==(const BreakpointSettings &other) const;
 };
 
-// The settings of the breakpoints that have any, by line, and their evaluation.
+// Where a breakpoint is: a line of a file (a canonical path, see FileBreakpoints), or
+// of the script being run when the file is empty.
+struct BreakpointPlace
+{
+    QString file;
+    int line = 0;
+
+    bool operator<(const BreakpointPlace &other) const
+    {
+        return file != other.file ? file < other.file : line < other.line;
+    }
+};
+
+// The settings of the breakpoints that have any, by place, and their evaluation.
 //
 // Set, removed and checked on the GUI thread; evaluated on the script thread in the
 // line hook, only for a line that the breakpoint list would halt at. Expressions are
@@ -56,11 +69,14 @@ public:
 
     // Throws std::runtime_error with the text of Check when the settings can not be
     // armed; plain settings remove the line's.
-    void Set(int line, const BreakpointSettings &settings);
-    void Remove(int line);
+    void Set(const BreakpointPlace &place, const BreakpointSettings &settings);
+    void Remove(const BreakpointPlace &place);
+    // Those of the script being run; those of all other files; all.
+    void ClearScript();
+    void ClearFiles();
     void Clear();
-    // Settings of a line, plain when it has none.
-    BreakpointSettings Get(int line) const;
+    // Settings of a place, plain when it has none.
+    BreakpointSettings Get(const BreakpointPlace &place) const;
 
     // Script thread, at the start of a run: hits count from zero again.
     void BeginRun();
@@ -68,10 +84,10 @@ public:
     // expressions belong to the old one.
     void ForgetCompiled();
 
-    // Script thread: whether the breakpoint on `line`, met by `state` with `record`
+    // Script thread: whether the breakpoint at `place`, met by `state` with `record`
     // (level 0), halts. Prints a log message instead of halting; a condition that
     // fails says so on the error stream and halts.
-    bool ShouldHalt(lua_State *state, lua_Debug *record, int line);
+    bool ShouldHalt(lua_State *state, lua_Debug *record, const BreakpointPlace &place);
 
 private:
     struct Armed;
@@ -81,10 +97,10 @@ private:
     bool Compile(lua_State *state, const Armed &armed, Compiled &compiled, QString &error);
 
     mutable std::mutex lock;
-    std::map<int, std::shared_ptr<const Armed>> armed;
+    std::map<BreakpointPlace, std::shared_ptr<const Armed>> armed;
     unsigned nextVersion = 1;
     // Script thread only.
-    std::map<int, Compiled> compiled;
+    std::map<BreakpointPlace, Compiled> compiled;
     // Where the expressions run, made once per interpreter and anchored in its registry.
     lua_State *worker = nullptr;
     lua_State *Worker(lua_State *state);

@@ -24,6 +24,8 @@ BreakpointList::BreakpointList()
         slot.store(-1);
     for (auto &bits : gateBits)
         bits.store(0);
+    for (auto &bits : ownBits)
+        bits.store(0);
 }
 
 // Recomputed from the slots after they changed: a bit shared by two lines stays set
@@ -38,8 +40,10 @@ void BreakpointList::UpdateGate()
         const GateBit bit = LineGateBit(line);
         bits[bit.word] |= bit.mask;
     }
-    for (size_t i = 0; i < bits.size(); ++i)
-        gateBits[i].store(bits[i]);
+    for (size_t i = 0; i < bits.size(); ++i) {
+        ownBits[i].store(bits[i]);
+        gateBits[i].store(bits[i] | otherLines[i]);
+    }
     NoteGateChange();
 }
 
@@ -49,6 +53,12 @@ void BreakpointList::NoteGateChange() const
 {
     if (gateStamp.fetch_add(2, std::memory_order_release) + 2 == 0)
         gateStamp.fetch_add(2, std::memory_order_release);
+}
+
+void BreakpointList::SetOtherLines(const std::array<std::uint32_t, LUA_LINEGATE_WORDS> &bits)
+{
+    otherLines = bits;
+    UpdateGate();
 }
 
 void BreakpointList::Clear()
@@ -84,6 +94,7 @@ void BreakpointList::Add(int line)
         if (held == -1) {
             const GateBit bit = LineGateBit(line);
             gateBits[bit.word].fetch_or(bit.mask);
+            ownBits[bit.word].fetch_or(bit.mask);
             slot.store(line);
             NoteGateChange();
             return;

@@ -32,17 +32,26 @@ public:
     // The `lines` words of a lua_LineGate: bit (line % LUA_LINEGATE_BITS) is set while a
     // breakpoint is on a line with that bit.
     const std::atomic<std::uint32_t> *GateBits() const { return gateBits.data(); }
+    // The bits of the script's own lines, without the other files': the gate's verdict
+    // on a function of the script looks at these.
+    const std::atomic<std::uint32_t> *OwnBits() const { return ownBits.data(); }
     // The `stamp` of a lua_LineGate.
     const std::atomic<std::uint32_t> *GateStamp() const { return &gateStamp; }
     // Any thread, after the gate's `open` word changed: the interpreter asks the gate
     // again about every function, instead of keeping its verdict.
     void NoteGateChange() const;
+    // The lines of the other files' breakpoints (FileBreakpoints) share the gate: their
+    // bits join the script's.
+    void SetOtherLines(const std::array<std::uint32_t, LUA_LINEGATE_WORDS> &bits);
 
 private:
     void UpdateGate();
 
     std::array<std::atomic<std::int32_t>, Capacity> lineSlots;
     std::array<std::atomic<std::uint32_t>, LUA_LINEGATE_WORDS> gateBits;
+    std::array<std::atomic<std::uint32_t>, LUA_LINEGATE_WORDS> ownBits;
+    // GUI thread only.
+    std::array<std::uint32_t, LUA_LINEGATE_WORDS> otherLines{};
     // Mutable: the command word is not the list's, yet it is told here when it changes.
     mutable std::atomic<std::uint32_t> gateStamp{2};
 };

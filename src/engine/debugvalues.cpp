@@ -3,9 +3,12 @@
 #include "abortflag.h"
 #include "boundedquery.h"
 #include "bytetext.h"
+#include "filebreakpoints.h"
 #include "frameexpression.h"
 #include "interpreter.h"
 #include "tablepreview.h"
+
+#include <QFile>
 
 #include <lauxlib.h>
 #include <lua.h>
@@ -261,6 +264,8 @@ QList<CallStackEntry> ReadCallStack(lua_State *state, int level)
         entry.mainChunk = std::strcmp(record.what, "main") == 0;
         if (record.name != nullptr)
             entry.function = QString::fromLatin1(record.name);
+        if (record.source != nullptr && record.source[0] == '@')
+            entry.file = FileBreakpoints::CanonicalPath(QFile::decodeName(record.source + 1));
         stack.append(entry);
     }
     return stack;

@@ -92,11 +92,6 @@ void HaltControl::WakeHalted()
     resumeSemaphore.release();
 }
 
-bool HaltControl::ShouldHaltAt(lua_State *state, int line) const
-{
-    return IsRequestedHere(state) || breakpoints->Contains(line);
-}
-
 bool HaltControl::IsRequestedHere(lua_State *state) const
 {
     if (debugCommand != CmdBreak)

@@ -28,7 +28,7 @@ enum class HaltCause { Breakpoint, Step, Halt, Error };
 // The halt of the debugger: the command the GUI gives, the decision whether a line
 // halts, the wait of the halted script and the exclusion between it and the queries.
 //
-// Commands and queries come from the GUI thread; ShouldHaltAt and HoldHalted run on
+// Commands and queries come from the GUI thread; IsRequestedHere and HoldHalted run on
 // the script thread, in the line hook or the error handler. The command word is also
 // the line gate's `open` word: while a command is pending every line reaches the hook.
 // Depths are counted in the state that runs the line, a coroutine's included, so that
@@ -64,8 +64,6 @@ public:
     int HaltedLine() const { return haltedLine; }
     const std::atomic<std::int32_t> *CommandWord() const { return &debugCommand; }
 
-    // Script thread: whether the script halts at `line`, run by `state`.
-    bool ShouldHaltAt(lua_State *state, int line) const;
     // Script thread: whether a Halt or a step halts the script here, whatever the
     // breakpoints say.
     bool IsRequestedHere(lua_State *state) const;

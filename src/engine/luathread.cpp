@@ -151,6 +151,7 @@ void LuaThread::ResetLua()
     haltControl.Reset();
     breakpointConditions.ForgetCompiled();
     ClearBreakpoints();
+    ClearFileBreakpoints();
     consoleInput.Clear();
 }
 
@@ -215,6 +216,7 @@ bool LuaThread::RunScript(std::string *failure)
     if (scriptIsConsoleLine)
         return RunConsoleLine(luaState, scriptCode.constData(), onError, failure) != 0;
     PrepareModuleSearch(luaState, scriptFolder);
+    TakeScriptSource();
     return RunChunk(luaState, scriptCode.constData(), onError, failure, scriptCommandLine) != 0;
 }
 

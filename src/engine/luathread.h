@@ -5,6 +5,7 @@
 #include "consoleinputqueue.h"
 #include "debugvalues.h"
 #include "debugrecords.h"
+#include "filebreakpoints.h"
 #include "guirequestqueue.h"
 #include "haltcontrol.h"
 #include "memorybudget.h"
@@ -128,6 +129,19 @@ public:
     void SetBreakpointSettings(int line, const BreakpointSettings &settings) override;
     BreakpointSettings GetBreakpointSettings(int line) const;
 
+    // The breakpoints of other files than the script being run: the modules it loads.
+    // A breakpoint of a file halts only in functions of a chunk loaded from that file
+    // (its "@path" chunk name, compared as canonical paths); those of the list above
+    // only in the chunk of the script being run. Each file has a list of its own, of
+    // the same capacity, and throws and forgets its settings as the script's list does.
+    // ClearBreakpoints clears the script's list only; ClearFileBreakpoints the others.
+    void AddFileBreakpoint(const QString &file, int line);
+    void RemoveFileBreakpoint(const QString &file, int line);
+    bool IsFileBreakpoint(const QString &file, int line) const;
+    void ClearFileBreakpoints();
+    void SetFileBreakpointSettings(const QString &file, int line, const BreakpointSettings &settings);
+    BreakpointSettings GetFileBreakpointSettings(const QString &file, int line) const;
+
     // Debugger commands, carried out by HaltControl. Throw std::runtime_error in the
     // wrong state ("not running", "debugger is halted").
     void SetDebugMode(bool on);
@@ -215,6 +229,13 @@ private:
     void InstallHook(bool debugMode);
     static void Hook(lua_State *state, lua_Debug *record);
     static void DebugHook(lua_State *state, lua_Debug *record);
+    // Script thread: the breakpoint met at the current line of `record`, if any.
+    std::optional<BreakpointPlace> BreakpointHere(lua_State *state, lua_Debug *record) const;
+    // The line gate's chunklines: the bits of the lines a chunk has breakpoints on.
+    static const std::atomic<std::uint32_t> *ChunkLines(const lua_LineGate *gate, const char *source);
+    // Script thread, at the start of a script's run: its chunk is the one the script's
+    // list speaks for.
+    void TakeScriptSource();
     // The script thread that runs on the calling thread, if any.
     static thread_local LuaThread *runningScriptThread;
     static int BreakOnError(lua_State *state);
@@ -231,12 +252,18 @@ private:
     bool closingInterpreter = false;
     lua_State *luaState = nullptr;
     BreakpointList breakpoints;
+    FileBreakpoints fileBreakpoints;
     BreakpointConditions breakpointConditions;
+    // The source of the chunk of the script being run, as its functions carry it (the
+    // interpreter's strings are unique, so a pointer compares the whole text); kept
+    // alive in the registry. Set on the script thread while no other reads it.
+    std::atomic<const char *> scriptSource{nullptr};
     HaltControl haltControl{&breakpoints, [this] { emit LuaHalted(); },
                             [this] { emit LuaContinued(); }};
     // Lets the interpreter skip the hook for lines that can not halt: open while a
     // command is pending, and for the lines of the breakpoints (by line modulo).
-    const lua_LineGate lineGate{haltControl.CommandWord(), breakpoints.GateBits(), breakpoints.GateStamp()};
+    const lua_LineGate lineGate{haltControl.CommandWord(), breakpoints.GateBits(), breakpoints.GateStamp(),
+                                &LuaThread::ChunkLines, this};
     ConsoleInputQueue consoleInput;
     mutable std::mutex haltErrorLock;
     QString haltError;

@@ -21,23 +21,67 @@
 void LuaThread::ClearBreakpoints()
 {
     breakpoints.Clear();
-    breakpointConditions.Clear();
+    breakpointConditions.ClearScript();
 }
 
 void LuaThread::RemoveBreakpoint(int line)
 {
     breakpoints.Remove(line);
-    breakpointConditions.Remove(line);
+    breakpointConditions.Remove({QString(), line});
 }
 
 void LuaThread::SetBreakpointSettings(int line, const BreakpointSettings &settings)
 {
-    breakpointConditions.Set(line, settings);
+    breakpointConditions.Set({QString(), line}, settings);
 }
 
 BreakpointSettings LuaThread::GetBreakpointSettings(int line) const
 {
-    return breakpointConditions.Get(line);
+    return breakpointConditions.Get({QString(), line});
+}
+
+// The gate opens for the line before the file's list holds it, and the interpreter
+// asks again about every function once the file has it: no function stays closed
+// on a verdict taken in between.
+void LuaThread::AddFileBreakpoint(const QString &file, int line)
+{
+    breakpoints.SetOtherLines(fileBreakpoints.Bits(line));
+    try {
+        fileBreakpoints.Add(file, line);
+    } catch (...) {
+        breakpoints.SetOtherLines(fileBreakpoints.Bits());
+        throw;
+    }
+    breakpoints.NoteGateChange();
+}
+
+void LuaThread::RemoveFileBreakpoint(const QString &file, int line)
+{
+    fileBreakpoints.Remove(file, line);
+    breakpoints.SetOtherLines(fileBreakpoints.Bits());
+    breakpointConditions.Remove({FileBreakpoints::CanonicalPath(file), line});
+}
+
+bool LuaThread::IsFileBreakpoint(const QString &file, int line) const
+{
+    return fileBreakpoints.Contains(file, line);
+}
+
+void LuaThread::ClearFileBreakpoints()
+{
+    fileBreakpoints.Clear();
+    breakpoints.SetOtherLines(fileBreakpoints.Bits());
+    breakpointConditions.ClearFiles();
+}
+
+void LuaThread::SetFileBreakpointSettings(const QString &file, int line, const BreakpointSettings &settings)
+{
+    breakpointConditions.Set({FileBreakpoints::CanonicalPath(file), line}, settings);
+}
+
+BreakpointSettings LuaThread::GetFileBreakpointSettings(const QString &file, int line) const
+{
+    return breakpointConditions.Get({FileBreakpoints::CanonicalPath(file), line});
 }
 
 void LuaThread::AddBreakpoint(int line)
@@ -135,17 +179,83 @@ void LuaThread::DebugHook(lua_State *state, lua_Debug *record)
     // switched off.
     if ((lua_gethookmask(thread->luaState) & LUA_MASKLINE) == 0)
         return;
-    if (!thread->haltControl.ShouldHaltAt(state, record->currentline))
+    const bool requested = thread->haltControl.IsRequestedHere(state);
+    const std::optional<BreakpointPlace> place = thread->BreakpointHere(state, record);
+    if (!requested && !place)
         return;
     // A breakpoint's settings narrow its own halt, never that of a step or Halt; a
     // step onto a log point still prints it.
-    const bool breakpointHalts = thread->breakpointConditions.ShouldHalt(state, record, record->currentline);
-    const bool requested = thread->haltControl.IsRequestedHere(state);
+    const bool breakpointHalts = place && thread->breakpointConditions.ShouldHalt(state, record, *place);
     if (!breakpointHalts && !requested)
         return;
     // A step that ends on a breakpoint's line halts for the step.
     const HaltCause cause = requested ? thread->haltControl.RequestedCause() : HaltCause::Breakpoint;
     thread->haltControl.HoldHalted(state, 0, record->currentline, cause);
+}
+
+// Only a line some list holds costs the look at the function's chunk.
+std::optional<BreakpointPlace> LuaThread::BreakpointHere(lua_State *state, lua_Debug *record) const
+{
+    const int line = record->currentline;
+    const bool scriptLine = breakpoints.Contains(line);
+    if (!scriptLine && !fileBreakpoints.MayHold(line))
+        return std::nullopt;
+    if (!lua_getinfo(state, "S", record))
+        return std::nullopt;
+    if (scriptLine && record->source == scriptSource.load())
+        return BreakpointPlace{QString(), line};
+    const QString file = fileBreakpoints.FileOfChunk(record->source);
+    if (!file.isEmpty() && fileBreakpoints.Contains(file, line))
+        return BreakpointPlace{file, line};
+    return std::nullopt;
+}
+
+// Asked by the interpreter once per function and gate change, on the thread that runs
+// the function: the script's chunk has the script's lines, a module's chunk the files'
+// lines when its file has breakpoints, and every other chunk (console lines,
+// loadstring, a module without breakpoints) none, so its functions stay closed.
+const std::atomic<std::uint32_t> *LuaThread::ChunkLines(const lua_LineGate *gate, const char *source)
+{
+    const auto *thread = static_cast<const LuaThread *>(gate->host);
+    if (source == thread->scriptSource.load())
+        return thread->breakpoints.OwnBits();
+    if (!thread->fileBreakpoints.FileOfChunk(source).isEmpty())
+        return thread->fileBreakpoints.LineBits();
+    return nullptr;
+}
+
+namespace {
+
+// The registry key that keeps the source of the script being run alive.
+const char *const ScriptSourceKey = "orvelle.scriptSource";
+
+struct ScriptSource
+{
+    const char *text;
+    const char *source;
+};
+
+int AnchorScriptSource(lua_State *state)
+{
+    auto *script = static_cast<ScriptSource *>(lua_touserdata(state, 1));
+    lua_pushstring(state, script->text);
+    lua_pushvalue(state, -1);
+    lua_setfield(state, LUA_REGISTRYINDEX, ScriptSourceKey);
+    script->source = lua_tostring(state, -1);
+    return 0;
+}
+
+} // namespace
+
+// The chunk is named by the script's text (RunChunk), and strings are unique in a
+// state: the text stored here is the very source its functions carry.
+void LuaThread::TakeScriptSource()
+{
+    ScriptSource script{scriptCode.constData(), nullptr};
+    if (lua_cpcall(luaState, &AnchorScriptSource, &script) != 0)
+        lua_pop(luaState, 1);
+    scriptSource = script.source;
+    breakpoints.NoteGateChange();
 }
 
 namespace {

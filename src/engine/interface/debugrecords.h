@@ -16,6 +16,9 @@ struct CallStackEntry
     int level = 0;
     QString function; // empty when the interpreter finds no name (the main chunk)
     bool mainChunk = false; // the level runs the script's chunk itself
+    // The file of a chunk loaded from one (a required module), as its chunk name
+    // gives it, absolute; empty for the script being run and for chunks of text.
+    QString file;
 };
 
 // One variable or table entry.
