@@ -4,6 +4,8 @@
 
 #include <lauxlib.h>
 
+#include <pthread.h>
+
 #include <chrono>
 #include <cstring>
 
@@ -15,6 +17,13 @@ int MakeAnchor(lua_State *state)
     lua_newtable(state);
     *ref = luaL_ref(state, LUA_REGISTRYINDEX);
     return 0;
+}
+
+long long ClockNanoseconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
 std::size_t CombineHash(std::size_t hash, std::size_t value)
@@ -51,9 +60,11 @@ void Profiler::Begin(lua_State *state, const QByteArray &scriptText, std::functi
     // Without the anchor (no memory) a function's address could only be reused by
     // another after a collection; the profile is taken all the same.
     lua_cpcall(state, &MakeAnchor, &anchorRef);
-    pending = false;
+    pending = 0;
     stopping = false;
     on = true;
+    pthread_getcpuclockid(pthread_self(), &cpuClock);
+    coveredNanoseconds = ClockNanoseconds(cpuClock);
     clock = std::thread(&Profiler::Tick, this);
 }
 
@@ -68,7 +79,7 @@ ScriptProfile Profiler::End(double seconds)
     on = false;
     // The last request may still be armed on the main state; nothing is left to arm it.
     Disarm(mainState);
-    pending = false;
+    pending = 0;
     luaL_unref(mainState, LUA_REGISTRYINDEX, anchorRef);
     anchorRef = LUA_NOREF;
     functionIndex.clear();
@@ -77,8 +88,8 @@ ScriptProfile Profiler::End(double seconds)
     return std::move(profile);
 }
 
-// Clock thread. The ticks keep their rhythm; a tick missed (a loaded machine) is
-// skipped rather than made up in a burst.
+// Clock thread. It looks about every interval; the processor time used since the last
+// tick decides how many samples the next stack stands for.
 void Profiler::Tick()
 {
     using Clock = std::chrono::steady_clock;
@@ -92,10 +103,13 @@ void Profiler::Tick()
             next = now + interval;
         if (clockWake.wait_until(lock, next, [this] { return stopping; }))
             return;
-        if (paused && paused())
+        const long long used = ClockNanoseconds(cpuClock) - coveredNanoseconds;
+        const int ticks = int(used / (IntervalMicroseconds * 1000LL));
+        coveredNanoseconds += ticks * (IntervalMicroseconds * 1000LL);
+        if (ticks == 0 || (paused && paused()))
             continue;
         // The request before the arm: the hook disarms, then takes the request.
-        pending.store(true);
+        pending.fetch_add(ticks);
         lua_armsample(mainState);
     }
 }
@@ -113,16 +127,21 @@ void Profiler::Disarm(lua_State *state)
 void Profiler::Serve(lua_State *state)
 {
     Disarm(state);
-    if (pending.exchange(false))
-        Record(state);
+    const int ticks = pending.exchange(0);
+    if (ticks > 0)
+        Record(state, ticks);
 }
 
-void Profiler::Record(lua_State *state)
+void Profiler::Record(lua_State *state, int ticks)
 {
     int count = lua_getframes(state, frames.data(), MaxFrames + 1);
     const bool truncated = count > MaxFrames;
     if (truncated)
         count = MaxFrames;
+    // The C functions below the outermost Lua function are the host's way into the
+    // chunk, not the script's.
+    while (!truncated && count > 0 && frames[count - 1].line < 0)
+        --count;
     sample.clear();
     std::size_t hash = std::size_t(truncated);
     for (int i = 0; i < count; ++i) {
@@ -130,22 +149,22 @@ void Profiler::Record(lua_State *state)
         sample.push_back(frame);
         hash = CombineHash(CombineHash(hash, std::size_t(frame.function)), std::size_t(frame.line));
     }
-    AddStack(hash, truncated);
-    ++profile.samples;
+    AddStack(hash, truncated, ticks);
+    profile.samples += ticks;
 }
 
-void Profiler::AddStack(std::size_t hash, bool truncated)
+void Profiler::AddStack(std::size_t hash, bool truncated, int ticks)
 {
     std::vector<int> &candidates = stacksByHash[hash];
     for (int index : candidates) {
         ProfileStack &stack = profile.stacks[std::size_t(index)];
         if (stack.truncated == truncated && stack.frames == sample) {
-            ++stack.count;
+            stack.count += ticks;
             return;
         }
     }
     candidates.push_back(int(profile.stacks.size()));
-    profile.stacks.push_back(ProfileStack{sample, 1, truncated});
+    profile.stacks.push_back(ProfileStack{sample, ticks, truncated});
 }
 
 int Profiler::FunctionIndex(lua_State *state, const lua_Frame &frame)

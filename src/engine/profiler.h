@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <ctime>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -12,14 +13,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include <lauxlib.h>
 #include <lua.h>
 
-// The sampling profiler of a run. A clock thread of its own asks for a sample about
-// every IntervalMicroseconds by arming the interpreter's hook for one instruction, as
+// The sampling profiler of a run. A clock thread of its own asks for a sample for
+// every IntervalMicroseconds of processor time the script thread has used (so that
+// other programs on the machine do not shift the shares, and a wait takes none),
+// looking about as often, by arming the interpreter's hook for one instruction, as
 // a stop does (lua_armsample), and touches the interpreter in no other way. The hook,
 // on the script thread, records the running coroutine's stack (Serve). Time inside a
-// C function, where no instruction runs, is sampled as the function returns: the
-// sample then holds the C function above the line that called it.
+// C function, where no instruction runs, is sampled as the function returns, with the
+// weight of every tick it took: the sample holds the C function above the line that
+// called it.
 class Profiler
 {
 public:
@@ -43,7 +48,7 @@ public:
     bool IsOn() const { return on; }
 
     // Script thread, from the hook, for a count or return event: disarms the events a
-    // sample armed, then records the stack if a sample was asked for. A stop armed
+    // sample armed, then records the stack for the ticks that asked for a sample. A stop armed
     // meanwhile is armed again, so that it still wins.
     void Serve(lua_State *state);
     // Script thread, from the hook, for an event that no profile asked for (a stale
@@ -52,16 +57,21 @@ public:
 
 private:
     void Tick();
-    void Record(lua_State *state);
+    void Record(lua_State *state, int ticks);
     int FunctionIndex(lua_State *state, const lua_Frame &frame);
     void ResolveFunction(lua_State *state, const lua_Frame &frame, ProfileFunction &function);
-    void AddStack(std::size_t hash, bool truncated);
+    void AddStack(std::size_t hash, bool truncated, int ticks);
 
     bool on = false;
     lua_State *mainState = nullptr;
     QByteArray script;
     std::function<bool()> paused;
-    std::atomic<bool> pending{false};
+    // The script thread's processor clock, and how much of it the ticks have covered.
+    clockid_t cpuClock = CLOCK_THREAD_CPUTIME_ID;
+    long long coveredNanoseconds = 0;
+    // Ticks asked for and not yet answered: a C function that runs for many ticks is
+    // answered once, as it returns, with the weight of all of them.
+    std::atomic<int> pending{0};
 
     // The clock thread and how it is told to end.
     std::thread clock;

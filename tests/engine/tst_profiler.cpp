@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 // The profiler's figures on runs whose time is spent in known places.
@@ -64,10 +65,10 @@ private slots:
                                                   "  n = n + #s\n"
                                                   "end\n")
                                     << false << QList<int>{3} << QList<double>{100} << QStringLiteral("rep");
-        QTest::newRow("pattern match") << QByteArray("local text = string.rep('a', 2000)\n"
+        QTest::newRow("pattern match") << QByteArray("local text = string.rep('a', 3000)\n"
                                                      "local found = 0\n"
-                                                     "for i = 1, 60 do\n"
-                                                     "  if text:find('a*a*a*b') then found = found + 1 end\n"
+                                                     "for i = 1, 40 do\n"
+                                                     "  if text:find('^a*a*b') then found = found + 1 end\n"
                                                      "end\n")
                                        << false << QList<int>{4} << QList<double>{100} << QStringLiteral("find");
         QTest::newRow("coroutine") << QByteArray("local co = coroutine.wrap(function()\n"
@@ -118,7 +119,7 @@ private slots:
                                                           "  if n < 2 then return n end\n"
                                                           "  return fib(n - 1) + fib(n - 2)\n"
                                                           "end\n"
-                                                          "assert(fib(27) == 196418)\n");
+                                                          "assert(fib(30) == 832040)\n");
         QVERIFY(profile.samples >= 100);
         int own = 0;
         const std::vector<ProfileFunctionRow> rows = profile.FunctionRows();
@@ -143,7 +144,7 @@ private slots:
     {
         LuaThread thread(nullptr, nullptr, nullptr, nullptr);
         const ScriptProfile profile = profiledRun(thread, "local function leaf(n) local s = 0 for i = 1, n do s = s + i end return s end\n"
-                                                          "local function middle() return leaf(20000) end\n"
+                                                          "local function middle() local s = leaf(20000) return s end\n"
                                                           "for i = 1, 300 do middle() end\n");
         const QStringList lines = QString::fromUtf8(profile.FoldedText()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY(!lines.isEmpty());
@@ -160,7 +161,7 @@ private slots:
             total += match.captured(2).toInt();
         }
         QCOMPARE(total, profile.samples);
-        QCOMPARE(lines.toSet().size(), lines.size());
+        QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), lines.size());
         const QString hottest = byLeaf.key(*std::max_element(byLeaf.begin(), byLeaf.end()));
         QCOMPARE(hottest, QStringLiteral("leaf (script:1)"));
     }
@@ -186,8 +187,6 @@ private slots:
         thread.ExecuteCode(code);
         if (stop) {
             QTest::qWait(300);
-            QElapsedTimer stopping;
-            stopping.start();
             thread.RequestStop();
             QVERIFY(thread.WaitForRunEnd(ScaledMs(1000)));
             QVERIFY(thread.LastRunWasStopped());
