@@ -19,6 +19,8 @@ ProfilePage::ProfilePage(QWidget *parent)
     figures = new QLabel(QStringLiteral("no profile yet: Debugger, Profile"), this);
     figures->setObjectName(QStringLiteral("labelProfileFigures"));
     figures->setContentsMargins(4, 2, 4, 2);
+    // Wrapped, the line never holds the debug panel wider than its other pages need.
+    figures->setWordWrap(true);
     tree = new QTreeWidget(this);
     tree->setObjectName(QStringLiteral("treeWidgetProfile"));
     tree->setRootIsDecorated(false);
