@@ -80,6 +80,19 @@ lua_State *CreateInterpreter(MemoryBudget *budget)
 
 namespace {
 
+// Unprotected, so nothing it does may fail: a collection that shrinks the string
+// table allocates the smaller one first.
+void CollectAtTheLimit(lua_State *state)
+{
+    void *budget = nullptr;
+    if (lua_getallocf(state, &budget) != &MemoryBudget::Allocate) {
+        lua_gc(state, LUA_GCCOLLECT, 0);
+        return;
+    }
+    const MemoryBudget::Lifted lifted(*static_cast<MemoryBudget *>(budget));
+    lua_gc(state, LUA_GCCOLLECT, 0);
+}
+
 // Writes the failure of a chunk to the standard error stream and leaves the stack as
 // it was at `base`; returns RunChunk's failure value.
 int ReportFailure(lua_State *state, int status, int base, std::string *failure)
@@ -93,7 +106,7 @@ int ReportFailure(lua_State *state, int status, int base, std::string *failure)
     // collected, every allocation of the process (the message below, the console's
     // text, the GUI) would fail too.
     if (status == LUA_ERRMEM)
-        lua_gc(state, LUA_GCCOLLECT, 0);
+        CollectAtTheLimit(state);
     // Up to a NUL, as the stream writes it.
     const char *text = lua_isstring(state, -1) ? lua_tostring(state, -1) : nullptr;
     const std::string message = text != nullptr ? std::string(text) : std::string("unknown");

@@ -245,8 +245,10 @@ int CollectGarbage(lua_State *state)
 // the window's own allocations would fail.
 void LuaThread::ReleaseExhaustedMemory()
 {
-    if (luaState != nullptr && memoryBudget.TakeRefusal())
+    if (luaState != nullptr && memoryBudget.TakeRefusal()) {
+        const MemoryBudget::Lifted lifted(memoryBudget);
         lua_cpcall(luaState, &CollectGarbage, nullptr);
+    }
 }
 
 void LuaThread::RecordRunEnd(bool failed, const std::string &failure, std::chrono::steady_clock::duration spent)

@@ -38,7 +38,8 @@ void *MemoryBudget::Allocate(void *budget, void *block, std::size_t oldSize, std
         self->inUse.store(used - current, std::memory_order_relaxed);
         return nullptr;
     }
-    if (newSize > current && newSize - current > self->Limit() - std::min(used, self->Limit())) {
+    const bool bounded = !self->lifted.load(std::memory_order_relaxed);
+    if (bounded && newSize > current && newSize - current > self->Limit() - std::min(used, self->Limit())) {
         self->refused.store(true, std::memory_order_relaxed);
         return nullptr;
     }

@@ -25,6 +25,22 @@ public:
     // Whether an allocation was refused since the last call.
     bool TakeRefusal() { return refused.exchange(false, std::memory_order_relaxed); }
 
+    // While one lives, allocations ignore the limit. For the collection after a refusal:
+    // it frees far more than it takes, but its first steps (the call that protects it,
+    // a smaller string table) allocate, and at the limit they would fail, leaving the
+    // garbage where it is.
+    class Lifted
+    {
+    public:
+        explicit Lifted(MemoryBudget &budget) : budget(budget) { budget.lifted.store(true, std::memory_order_relaxed); }
+        ~Lifted() { budget.lifted.store(false, std::memory_order_relaxed); }
+        Lifted(const Lifted &) = delete;
+        Lifted &operator=(const Lifted &) = delete;
+
+    private:
+        MemoryBudget &budget;
+    };
+
     // A lua_Alloc; `budget` is the MemoryBudget.
     static void *Allocate(void *budget, void *block, std::size_t oldSize, std::size_t newSize);
 
@@ -32,6 +48,7 @@ private:
     std::atomic<std::size_t> limit;
     std::atomic<std::size_t> inUse{0};
     std::atomic<bool> refused{false};
+    std::atomic<bool> lifted{false};
 };
 
 // Reads a size as the command line and the settings give it: a number of bytes with an
