@@ -78,6 +78,11 @@ const ActionEntry actionEntries[] = {
      "run the script and sample where it spends its time", nullptr},
     {&WindowMainForm::actionShow_heat, "actionShow_heat", "Show profile heat", nullptr,
      "show the share of the samples beside the lines of the last profiled run", nullptr},
+    {&WindowMainForm::actionOpen_in_new_tab, "actionOpen_in_new_tab", "Open in new tab", "Ctrl+Shift+O", nullptr,
+     nullptr},
+    {&WindowMainForm::actionClose_tab, "actionClose_tab", "Close tab", "Ctrl+W", nullptr, nullptr},
+    {&WindowMainForm::actionOpen_module, "actionOpen_module", "Open required file", "F12",
+     "open the file that the require under the caret loads (or Ctrl+click the name)", nullptr},
 };
 
 // A shortcut is key sequences separated by "; ", or the name of a standard key.

@@ -41,7 +41,8 @@ void showMenusOnBar(WindowMainForm &form)
 
 void fillMenus(WindowMainForm &form)
 {
-    form.menuFile->addActions({form.actionNew, form.actionLoad, form.actionSave, form.actionSave_As});
+    form.menuFile->addActions({form.actionNew, form.actionLoad, form.actionOpen_in_new_tab, form.actionOpen_module,
+                               form.actionSave, form.actionSave_As, form.actionClose_tab});
     form.menuFile->addSeparator();
     form.menuFile->addAction(form.menuRecent_files->menuAction());
     form.menuFile->addSeparator();

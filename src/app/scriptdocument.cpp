@@ -4,36 +4,85 @@
 #include "scripterrormarker.h"
 
 ScriptDocument::ScriptDocument(MyScintilla *editor, const QString &recoveryFolder)
-    : text(editor)
+    : editor(editor)
+    , scintillaDocument(editor->document())
+    , shown(true)
     , recoveryCopy(std::make_unique<RecoveryFile>(recoveryFolder, [this] {
         return RecoveryFile::Contents{path, bytes()};
     }))
     , errors(new ScriptErrorMarker(editor))
 {
+    followEditor();
+}
+
+ScriptDocument::ScriptDocument(const ScriptDocument &first, std::function<void()> prepare)
+    : editor(first.editor)
+    , prepare(std::move(prepare))
+    , shown(false)
+    , recoveryCopy(std::make_unique<RecoveryFile>(first.recoveryCopy->copyFolder(), [this] {
+        return RecoveryFile::Contents{path, bytes()};
+    }))
+    , errors(first.errors)
+{
+    followEditor();
+}
+
+// The editor's signals speak of the document it shows.
+void ScriptDocument::followEditor()
+{
     connect(editor, &MyScintilla::textChanged, this, [this] {
-        if (text->isModified())
+        if (shown && editor->isModified())
             recoveryCopy->textChanged();
     });
     // Saved, loaded or dropped: the copy of the unsaved text has served.
     connect(editor, &MyScintilla::modificationChanged, this, [this](bool changed) {
-        if (!changed)
+        if (shown && !changed)
             recoveryCopy->forget();
     });
 }
 
 ScriptDocument::~ScriptDocument()
 {
-    text->disconnect(this);
+    editor->disconnect(this);
+}
+
+void ScriptDocument::show()
+{
+    if (shown)
+        return;
+    editor->setDocument(scintillaDocument);
+    if (prepare) {
+        prepare();
+        prepare = nullptr;
+    }
+    shown = true;
+    errors->adopt(errorMark);
+    hiddenText.clear();
+}
+
+void ScriptDocument::hide(const ScriptErrorMarker::Mark &mark)
+{
+    if (!shown)
+        return;
+    hiddenText = editor->text();
+    hiddenModified = editor->isModified();
+    errorMark = mark;
+    shown = false;
 }
 
 bool ScriptDocument::isModified() const
 {
-    return text->isModified();
+    return shown ? editor->isModified() : hiddenModified;
+}
+
+QString ScriptDocument::text() const
+{
+    return shown ? editor->text() : hiddenText;
 }
 
 QByteArray ScriptDocument::bytes() const
 {
-    return ScriptFile::bytesFromText(text->text(), fileEncoding);
+    return ScriptFile::bytesFromText(text(), fileEncoding);
 }
 
 QString ScriptDocument::windowTitle() const
@@ -41,15 +90,15 @@ QString ScriptDocument::windowTitle() const
     QString title = QStringLiteral("Orvelle");
     if (!path.isEmpty())
         title += QStringLiteral("   ") + path;
-    if (text->isModified())
+    if (isModified())
         title += QStringLiteral("   (modified)");
     return title;
 }
 
 void ScriptDocument::clear()
 {
-    text->clear();
-    text->setModified(false);
+    editor->clear();
+    editor->setModified(false);
     path.clear();
     fileEncoding = ScriptFile::Encoding();
     emit pathChanged();
@@ -60,7 +109,7 @@ QString ScriptDocument::load(const QString &file)
     const ScriptFile::ReadResult script = ScriptFile::read(file);
     if (!script.ok)
         return script.error;
-    text->setText(script.text);
+    editor->setText(script.text);
     fileEncoding = script.encoding;
     adoptFile(file);
     return QString();
@@ -68,7 +117,7 @@ QString ScriptDocument::load(const QString &file)
 
 ScriptDocument::SaveResult ScriptDocument::save(const QString &file)
 {
-    const QString current = text->text();
+    const QString current = text();
     const ScriptFile::Encoding encoding = ScriptFile::encodingFor(current, fileEncoding);
     SaveResult result;
     result.failure = ScriptFile::write(file, current, encoding);
@@ -84,17 +133,17 @@ ScriptDocument::SaveResult ScriptDocument::save(const QString &file)
 void ScriptDocument::adoptRecoveredCopy(const RecoveryFile::Contents &copy)
 {
     const ScriptFile::Decoded decoded = ScriptFile::textFromBytes(copy.text);
-    text->setText(decoded.text);
+    editor->setText(decoded.text);
     fileEncoding = decoded.encoding;
     path = copy.originalPath;
-    text->setModified(true);
+    editor->setModified(true);
     recoveryCopy->writeNow();
     emit pathChanged();
 }
 
 void ScriptDocument::close(bool keepUnsavedText)
 {
-    if (keepUnsavedText && text->isModified())
+    if (keepUnsavedText && isModified())
         recoveryCopy->keepForNextStart();
     else
         recoveryCopy->forget();
@@ -103,7 +152,7 @@ void ScriptDocument::close(bool keepUnsavedText)
 // The editor text and the file are the same now.
 void ScriptDocument::adoptFile(const QString &file)
 {
-    text->setModified(false);
+    editor->setModified(false);
     path = file;
     emit fileAdopted(file);
     emit pathChanged();

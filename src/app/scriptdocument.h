@@ -2,34 +2,56 @@
 
 #include "recoveryfile.h"
 #include "scriptfile.h"
+#include "scripterrormarker.h"
+
+#include <Qsci/qscidocument.h>
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class MyScintilla;
-class ScriptErrorMarker;
 
 // One script: the editor's text with its file, the encoding it is saved in, its
-// modified state, the recovery copy of its unsaved text and the marks of its last
-// error. A window holds one for each script it has open. GUI thread only.
+// modified state, the recovery copy of its unsaved text and the mark of its last
+// error. A window holds one for each script it has open, and its editor shows one of
+// them at a time; the others keep their text, undo history and markers in their own
+// Scintilla document. Commands that change the text act on the one shown; a hidden
+// one answers from what it held when it was hidden, which nothing can change then.
+// GUI thread only.
 class ScriptDocument : public QObject
 {
     Q_OBJECT
 
 public:
-    // The copy of unsaved text is kept in recoveryFolder.
+    // The copy of unsaved text is kept in recoveryFolder. The document the editor
+    // shows now becomes this one's, which is shown.
     ScriptDocument(MyScintilla *editor, const QString &recoveryFolder);
+    // A hidden, empty document beside `first`, sharing its editor and error marker;
+    // `prepare` sets up its Scintilla document (the lexer, the indentation, which
+    // Scintilla keeps per document) when it is first shown.
+    ScriptDocument(const ScriptDocument &first, std::function<void()> prepare);
     ~ScriptDocument() override;
 
-    MyScintilla *editor() const { return text; }
+    bool isShown() const { return shown; }
+    // The editor shows this document; the one it showed must be hidden first.
+    void show();
+    // Another document takes the editor. `mark` is this one's error mark, which the
+    // editor's marker gives back at show().
+    void hide(const ScriptErrorMarker::Mark &mark);
+    const ScriptErrorMarker::Mark &hiddenErrorMark() const { return errorMark; }
+    // Its error mark goes while it is hidden (a new run starts).
+    void dropHiddenErrorMark() { errorMark = ScriptErrorMarker::Mark(); }
+
     // Empty for a script that has no file yet.
     const QString &filePath() const { return path; }
     // How the script is saved: as it was read, UTF-8 for a new one.
     ScriptFile::Encoding encoding() const { return fileEncoding; }
     bool isModified() const;
+    QString text() const;
     // The text as the interpreter and the recovery copy take it: in the file's
     // encoding, unless it holds characters that encoding can not.
     QByteArray bytes() const;
@@ -53,6 +75,7 @@ public:
     void close(bool keepUnsavedText);
 
     RecoveryFile &recovery() { return *recoveryCopy; }
+    // The editor's error marker, which shows this document's mark while it is shown.
     ScriptErrorMarker &errorMarks() { return *errors; }
 
 signals:
@@ -64,10 +87,18 @@ signals:
 
 private:
     void adoptFile(const QString &file);
+    void followEditor();
 
-    MyScintilla *const text;
+    MyScintilla *const editor;
+    QsciDocument scintillaDocument;
+    std::function<void()> prepare;
+    bool shown;
+    // What a hidden document held when it was hidden.
+    QString hiddenText;
+    bool hiddenModified = false;
+    ScriptErrorMarker::Mark errorMark;
     QString path;
     ScriptFile::Encoding fileEncoding;
     std::unique_ptr<RecoveryFile> recoveryCopy;
-    ScriptErrorMarker *errors = nullptr; // owned by the editor
+    ScriptErrorMarker *const errors; // owned by the editor
 };

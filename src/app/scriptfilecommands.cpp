@@ -1,11 +1,14 @@
 #include "scriptfilecommands.h"
 
 #include "recoveryfile.h"
-#include "scriptdocument.h"
+#include "requiredmodule.h"
+#include "scriptdocuments.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QStatusBar>
+#include <QStringList>
 
 #include <utility>
 
@@ -16,11 +19,11 @@ const char *const ScriptSuffix = "lua";
 
 } // namespace
 
-ScriptFileCommands::ScriptFileCommands(QWidget *window, ScriptDocument *document, const UserDialogs *dialogs,
+ScriptFileCommands::ScriptFileCommands(QWidget *window, ScriptDocuments *documents, const UserDialogs *dialogs,
                                        QStatusBar *status, std::function<void()> scriptReplaced,
                                        std::function<void()> titleChanged)
     : window(window)
-    , document(document)
+    , documents(documents)
     , dialogs(dialogs)
     , status(status)
     , scriptReplaced(std::move(scriptReplaced))
@@ -33,30 +36,55 @@ void ScriptFileCommands::showError(const QString &text, const QString &details)
     dialogs->showMessage(window, {QMessageBox::Critical, QStringLiteral("ERROR"), text, QMessageBox::Ok, details});
 }
 
-bool ScriptFileCommands::confirmDiscardChanges()
+ScriptDocument &ScriptFileCommands::document() const
 {
-    if (!document->isModified())
-        return true;
+    return documents->current();
+}
+
+bool ScriptFileCommands::askToDiscard(const QString &question)
+{
     const QMessageBox::StandardButton answer = dialogs->showMessage(
-        window, {QMessageBox::Warning, QStringLiteral("Warning"),
-                 QStringLiteral("Source code was modified but not saved. Do you really want to continue and loose changes?"),
-                 QMessageBox::Yes | QMessageBox::No, QString(),
+        window, {QMessageBox::Warning, QStringLiteral("Warning"), question, QMessageBox::Yes | QMessageBox::No,
+                 QString(),
                  // A reflexive Enter must keep the work.
                  QMessageBox::No});
     return answer == QMessageBox::Yes;
 }
 
+bool ScriptFileCommands::confirmDiscardChanges()
+{
+    return !document().isModified() ||
+           askToDiscard(QStringLiteral(
+               "Source code was modified but not saved. Do you really want to continue and loose changes?"));
+}
+
+bool ScriptFileCommands::confirmDiscardAll()
+{
+    const QList<ScriptDocument *> modified = documents->modifiedDocuments();
+    if (modified.isEmpty())
+        return true;
+    if (documents->count() == 1)
+        return confirmDiscardChanges();
+    QStringList names;
+    for (const ScriptDocument *each : modified)
+        names.append(each->filePath().isEmpty() ? QStringLiteral("an untitled script")
+                                                : QDir::toNativeSeparators(each->filePath()));
+    return askToDiscard(QStringLiteral("These scripts were modified but not saved:\n\n%1\n\n"
+                                       "Do you really want to close them and lose the changes?")
+                            .arg(names.join(QLatin1Char('\n'))));
+}
+
 QString ScriptFileCommands::chooseScriptFile(const QString &caption, FileDialogRequest::Purpose purpose)
 {
     return dialogs->chooseFile(window, {caption, QLatin1String(ScriptFilter), QLatin1String(ScriptSuffix), purpose,
-                                        document->filePath()});
+                                        document().filePath()});
 }
 
 void ScriptFileCommands::newScript()
 {
     if (!confirmDiscardChanges())
         return;
-    document->clear();
+    document().clear();
     scriptReplaced();
     titleChanged();
 }
@@ -76,7 +104,7 @@ void ScriptFileCommands::openRecentFile(QObject *entry)
 
 bool ScriptFileCommands::load(const QString &path)
 {
-    const QString failure = path.isEmpty() ? QString() : document->load(path);
+    const QString failure = path.isEmpty() ? QString() : document().load(path);
     if (!failure.isEmpty())
         showError(failure);
     const bool loaded = !path.isEmpty() && failure.isEmpty();
@@ -88,7 +116,7 @@ bool ScriptFileCommands::load(const QString &path)
 
 void ScriptFileCommands::save(const QString &path)
 {
-    const ScriptDocument::SaveResult saved = path.isEmpty() ? ScriptDocument::SaveResult() : document->save(path);
+    const ScriptDocument::SaveResult saved = path.isEmpty() ? ScriptDocument::SaveResult() : document().save(path);
     if (!saved.failure.isEmpty())
         showError(QStringLiteral("can not save file"), saved.failure);
     else if (saved.becameUtf8)
@@ -101,10 +129,10 @@ void ScriptFileCommands::save(const QString &path)
 
 void ScriptFileCommands::saveToItsFile()
 {
-    if (document->filePath().isEmpty())
+    if (document().filePath().isEmpty())
         saveAs();
     else
-        save(document->filePath());
+        save(document().filePath());
 }
 
 void ScriptFileCommands::saveAs()
@@ -114,9 +142,88 @@ void ScriptFileCommands::saveAs()
         save(path);
 }
 
+ScriptDocument &ScriptFileCommands::freshDocument()
+{
+    const ScriptDocument &inFront = document();
+    if (inFront.filePath().isEmpty() && !inFront.isModified() && inFront.text().isEmpty())
+        return documents->current();
+    documents->setCurrent(documents->add());
+    return documents->current();
+}
+
+ScriptDocument &ScriptFileCommands::documentFor(const QString &file)
+{
+    const int open = documents->indexOfFile(file);
+    if (open < 0)
+        return freshDocument();
+    documents->setCurrent(open);
+    return documents->current();
+}
+
+bool ScriptFileCommands::openInTab(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const int open = documents->indexOfFile(path);
+    if (open >= 0) {
+        documents->setCurrent(open);
+        titleChanged();
+        return true;
+    }
+    const int before = documents->currentIndex();
+    const int countBefore = documents->count();
+    const QString failure = freshDocument().load(path);
+    if (!failure.isEmpty()) {
+        if (documents->count() > countBefore) {
+            documents->remove(documents->currentIndex());
+            documents->setCurrent(before);
+        }
+        showError(failure);
+    }
+    titleChanged();
+    return failure.isEmpty();
+}
+
+void ScriptFileCommands::openChosenFileInTab()
+{
+    openInTab(chooseScriptFile(QStringLiteral("Open in new tab"), FileDialogRequest::Open));
+}
+
+void ScriptFileCommands::openRequiredModule(const QString &lineText, int column)
+{
+    const QString name = requiredModuleAt(lineText, column);
+    if (name.isEmpty()) {
+        status->showMessage(QStringLiteral("no require \"name\" at the caret"));
+        return;
+    }
+    // Where the run looks first: beside the script, or in the current folder.
+    const QString &script = document().filePath();
+    const QString folder = script.isEmpty() ? QDir::currentPath() : QFileInfo(script).absolutePath();
+    const QString file = moduleFileIn(folder, name);
+    if (file.isEmpty())
+        status->showMessage(QStringLiteral("no file for module \"%1\" in %2").arg(name, QDir::toNativeSeparators(folder)));
+    else
+        openInTab(file);
+}
+
+void ScriptFileCommands::closeDocument(int index)
+{
+    if (index < 0 || index >= documents->count())
+        return;
+    documents->setCurrent(index);
+    if (documents->count() == 1) {
+        newScript();
+        return;
+    }
+    if (!confirmDiscardChanges())
+        return;
+    documents->remove(index);
+    titleChanged();
+}
+
 void ScriptFileCommands::offerRecovery()
 {
-    for (const RecoveryFile::Orphan &orphan : RecoveryFile::orphans(document->recovery().copyFolder())) {
+    for (const RecoveryFile::Orphan &orphan : RecoveryFile::orphans(document().recovery().copyFolder())) {
         const QString name = orphan.contents.originalPath.isEmpty()
             ? QStringLiteral("a script that was never saved")
             : QDir::toNativeSeparators(orphan.contents.originalPath);
@@ -127,11 +234,8 @@ void ScriptFileCommands::offerRecovery()
         question.buttonTexts = {{QMessageBox::Yes, QStringLiteral("Restore")}};
         const bool restore = dialogs->showMessage(window, question) == QMessageBox::Yes;
         if (restore)
-            document->adoptRecoveredCopy(orphan.contents);
+            documentFor(orphan.contents.originalPath).adoptRecoveredCopy(orphan.contents);
         RecoveryFile::removeOrphan(orphan);
-        if (restore) {
-            titleChanged();
-            return;
-        }
     }
+    titleChanged();
 }

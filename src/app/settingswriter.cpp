@@ -5,7 +5,7 @@
 #include "findreplaceform.h"
 #include "luathread.h"
 #include "recentfiles.h"
-#include "scriptdocument.h"
+#include "scriptdocuments.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -51,8 +51,8 @@ void SettingsWriter::connectSources()
     connect(sources.watch, &QTreeWidget::itemChanged, this, &SettingsWriter::noteChange);
     connect(sources.watch->model(), &QAbstractItemModel::rowsInserted, this, &SettingsWriter::noteChange);
     connect(sources.watch->model(), &QAbstractItemModel::rowsRemoved, this, &SettingsWriter::noteChange);
-    // The recent files follow the document's file.
-    connect(sources.document, &ScriptDocument::pathChanged, this, &SettingsWriter::noteChange);
+    // The recent files follow the documents' files.
+    connect(sources.documents, &ScriptDocuments::filesChanged, this, &SettingsWriter::noteChange);
     connect(sources.findReplace->form(), &FindReplaceForm::settingsChanged, this, &SettingsWriter::noteChange);
 }
 
@@ -89,7 +89,8 @@ SettingsWriter::Snapshot SettingsWriter::current() const
     const DebuggerLayout debugLayout = sources.debugger->layout();
     WindowSettings window{sources.window->size(), sources.window->pos(), sources.splitter->saveState(),
                           QApplication::style()->objectName(), debugLayout.sizesDebugOn, debugLayout.sizesDebugOff,
-                          sources.document->filePath(), sources.recentFiles->paths(), debugLayout.watches, 0};
+                          sources.documents->current().filePath(), sources.documents->files(),
+                          sources.recentFiles->paths(), debugLayout.watches, 0};
     if (sources.thread->MemoryLimit() != MemoryBudget::DefaultLimit())
         window.memoryLimit = sources.thread->MemoryLimit();
     return Snapshot{sources.findReplace->form()->settingsValues(), window};

@@ -19,7 +19,7 @@ class QMainWindow;
 class QSplitter;
 class QTreeWidget;
 class RecentFilesMenu;
-class ScriptDocument;
+class ScriptDocuments;
 
 // Where the window keeps what the settings store holds, and the signals that tell of
 // its changes.
@@ -33,7 +33,7 @@ struct SettingsSources
     QAction *memoryLimitAction = nullptr;
     QTreeWidget *watch = nullptr;
     DebuggerPanel *debugger = nullptr;
-    ScriptDocument *document = nullptr;
+    ScriptDocuments *documents = nullptr;
     const RecentFilesMenu *recentFiles = nullptr;
     LuaThread *thread = nullptr;
     FindReplaceDialog *findReplace = nullptr;

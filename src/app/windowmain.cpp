@@ -14,7 +14,8 @@
 #include "myscintilla.h"
 #include "profilecontrol.h"
 #include "reportfailure.h"
-#include "scriptdocument.h"
+#include "requiredmodule.h"
+#include "scriptdocuments.h"
 #include "scriptfilecommands.h"
 #include "scripterrormarker.h"
 #include "searchfolders.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenuBar>
 #include <QSettings>
@@ -85,7 +87,7 @@ WindowMain::~WindowMain()
     ui.scintilla->disconnect(this);
 }
 
-void WindowMain::updateWindowTitle() { setWindowTitle(document->windowTitle()); }
+void WindowMain::updateWindowTitle() { setWindowTitle(documents->current().windowTitle()); }
 
 void WindowMain::setRunState(RunState state) { applyRunState(ui, state); }
 
@@ -99,25 +101,39 @@ void WindowMain::setUpEditor()
     connect(ui.actionFind_next, &QAction::triggered, editor.findDialog, &FindReplaceDialog::findNext);
     connect(ui.actionFind_previous, &QAction::triggered, editor.findDialog, &FindReplaceDialog::findPrev);
     connect(ui.scintilla, &MyScintilla::modificationChanged, this, &WindowMain::modificationChanged);
-    document = std::make_unique<ScriptDocument>(ui.scintilla, RecoveryFile::defaultFolder());
-    connect(document.get(), &ScriptDocument::fileAdopted, this, &WindowMain::addRecentFile);
-    // A new or loaded script starts without the breakpoints of the last one.
-    files = std::make_unique<ScriptFileCommands>(this, document.get(), &dialogs, ui.statusBar,
-                                                 [this] { luaThread->ClearBreakpoints(); debugger->forgetHaltValues(); },
-                                                 [this] { updateWindowTitle(); });
-    connect(ui.console, &QConsoleWidget::ErrorLineClicked, &document->errorMarks(), &ScriptErrorMarker::goTo);
+    setUpDocuments();
     const DebuggerWidgets widgets{ui.scintilla, ui.actionDebug, ui.actionRun, ui.actionContinue, ui.actionRun_to_caret,
                                   ui.splitterDebugInfo, ui.tabWidgetDebugInfo, ui.treeWidgetVariables,
                                   ui.tableWidgetCallStack, ui.tabWatch, ui.treeWidgetWatch, ui.tabWidget, ui.tabTable,
                                   ui.tabDiagram, ui.statusBar, ui.console};
-    debugger = new DebuggerPanel(widgets, luaThread.get(), &views, editor.markers, [this] { return document->bytes(); });
+    debugger = new DebuggerPanel(widgets, luaThread.get(), &views, editor.markers, [this] { return documents->current().bytes(); });
     new ProfileControl({ui.scintilla, ui.actionProfile, ui.actionShow_heat, ui.actionRun, ui.splitterDebugInfo,
                         ui.tabWidgetDebugInfo, ui.statusBar}, luaThread.get(), this);
     connect(ui.scintilla, &MyScintilla::marginClicked, this, &WindowMain::slotMarginClicked);
     connect(ui.treeWidgetVariables, &QTreeWidget::itemExpanded, this, &WindowMain::slotDebugInfoVariablesItemExpanded);
     settings = new SettingsWriter({this, ui.splitter, ui.splitterDebugInfo, ui.actionDebug, styleActionGroup,
-                                   ui.actionMemory_limit, ui.treeWidgetWatch, debugger, document.get(),
+                                   ui.actionMemory_limit, ui.treeWidgetWatch, debugger, documents.get(),
                                    recentFiles.get(), luaThread.get(), editor.findReplaceDialog}, this);
+}
+
+void WindowMain::setUpDocuments()
+{
+    documents = std::make_unique<ScriptDocuments>(ui.scintilla, ui.documentTabs, RecoveryFile::defaultFolder());
+    connect(&documents->current(), &ScriptDocument::fileAdopted, this, &WindowMain::addRecentFile);
+    connect(documents.get(), &ScriptDocuments::documentAdded, this, [this](ScriptDocument *added) {
+        connect(added, &ScriptDocument::fileAdopted, this, &WindowMain::addRecentFile);
+    });
+    connect(documents.get(), &ScriptDocuments::currentChanged, this, &WindowMain::updateWindowTitle);
+    // A new or loaded script starts without the breakpoints of the last one.
+    files = std::make_unique<ScriptFileCommands>(this, documents.get(), &dialogs, ui.statusBar,
+                                                 [this] { luaThread->ClearBreakpoints(); debugger->forgetHaltValues(); },
+                                                 [this] { updateWindowTitle(); });
+    connect(documents.get(), &ScriptDocuments::closeRequested, this, [this](int index) { files->closeDocument(index); });
+    connect(ui.console, &QConsoleWidget::ErrorLineClicked, &documents->current().errorMarks(), &ScriptErrorMarker::goTo);
+    onControlClick(ui.scintilla, [this](int line, int column) {
+        if (!requiredModuleAt(ui.scintilla->text(line), column).isEmpty())
+            files->openRequiredModule(ui.scintilla->text(line), column);
+    });
 }
 
 const LibraryReference &WindowMain::libraryReference()
@@ -131,7 +147,7 @@ void WindowMain::LuaStarted()
 {
     setRunState(RunState::Running);
     debugger->clearHaltedLine();
-    document->errorMarks().clear();
+    documents->clearErrorMarks();
 }
 
 void WindowMain::LuaStopped()
@@ -140,7 +156,7 @@ void WindowMain::LuaStopped()
     setRunState(RunState::Idle);
     debugger->showRunEnd();
     if (luaThread->LastRunFailed())
-        document->errorMarks().show(luaThread->LastRunError(), !luaThread->LastRunWasConsoleLine());
+        documents->current().errorMarks().show(luaThread->LastRunError(), !luaThread->LastRunWasConsoleLine());
 }
 
 void WindowMain::LuaHalted() { setRunState(RunState::Halted); debugger->showHalt(); }
@@ -156,14 +172,14 @@ void WindowMain::on_actionRun_triggered()
     reportFailure([&] {
         // The list is complete before the script's first line can reach the hook.
         debugger->breakpoints().syncToScriptThread();
-        luaThread->ExecuteCode(document->bytes(), {}, {}, document->filePath());
+        luaThread->ExecuteCode(documents->current().bytes(), {}, {}, documents->current().filePath());
     });
 }
 
 void WindowMain::closeEvent(QCloseEvent *event)
 {
     // A signal that comes while the question is open closes the window regardless.
-    if (askBeforeClosing && !confirmDiscardChanges() && askBeforeClosing) {
+    if (askBeforeClosing && !files->confirmDiscardAll() && askBeforeClosing) {
         event->ignore();
         return;
     }
@@ -171,7 +187,8 @@ void WindowMain::closeEvent(QCloseEvent *event)
     stopScript(*luaThread, CloseWaitMilliseconds);
     settings->writeAll();
     // Asked, the user has let the text go; unasked, it is kept.
-    document->close(!askBeforeClosing);
+    for (int index = 0; index < documents->count(); ++index)
+        documents->at(index).close(!askBeforeClosing);
     // They belong to this window; left open, they would keep the program running.
     helpWindow.close();
     aboutWindow.close();
@@ -206,8 +223,8 @@ void WindowMain::restoreSettings(const QString &fileToOpen)
             luaThread->SetMemoryLimit(std::size_t(stored->memoryLimit));
         debugger->restoreLayout({stored->debugInfoSizesDebugOn, stored->debugInfoSizesDebugOff,
                                  stored->watchExpressions});
-        if (fileToOpen.isEmpty() && !stored->luaFile.isEmpty())
-            loadFile(stored->luaFile);
+        if (fileToOpen.isEmpty())
+            restoreOpenFiles(*stored);
         // The stored order wins over the entry that loading the last file recorded.
         recentFiles->setPaths(stored->recentFiles);
     }
@@ -218,6 +235,21 @@ void WindowMain::restoreSettings(const QString &fileToOpen)
     ui.scintilla->setModified(false);
     updateWindowTitle();
     settings->start(stored);
+}
+
+// One file as ever; several, each that is still there in its tab, in their order.
+void WindowMain::restoreOpenFiles(const WindowSettings &stored)
+{
+    if (stored.openFiles.size() < 2) {
+        if (!stored.luaFile.isEmpty())
+            loadFile(stored.luaFile);
+        return;
+    }
+    for (const QString &file : stored.openFiles)
+        if (QFileInfo(file).isFile())
+            files->openInTab(file);
+    documents->setCurrent(documents->indexOfFile(stored.luaFile));
+    updateWindowTitle();
 }
 
 // The action handlers and slots, each handed to the unit that does the job.
@@ -242,7 +274,7 @@ void WindowMain::slotMarginClicked(int margin, int line, Qt::KeyboardModifiers) 
 
 // Files.
 bool WindowMain::confirmDiscardChanges() { return files->confirmDiscardChanges(); }
-const QString &WindowMain::currentFilePath() const { return document->filePath(); }
+const QString &WindowMain::currentFilePath() const { return documents->current().filePath(); }
 bool WindowMain::loadFile(const QString &path) { return files->load(path); }
 void WindowMain::saveFile(const QString &path) { files->save(path); }
 void WindowMain::offerRecovery() { files->offerRecovery(); }
@@ -251,6 +283,15 @@ void WindowMain::on_actionLoad_triggered() { files->loadChosenFile(); }
 void WindowMain::on_actionSave_triggered() { files->saveToItsFile(); }
 void WindowMain::on_actionSave_As_triggered() { files->saveAs(); }
 void WindowMain::slotOpenRecentFile() { files->openRecentFile(sender()); }
+void WindowMain::on_actionOpen_in_new_tab_triggered() { files->openChosenFileInTab(); }
+void WindowMain::on_actionClose_tab_triggered() { files->closeDocument(documents->currentIndex()); }
+void WindowMain::on_actionOpen_module_triggered()
+{
+    int line = 0;
+    int column = 0;
+    ui.scintilla->getCursorPosition(&line, &column);
+    files->openRequiredModule(ui.scintilla->text(line), column);
+}
 
 // Editing.
 void WindowMain::on_actionIndent_triggered() { pressKeyIn(ui.scintilla, Qt::Key_Tab); }

@@ -20,9 +20,10 @@ class LibraryReference;
 class LuaThread;
 class QActionGroup;
 class QTreeWidgetItem;
-class ScriptDocument;
+class ScriptDocuments;
 class ScriptFileCommands;
 class SettingsWriter;
+struct WindowSettings;
 
 // The main window: wires the editor, the views, the console, the debugger and the
 // script thread together, and hands each command to the unit that does it (the
@@ -92,6 +93,9 @@ private slots:
     void on_actionLoad_triggered();
     void on_actionSave_triggered();
     void on_actionSave_As_triggered();
+    void on_actionOpen_in_new_tab_triggered();
+    void on_actionClose_tab_triggered();
+    void on_actionOpen_module_triggered();
     void on_actionFunction_help_triggered();
     void on_actionContext_help_triggered();
     void on_actionAbout_triggered();
@@ -133,6 +137,8 @@ private slots:
 
 private:
     void setUpEditor();
+    void setUpDocuments();
+    void restoreOpenFiles(const WindowSettings &stored);
 
     WindowMainForm ui;
     WindowFunctionHelp helpWindow;
@@ -143,7 +149,7 @@ private:
     std::shared_ptr<LuaThread> luaThread;
     std::unique_ptr<ConsoleStreams> consoleStreams;
     LuaEditorParts editor;
-    std::unique_ptr<ScriptDocument> document;
+    std::unique_ptr<ScriptDocuments> documents;
     std::unique_ptr<ScriptFileCommands> files;
     std::unique_ptr<RecentFilesMenu> recentFiles;
     DebuggerPanel *debugger = nullptr; // owned by the debug pages

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -89,6 +90,8 @@ void WindowMainForm::buildWidgetTree(QMainWindow *window, ResultViews &views)
     splitterDebugInfo->setOrientation(Qt::Horizontal);
     tabWidget = named(new QTabWidget(splitterDebugInfo), "tabWidget");
     addPage(tabWidget, "Lua Source Code", tabSourceCode, scintilla, "tabSourceCode", "verticalLayout_2", "scintilla");
+    documentTabs = named(new QTabBar(tabSourceCode), "documentTabs");
+    static_cast<QVBoxLayout *>(tabSourceCode->layout())->insertWidget(0, documentTabs);
     addPage(tabWidget, "Table", tabTable, tableWidget, "tabTable", "verticalLayout_3", "tableWidget");
     addPage(tabWidget, "Diagram", tabDiagram, tabWidgetDiagrams, "tabDiagram", "verticalLayout_5", "tabWidgetDiagrams");
     addPage(tabWidget, "Graphic", tabGraphic, gfxView, "tabGraphic", "verticalLayout_4", "gfxView");

@@ -10,6 +10,7 @@ class QMenu;
 class QMenuBar;
 class QSplitter;
 class QStatusBar;
+class QTabBar;
 class QTabWidget;
 class QTableWidget;
 class QToolBar;
@@ -62,6 +63,9 @@ struct WindowMainForm
     QAction *actionRun_to_caret = nullptr;
     QAction *actionProfile = nullptr;
     QAction *actionShow_heat = nullptr;
+    QAction *actionOpen_in_new_tab = nullptr;
+    QAction *actionClose_tab = nullptr;
+    QAction *actionOpen_module = nullptr;
 
     QWidget *centralWidget = nullptr;
     QSplitter *splitter = nullptr;
@@ -70,6 +74,8 @@ struct WindowMainForm
 
     QWidget *tabSourceCode = nullptr;
     MyScintilla *scintilla = nullptr;
+    // Above the editor: a tab for each open script.
+    QTabBar *documentTabs = nullptr;
     QWidget *tabTable = nullptr;
     QTableWidget *tableWidget = nullptr;
     QWidget *tabDiagram = nullptr;

@@ -90,7 +90,7 @@ bool operator==(const WindowSettings &a, const WindowSettings &b)
 {
     return a.size == b.size && a.pos == b.pos && a.splitterState == b.splitterState && a.style == b.style
         && a.debugInfoSizesDebugOn == b.debugInfoSizesDebugOn && a.debugInfoSizesDebugOff == b.debugInfoSizesDebugOff
-        && a.luaFile == b.luaFile && a.recentFiles == b.recentFiles && a.watchExpressions == b.watchExpressions
+        && a.luaFile == b.luaFile && a.openFiles == b.openFiles && a.recentFiles == b.recentFiles && a.watchExpressions == b.watchExpressions
         && a.memoryLimit == b.memoryLimit;
 }
 
@@ -113,6 +113,7 @@ WindowSettings readWindowSettings(QSettings &store)
     store.endGroup();
 
     settings.luaFile = store.value(QStringLiteral("CurrentFile/LuaFile")).toString();
+    settings.openFiles = store.value(QStringLiteral("CurrentFile/OpenFiles")).toStringList();
 
     store.beginGroup(QStringLiteral("RecentFiles"));
     for (int slot = 0; slot < MaxRecentFiles; ++slot) {
@@ -140,6 +141,7 @@ void writeWindowSettings(QSettings &store, const WindowSettings &settings)
     store.endGroup();
 
     store.setValue(QStringLiteral("CurrentFile/LuaFile"), settings.luaFile);
+    store.setValue(QStringLiteral("CurrentFile/OpenFiles"), settings.openFiles);
 
     store.beginGroup(QStringLiteral("RecentFiles"));
     for (int slot = 0; slot < MaxRecentFiles; ++slot)

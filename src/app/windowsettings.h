@@ -44,6 +44,8 @@ struct WindowSettings
     QList<int> debugInfoSizesDebugOn{700, 300};
     QList<int> debugInfoSizesDebugOff{1000, 0};
     QString luaFile;
+    // The files open in tabs, in their order; luaFile is the one in front.
+    QStringList openFiles;
     // Oldest first; empty slots are skipped.
     QStringList recentFiles;
     // The expressions of the Watch page, in its order.

@@ -21,6 +21,13 @@ constexpr int IndentWidth = 2;
 constexpr int EdgeColumn = 80;
 constexpr int AllStyles = -1;
 
+// Scintilla keeps these with the document, not the view.
+void setUpDocumentIndentation(QsciScintilla *editor)
+{
+    editor->setIndentationsUseTabs(false);
+    editor->setIndentationWidth(IndentWidth);
+}
+
 void setUpLexer(QsciLexerLua *lexer, const QFont &font)
 {
     lexer->setDefaultFont(font);
@@ -100,8 +107,7 @@ void setUpIndentation(QsciScintilla *editor)
 {
     editor->setAutoIndent(true);
     editor->setTabIndents(true);
-    editor->setIndentationsUseTabs(false);
-    editor->setIndentationWidth(IndentWidth);
+    setUpDocumentIndentation(editor);
     dedentClosingKeywords(editor);
 }
 
@@ -153,6 +159,13 @@ EditorMarkers configureEditor(QsciScintilla *editor, QsciLexerLua *lexer, const 
                              applyEditorColours(editor, colouredLexer, markers);
                      });
     return markers;
+}
+
+void prepareNewDocument(QsciScintilla *editor)
+{
+    // Attaching the lexer again gives the document its colouring and folding.
+    editor->setLexer(editor->lexer());
+    setUpDocumentIndentation(editor);
 }
 
 void configureEditorHighlights(QsciScintilla *editor)

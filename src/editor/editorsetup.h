@@ -37,6 +37,10 @@ inline QColor breakpointSettingsColor() { return QColor(0xFF, 0xA5, 0x00); }
 // owned by the caller and must outlive its use by the editor.
 EditorMarkers configureEditor(QsciScintilla *editor, QsciLexerLua *lexer, const QFont &font);
 
+// A new document the editor shows gets configureEditor's lexer and indentation, which
+// Scintilla keeps per document.
+void prepareNewDocument(QsciScintilla *editor);
+
 // Brace matching and the caret line; applied once the margins are wired up. Their
 // colours are configureEditor's.
 void configureEditorHighlights(QsciScintilla *editor);

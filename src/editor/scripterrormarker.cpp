@@ -62,6 +62,16 @@ void ScriptErrorMarker::clear()
     message.clear();
 }
 
+void ScriptErrorMarker::adopt(const Mark &shown)
+{
+    line = shown.line;
+    message = shown.message;
+    if (line < 0) {
+        editor->markerDeleteAll(marginMarker);
+        editor->markerDeleteAll(lineMarker);
+    }
+}
+
 bool ScriptErrorMarker::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::ToolTip || line < 0)

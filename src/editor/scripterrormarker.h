@@ -26,6 +26,18 @@ public:
     int markedLine() const { return line; }
     QString markedMessage() const { return message; }
 
+    // The editor shows several documents, one at a time; each keeps its markers, and
+    // the marker keeps the mark of the one shown.
+    struct Mark
+    {
+        int line = -1;
+        QString message;
+    };
+    Mark mark() const { return {line, message}; }
+    // The editor shows another document now, whose mark is `shown` (none: its
+    // markers, if any, are stale and go).
+    void adopt(const Mark &shown);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

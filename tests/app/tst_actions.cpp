@@ -25,7 +25,8 @@ const QStringList actionsInCreationOrder = {
     "actionFind_next", "actionIndent", "actionUnindent", "actionSave_image_2", "actionSave_SVG",
     "actionFind_previous", "actionUndo", "actionRedo", "actionQuit", "actionCut", "actionCopy",
     "actionPaste", "actionSelect_all", "actionClear_console", "actionGo_to_line", "actionContext_help",
-    "actionMemory_limit", "actionRun_to_caret", "actionProfile", "actionShow_heat"};
+    "actionMemory_limit", "actionRun_to_caret", "actionProfile", "actionShow_heat", "actionOpen_in_new_tab",
+    "actionClose_tab", "actionOpen_module"};
 
 QStringList entryNames(const QWidget *container)
 {
@@ -226,7 +227,8 @@ void TestActions::menuEntries_data()
     QTest::addColumn<QStringList>("entries");
 
     QTest::newRow("File") << "menuFile" << "File"
-                          << QStringList{"actionNew", "actionLoad", "actionSave", "actionSave_As", "|",
+                          << QStringList{"actionNew", "actionLoad", "actionOpen_in_new_tab", "actionOpen_module",
+                                         "actionSave", "actionSave_As", "actionClose_tab", "|",
                                          "menuRecent_files", "|", "actionQuit"};
     QTest::newRow("Edit") << "menuEdit" << "Edit"
                           << QStringList{"actionUndo", "actionRedo", "|", "actionCut", "actionCopy",

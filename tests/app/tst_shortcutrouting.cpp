@@ -92,7 +92,8 @@ void TestShortcutRouting::shortcutReachesAction()
 
     QTest::keySequence(focusWidget, keys);
     QCOMPARE(triggered.count(), 1);
-    if (action != "actionNew" && action != "actionQuit")
+    // Closing the only tab leaves a new script, as New does.
+    if (action != "actionNew" && action != "actionQuit" && action != "actionClose_tab")
         QCOMPARE(editor->text(), QStringLiteral("first line\nsecond line\n"));
 }
 
