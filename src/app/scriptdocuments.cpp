@@ -110,6 +110,7 @@ void ScriptDocuments::setCurrent(int index)
 {
     if (index == front || index < 0 || index >= count())
         return;
+    emit aboutToChangeCurrent();
     current().hide(current().errorMarks().mark());
     front = index;
     current().show();
@@ -127,6 +128,7 @@ void ScriptDocuments::remove(int index)
         return;
     if (index == front)
         setCurrent(index + 1 < count() ? index + 1 : index - 1);
+    emit aboutToRemove(documents[std::size_t(index)].get());
     documents[std::size_t(index)]->close(false);
     documents.erase(documents.begin() + index);
     if (front > index)

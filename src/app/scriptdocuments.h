@@ -48,8 +48,13 @@ public:
     static QString tabText(const ScriptDocument &document);
 
 signals:
+    // Another document is about to come to the front; the editor still shows the
+    // one in front.
+    void aboutToChangeCurrent();
     // Another document is in front.
     void currentChanged();
+    // `document` is about to go.
+    void aboutToRemove(ScriptDocument *document);
     // The tab's close button was pressed.
     void closeRequested(int index);
     // A document was added; `document` lives until removed.

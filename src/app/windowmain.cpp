@@ -3,6 +3,8 @@
 #include "actiontable.h"
 #include "breakpointmargin.h"
 #include "consolestreams.h"
+#include "documentbreakpoints.h"
+#include "documentplaces.h"
 #include "debuggerpanel.h"
 #include "editorfont.h"
 #include "editorkeys.h"
@@ -107,6 +109,8 @@ void WindowMain::setUpEditor()
                                   ui.tableWidgetCallStack, ui.tabWatch, ui.treeWidgetWatch, ui.tabWidget, ui.tabTable,
                                   ui.tabDiagram, ui.statusBar, ui.console};
     debugger = new DebuggerPanel(widgets, luaThread.get(), &views, editor.markers, [this] { return documents->current().bytes(); });
+    debugger->setPlaceOpener([this](const QString &file) { places->show(file); });
+    documentBreakpoints = std::make_unique<DocumentBreakpoints>(documents.get(), &debugger->breakpoints(), luaThread.get());
     new ProfileControl({ui.scintilla, ui.actionProfile, ui.actionShow_heat, ui.actionRun, ui.splitterDebugInfo,
                         ui.tabWidgetDebugInfo, ui.statusBar}, luaThread.get(), this);
     connect(ui.scintilla, &MyScintilla::marginClicked, this, &WindowMain::slotMarginClicked);
@@ -128,8 +132,13 @@ void WindowMain::setUpDocuments()
     files = std::make_unique<ScriptFileCommands>(this, documents.get(), &dialogs, ui.statusBar,
                                                  [this] { luaThread->ClearBreakpoints(); debugger->forgetHaltValues(); },
                                                  [this] { updateWindowTitle(); });
-    connect(documents.get(), &ScriptDocuments::closeRequested, this, [this](int index) { files->closeDocument(index); });
-    connect(ui.console, &QConsoleWidget::ErrorLineClicked, &documents->current().errorMarks(), &ScriptErrorMarker::goTo);
+    // As Close tab, which a run disables: the script being run stays open.
+    connect(documents.get(), &ScriptDocuments::closeRequested, this, [this](int index) {
+        if (ui.actionClose_tab->isEnabled())
+            files->closeDocument(index);
+    });
+    places = std::make_unique<DocumentPlaces>(ui.scintilla, documents.get(), files.get());
+    connect(ui.console, &QConsoleWidget::ErrorLineClicked, this, [this](const QString &line) { places->goToError(line); });
     onControlClick(ui.scintilla, [this](int line, int column) {
         if (!requiredModuleAt(ui.scintilla->text(line), column).isEmpty())
             files->openRequiredModule(ui.scintilla->text(line), column);
@@ -155,8 +164,9 @@ void WindowMain::LuaStopped()
     consoleStreams->flushHeldBytes();
     setRunState(RunState::Idle);
     debugger->showRunEnd();
+    documentBreakpoints->runEnded();
     if (luaThread->LastRunFailed())
-        documents->current().errorMarks().show(luaThread->LastRunError(), !luaThread->LastRunWasConsoleLine());
+        places->markError(luaThread->LastRunError(), !luaThread->LastRunWasConsoleLine());
 }
 
 void WindowMain::LuaHalted() { setRunState(RunState::Halted); debugger->showHalt(); }
@@ -171,7 +181,8 @@ void WindowMain::on_actionRun_triggered()
     ui.console->Write(QStringLiteral("\n"));
     reportFailure([&] {
         // The list is complete before the script's first line can reach the hook.
-        debugger->breakpoints().syncToScriptThread();
+        documentBreakpoints->prepareRun();
+        places->noteRun();
         luaThread->ExecuteCode(documents->current().bytes(), {}, {}, documents->current().filePath());
     });
 }

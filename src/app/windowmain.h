@@ -20,6 +20,8 @@ class LibraryReference;
 class LuaThread;
 class QActionGroup;
 class QTreeWidgetItem;
+class DocumentBreakpoints;
+class DocumentPlaces;
 class ScriptDocuments;
 class ScriptFileCommands;
 class SettingsWriter;
@@ -150,6 +152,8 @@ private:
     std::unique_ptr<ConsoleStreams> consoleStreams;
     LuaEditorParts editor;
     std::unique_ptr<ScriptDocuments> documents;
+    std::unique_ptr<DocumentBreakpoints> documentBreakpoints;
+    std::unique_ptr<DocumentPlaces> places;
     std::unique_ptr<ScriptFileCommands> files;
     std::unique_ptr<RecentFilesMenu> recentFiles;
     DebuggerPanel *debugger = nullptr; // owned by the debug pages

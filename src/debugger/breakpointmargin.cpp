@@ -216,6 +216,28 @@ void BreakpointMargin::syncToScriptThread()
     }
 }
 
+BreakpointMargin::DocumentState BreakpointMargin::exchangeDocument(DocumentState shown, InterfaceBreakpoints *shownList)
+{
+    DocumentState left{std::move(settings), runToLine};
+    settings = std::move(shown.settings);
+    runToLine = shown.runToLine;
+    list = shownList;
+    codeLinesValid = false;
+    return left;
+}
+
+QList<BreakpointMargin::Placed> BreakpointMargin::placedBreakpoints()
+{
+    QList<Placed> placed;
+    if (markers.breakpoint < 0)
+        return placed;
+    moveBreakpointsToCode();
+    const unsigned mask = 1u << markers.breakpoint;
+    for (int line = editor->markerFindNext(0, mask); line >= 0; line = editor->markerFindNext(line + 1, mask))
+        placed.append({line, settingsAt(line)});
+    return placed;
+}
+
 void BreakpointMargin::showDebugMode(bool on)
 {
     debugModeOn = on;

@@ -4,6 +4,7 @@
 #include "codelines.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -62,6 +63,27 @@ public:
     // follows.
     int codeLineAtOrAfter(int line);
 
+    // The editor shows one of several documents; each has its breakpoints (markers,
+    // which the document keeps) and their settings, which this keeps for the one shown.
+    struct DocumentState
+    {
+        QMap<int, BreakpointSettings> settings; // by settings marker handle
+        int runToLine = -1;
+    };
+    // The editor shows another document now, whose state is `shown` and whose
+    // breakpoints go to `shownList`; returns the state of the one it showed.
+    DocumentState exchangeDocument(DocumentState shown, InterfaceBreakpoints *shownList);
+    // Where the breakpoints of the document shown go from now on.
+    void setList(InterfaceBreakpoints *shownList) { list = shownList; }
+    struct Placed
+    {
+        int line = 0; // 0-based
+        BreakpointSettings settings;
+    };
+    // The breakpoints of the document shown, after moving those that editing left
+    // on lines without code.
+    QList<Placed> placedBreakpoints();
+
 private:
     // Compiled once per text: the cache is dropped by every change of the text.
     const CodeLines &codeLines();
@@ -71,7 +93,7 @@ private:
     void moveBreakpointsToCode();
 
     MyScintilla *const editor;
-    InterfaceBreakpoints *const list;
+    InterfaceBreakpoints *list;
     const Markers markers;
     const std::function<QByteArray()> scriptBytes;
     const std::function<void(const QString &)> showStatus;

@@ -250,13 +250,6 @@ void DebuggerPanel::showHalt()
     const int line = thread->GetHaltedLine();
     const bool ranToCaret = margin->dropRunToLine() == line - 1;
     ui.statusBar->showMessage(haltStatus(thread->GetHaltCause(), line, ranToCaret));
-    if (line > 0) {
-        ui.editor->setCursorPosition(line - 1, 0);
-        ui.editor->markerAdd(line - 1, currentLineMarker);
-        ui.editor->markerAdd(line - 1, haltedLineMarker);
-    }
-    ui.editor->ensureCursorVisible();
-    ui.editor->update();
     selectedFrame = 0;
     callStack.clear();
     {
@@ -266,8 +259,27 @@ void DebuggerPanel::showHalt()
             ui.callStack->selectRow(0);
         }
     }
+    showPlaceOf(callStack.value(0));
+    if (line > 0) {
+        ui.editor->setCursorPosition(line - 1, 0);
+        ui.editor->markerAdd(line - 1, currentLineMarker);
+        ui.editor->markerAdd(line - 1, haltedLineMarker);
+    }
+    ui.editor->ensureCursorVisible();
+    ui.editor->update();
     showFrameVariables();
     showWatches();
+}
+
+// The marks of the last place shown go, in the document that shows them, before the
+// editor may show another.
+void DebuggerPanel::showPlaceOf(const CallStackEntry &frame)
+{
+    ui.editor->markerDeleteAll(currentLineMarker);
+    ui.editor->markerDeleteAll(haltedLineMarker);
+    ui.editor->markerDeleteAll(frameLineMarker);
+    if (openPlace)
+        openPlace(frame.file);
 }
 
 void DebuggerPanel::showFrameVariables()
@@ -384,11 +396,17 @@ void DebuggerPanel::runConsoleLine(const QString &line)
 // and is scrolled into view, without moving the caret.
 void DebuggerPanel::markSelectedFrameLine()
 {
-    ui.editor->markerDeleteAll(frameLineMarker);
-    const int line = callStack.value(selectedFrame).line;
-    if (selectedFrame > 0 && line > 0) {
-        ui.editor->markerAdd(line - 1, frameLineMarker);
-        ui.editor->ensureLineVisible(line - 1);
+    const CallStackEntry frame = callStack.value(selectedFrame);
+    showPlaceOf(frame);
+    const int halted = callStack.value(0).line;
+    // The halted line's marks, when the editor shows its document again.
+    if (frame.file == callStack.value(0).file && halted > 0) {
+        ui.editor->markerAdd(halted - 1, currentLineMarker);
+        ui.editor->markerAdd(halted - 1, haltedLineMarker);
+    }
+    if (selectedFrame > 0 && frame.line > 0) {
+        ui.editor->markerAdd(frame.line - 1, frameLineMarker);
+        ui.editor->ensureLineVisible(frame.line - 1);
     }
 }
 

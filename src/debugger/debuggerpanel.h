@@ -73,6 +73,10 @@ public:
     ~DebuggerPanel() override;
 
     BreakpointMargin &breakpoints() { return *margin; }
+    // Places of the halted script are shown in the document of their file: `open`
+    // brings it to the editor (opening it), given the file of a module's chunk, or an
+    // empty one for the script being run.
+    void setPlaceOpener(std::function<void(const QString &file)> open) { openPlace = std::move(open); }
 
     // The Debug action was toggled.
     void switchDebugMode();
@@ -113,6 +117,7 @@ private:
     void showFrameVariables();
     void showWatches();
     void markSelectedFrameLine();
+    void showPlaceOf(const CallStackEntry &frame);
     bool readChosenTable(TableArray &array, QString &name);
     QString valueTip(int line, int index);
 
@@ -131,4 +136,5 @@ private:
     // (0, the halted function, at every halt).
     QList<CallStackEntry> callStack;
     int selectedFrame = 0;
+    std::function<void(const QString &)> openPlace;
 };

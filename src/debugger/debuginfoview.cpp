@@ -1,6 +1,7 @@
 #include "debuginfoview.h"
 
 #include <QHeaderView>
+#include <QFileInfo>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -74,7 +75,11 @@ void fillCallStackTable(QTableWidget *table, const QList<CallStackEntry> &stack,
     table->setHorizontalHeaderLabels({QStringLiteral("function"), QStringLiteral("line")});
     for (int row = 0; row < stack.size(); ++row) {
         const QString function = stack[row].mainChunk ? QStringLiteral("main chunk") : stack[row].function;
-        for (auto *item : {new QTableWidgetItem(function), new QTableWidgetItem(QString::number(stack[row].line))}) {
+        // Frames of another file than the script name it.
+        QString line = QString::number(stack[row].line);
+        if (!stack[row].file.isEmpty())
+            line = QFileInfo(stack[row].file).fileName() + QLatin1Char(':') + line;
+        for (auto *item : {new QTableWidgetItem(function), new QTableWidgetItem(line)}) {
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             table->setItem(row, table->item(row, 0) == nullptr ? 0 : 1, item);
         }

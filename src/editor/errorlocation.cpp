@@ -51,3 +51,14 @@ std::optional<ErrorLocation> locateErrorInScript(const QString &message, const Q
         return std::nullopt;
     return ErrorLocation{number - 1, text};
 }
+
+std::optional<FileErrorLocation> locateErrorInFile(const QString &message)
+{
+    const QString text = message.startsWith(ErrorPrefix) ? message.mid(ErrorPrefix.size()) : message;
+    static const QRegularExpression inFile(QStringLiteral("^\\[\"@(.*?)\"\\] LINE (\\d+): "));
+    const QRegularExpressionMatch failing = inFile.match(text);
+    const int number = failing.hasMatch() ? lineNumber(failing.captured(2)) : 0;
+    if (number < 1)
+        return std::nullopt;
+    return FileErrorLocation{failing.captured(1), ErrorLocation{number - 1, text}};
+}

@@ -20,3 +20,12 @@ struct ErrorLocation
 // line 1.
 std::optional<ErrorLocation> locateErrorInScript(const QString &message, const QString &script,
                                                  bool scriptWasRun);
+
+// An error of a chunk loaded from a file (a module the script required), which the
+// interpreter names by its file: `["@/path/helpers.lua"] LINE 3: ...`.
+struct FileErrorLocation
+{
+    QString file;
+    ErrorLocation at;
+};
+std::optional<FileErrorLocation> locateErrorInFile(const QString &message);

@@ -34,12 +34,18 @@ bool ScriptErrorMarker::show(const QString &errorMessage, bool scriptWasRun)
     const std::optional<ErrorLocation> location = locateErrorInScript(errorMessage, editor->text(), scriptWasRun);
     if (!location)
         return false;
-    line = location->line;
-    message = location->message;
+    showAt(location->line, location->message);
+    return true;
+}
+
+void ScriptErrorMarker::showAt(int markedLine, const QString &markedMessage)
+{
+    clear();
+    line = markedLine;
+    message = markedMessage;
     editor->markerAdd(line, marginMarker);
     editor->markerAdd(line, lineMarker);
     editor->showLine(line);
-    return true;
 }
 
 bool ScriptErrorMarker::goTo(const QString &errorMessage)

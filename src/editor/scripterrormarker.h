@@ -18,6 +18,8 @@ public:
     // Marks the line the message names and puts the caret there; false, and nothing
     // marked, when it names no line of the script (see locateErrorInScript).
     bool show(const QString &message, bool scriptWasRun);
+    // Marks a line found by the caller (in the document shown) with its message.
+    void showAt(int markedLine, const QString &markedMessage);
     // Puts the caret on the line the message names and gives the editor the keyboard;
     // false when it names none.
     bool goTo(const QString &message);

@@ -1,4 +1,7 @@
+#include "editorsetup.h"
+#include "luathread.h"
 #include "myscintilla.h"
+#include "qconsolewidget.h"
 #include "recoveryfile.h"
 #include "requiredmodule.h"
 #include "scripteddialogs.h"
@@ -319,7 +322,102 @@ private slots:
         QCOMPARE(errorMarkerLine(), 1);
     }
 
+    // A breakpoint belongs to its file: one on line 3 of the module halts there, in
+    // the module's tab, and not on line 3 of the script, which runs first; one on the
+    // script's line 3 halts only there.
+    void breakpointsHaltInTheirFile_data()
+    {
+        QTest::addColumn<bool>("inModule");
+        QTest::newRow("module's line 3") << true;
+        QTest::newRow("script's line 3") << false;
+    }
+
+    void breakpointsHaltInTheirFile()
+    {
+        QFETCH(bool, inModule);
+        useCallingScript();
+        openInTab(helpersFile);
+        tabs()->setCurrentIndex(inModule ? 1 : 0);
+        window->form().scintilla->setCursorPosition(2, 0);
+        emit window->form().scintilla->marginClicked(MarkerMargin, 2, Qt::NoModifier);
+        tabs()->setCurrentIndex(0);
+        runInDebugMode();
+        QTRY_VERIFY_WITH_TIMEOUT(shownHalted(), ScaledMs(10000));
+        QCOMPARE(window->scriptThread()->GetHaltedLine(), 3);
+        QCOMPARE(window->currentFilePath(), inModule ? helpersFile : mainFile);
+        QVERIFY(editor()->markersAtLine(2) != 0);
+        window->form().actionContinue->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->scriptThread()->IsScriptActive(), ScaledMs(10000));
+    }
+
+    // A step into a module's function opens the module in a tab at the line; a step
+    // out comes back to the script's.
+    void stepsFollowTheFile()
+    {
+        useCallingScript();
+        emit window->form().scintilla->marginClicked(MarkerMargin, 2, Qt::NoModifier);
+        runInDebugMode();
+        QTRY_VERIFY_WITH_TIMEOUT(shownHalted(), ScaledMs(10000));
+        QCOMPARE(tabs()->count(), 1);
+        window->form().actionStepIn->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentFilePath(), helpersFile, ScaledMs(10000));
+        QTRY_VERIFY(shownHalted());
+        QCOMPARE(tabs()->count(), 2);
+        QCOMPARE(window->scriptThread()->GetHaltedLine(), 3);
+        int line = -1;
+        int column = -1;
+        editor()->getCursorPosition(&line, &column);
+        QCOMPARE(line, 2);
+        window->form().actionStepOut->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentFilePath(), mainFile, ScaledMs(10000));
+        window->form().actionContinue->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->scriptThread()->IsScriptActive(), ScaledMs(10000));
+    }
+
+    // An error inside a module marks the module's line, in its tab; a click on the
+    // console's error line goes there again.
+    void errorsInAModuleMarkItsLine()
+    {
+        useCallingScript("local M = {}\nfunction M.double(x)\n  return x * nil\nend\nreturn M\n");
+        window->form().actionRun->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(window->currentFilePath(), helpersFile, ScaledMs(10000));
+        QTRY_COMPARE(errorMarkerLine(), 2);
+        tabs()->setCurrentIndex(0);
+        QCOMPARE(errorMarkerLine(), -1);
+        emit window->form().console->ErrorLineClicked(
+            QStringLiteral("ERROR: [\"@%1\"] LINE 3: attempt to perform arithmetic on a nil value").arg(helpersFile));
+        QCOMPARE(window->currentFilePath(), helpersFile);
+        int line = -1;
+        int column = -1;
+        editor()->getCursorPosition(&line, &column);
+        QCOMPARE(line, 2);
+    }
+
 private:
+    // The script calls the module's function from its own line 3, before the module's
+    // line 3 runs.
+    void useCallingScript(
+        const char *helpers = "local M = {}\nfunction M.double(x)\n  local y = x * 2\n  return y\nend\nreturn M\n")
+    {
+        writeFile(mainFile, "local helpers = require \"helpers\"\nlocal function twice(x)\n"
+                            "  local y = helpers.double(x)\n  return y\nend\nprint(twice(21))\n");
+        writeFile(helpersFile, helpers);
+        QVERIFY(window->loadFile(mainFile));
+    }
+
+    // The window has shown the halt (the script thread's own state comes first).
+    bool shownHalted() const
+    {
+        return window->scriptThread()->IsHalted() && window->form().actionContinue->isEnabled();
+    }
+
+    void runInDebugMode()
+    {
+        if (!window->form().actionDebug->isChecked())
+            window->form().actionDebug->trigger();
+        window->form().actionRun->trigger();
+    }
+
     QTabBar *tabs() const { return window->form().documentTabs; }
     MyScintilla *editor() const { return window->form().scintilla; }
 
