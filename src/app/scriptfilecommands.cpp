@@ -206,6 +206,20 @@ void ScriptFileCommands::openRequiredModule(const QString &lineText, int column)
         openInTab(file);
 }
 
+void ScriptFileCommands::restoreOpenFiles(const QStringList &openFiles, const QString &front)
+{
+    if (openFiles.size() < 2) {
+        if (!front.isEmpty())
+            load(front);
+        return;
+    }
+    for (const QString &file : openFiles)
+        if (QFileInfo(file).isFile())
+            openInTab(file);
+    documents->setCurrent(documents->indexOfFile(front));
+    titleChanged();
+}
+
 void ScriptFileCommands::closeDocument(int index)
 {
     if (index < 0 || index >= documents->count())

@@ -3,6 +3,7 @@
 #include "userdialogs.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -48,6 +49,9 @@ public:
     // The file a `require "name"` at `column` of `lineText` loads, in its tab; the
     // status line says why when there is no such name or file.
     void openRequiredModule(const QString &lineText, int column);
+    // The files of the last session: one loaded as ever; several, each that is still
+    // there in its tab, in their order, with `front` in front.
+    void restoreOpenFiles(const QStringList &openFiles, const QString &front);
     // Through the unsaved-changes question; the last document is emptied instead.
     void closeDocument(int index);
     // Each orphan copy the user restores becomes the text of the tab that has its file,

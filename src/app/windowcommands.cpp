@@ -113,3 +113,11 @@ void saveView(ViewSave which, ResultViews &views, const UserDialogs &dialogs, QW
             row.write(views, file);
     }
 }
+
+void stopScript(LuaThread &thread, unsigned long waitMilliseconds)
+{
+    if (thread.isRunning()) {
+        thread.RequestStop();
+        thread.WaitForRunEnd(waitMilliseconds);
+    }
+}

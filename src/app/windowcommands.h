@@ -27,6 +27,8 @@ void showWindow(QWidget *window);
 void showContextHelp(WindowFunctionHelp &help, MyScintilla *editor, const LuaCompletion &completion,
                      const LibraryReference &reference);
 void askMemoryLimit(LuaThread *thread, const UserDialogs &dialogs, QWidget *parent);
+// Asks a running script to stop and waits for it at most that long.
+void stopScript(LuaThread &thread, unsigned long waitMilliseconds);
 
 // The save commands of the result views' menus.
 enum class ViewSave { TableData, GraphicImage, VectorImage, VectorSvg };

@@ -3,8 +3,6 @@
 #include "actiontable.h"
 #include "breakpointmargin.h"
 #include "consolestreams.h"
-#include "documentbreakpoints.h"
-#include "documentplaces.h"
 #include "debuggerpanel.h"
 #include "editorfont.h"
 #include "editorkeys.h"
@@ -16,10 +14,9 @@
 #include "myscintilla.h"
 #include "profilecontrol.h"
 #include "reportfailure.h"
-#include "requiredmodule.h"
 #include "scriptdocuments.h"
+#include "scriptworkspace.h"
 #include "scriptfilecommands.h"
-#include "scripterrormarker.h"
 #include "searchfolders.h"
 #include "settingswriter.h"
 #include "windowcommands.h"
@@ -28,7 +25,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QIcon>
 #include <QMenuBar>
 #include <QSettings>
@@ -36,14 +32,6 @@
 #include <QTreeWidget>
 
 #include <climits>
-
-static void stopScript(LuaThread &thread, unsigned long waitMilliseconds)
-{
-    if (thread.isRunning()) {
-        thread.RequestStop();
-        thread.WaitForRunEnd(waitMilliseconds);
-    }
-}
 
 WindowMain::WindowMain(QWidget *parent)
     : QMainWindow(parent)
@@ -89,7 +77,7 @@ WindowMain::~WindowMain()
     ui.scintilla->disconnect(this);
 }
 
-void WindowMain::updateWindowTitle() { setWindowTitle(documents->current().windowTitle()); }
+void WindowMain::updateWindowTitle() { setWindowTitle(scripts->current().windowTitle()); }
 
 void WindowMain::setRunState(RunState state) { applyRunState(ui, state); }
 
@@ -103,46 +91,23 @@ void WindowMain::setUpEditor()
     connect(ui.actionFind_next, &QAction::triggered, editor.findDialog, &FindReplaceDialog::findNext);
     connect(ui.actionFind_previous, &QAction::triggered, editor.findDialog, &FindReplaceDialog::findPrev);
     connect(ui.scintilla, &MyScintilla::modificationChanged, this, &WindowMain::modificationChanged);
-    setUpDocuments();
+    // A new or loaded script starts without the breakpoints of the last one.
+    scripts = std::make_unique<ScriptWorkspace>(
+        ScriptWorkspace::Widgets{this, ui.scintilla, ui.documentTabs, ui.actionClose_tab, ui.console, ui.statusBar, &dialogs}, luaThread.get(),
+        ScriptWorkspace::Reactions{[this] { luaThread->ClearBreakpoints(); debugger->forgetHaltValues(); }, [this] { updateWindowTitle(); }, [this](const QString &file) { addRecentFile(file); }});
     const DebuggerWidgets widgets{ui.scintilla, ui.actionDebug, ui.actionRun, ui.actionContinue, ui.actionRun_to_caret,
                                   ui.splitterDebugInfo, ui.tabWidgetDebugInfo, ui.treeWidgetVariables,
                                   ui.tableWidgetCallStack, ui.tabWatch, ui.treeWidgetWatch, ui.tabWidget, ui.tabTable,
                                   ui.tabDiagram, ui.statusBar, ui.console};
-    debugger = new DebuggerPanel(widgets, luaThread.get(), &views, editor.markers, [this] { return documents->current().bytes(); });
-    debugger->setPlaceOpener([this](const QString &file) { places->show(file); });
-    documentBreakpoints = std::make_unique<DocumentBreakpoints>(documents.get(), &debugger->breakpoints(), luaThread.get());
+    debugger = new DebuggerPanel(widgets, luaThread.get(), &views, editor.markers, [this] { return scripts->current().bytes(); });
+    scripts->attach(debugger);
     new ProfileControl({ui.scintilla, ui.actionProfile, ui.actionShow_heat, ui.actionRun, ui.splitterDebugInfo,
                         ui.tabWidgetDebugInfo, ui.statusBar}, luaThread.get(), this);
     connect(ui.scintilla, &MyScintilla::marginClicked, this, &WindowMain::slotMarginClicked);
     connect(ui.treeWidgetVariables, &QTreeWidget::itemExpanded, this, &WindowMain::slotDebugInfoVariablesItemExpanded);
     settings = new SettingsWriter({this, ui.splitter, ui.splitterDebugInfo, ui.actionDebug, styleActionGroup,
-                                   ui.actionMemory_limit, ui.treeWidgetWatch, debugger, documents.get(),
+                                   ui.actionMemory_limit, ui.treeWidgetWatch, debugger, &scripts->documents(),
                                    recentFiles.get(), luaThread.get(), editor.findReplaceDialog}, this);
-}
-
-void WindowMain::setUpDocuments()
-{
-    documents = std::make_unique<ScriptDocuments>(ui.scintilla, ui.documentTabs, RecoveryFile::defaultFolder());
-    connect(&documents->current(), &ScriptDocument::fileAdopted, this, &WindowMain::addRecentFile);
-    connect(documents.get(), &ScriptDocuments::documentAdded, this, [this](ScriptDocument *added) {
-        connect(added, &ScriptDocument::fileAdopted, this, &WindowMain::addRecentFile);
-    });
-    connect(documents.get(), &ScriptDocuments::currentChanged, this, &WindowMain::updateWindowTitle);
-    // A new or loaded script starts without the breakpoints of the last one.
-    files = std::make_unique<ScriptFileCommands>(this, documents.get(), &dialogs, ui.statusBar,
-                                                 [this] { luaThread->ClearBreakpoints(); debugger->forgetHaltValues(); },
-                                                 [this] { updateWindowTitle(); });
-    // As Close tab, which a run disables: the script being run stays open.
-    connect(documents.get(), &ScriptDocuments::closeRequested, this, [this](int index) {
-        if (ui.actionClose_tab->isEnabled())
-            files->closeDocument(index);
-    });
-    places = std::make_unique<DocumentPlaces>(ui.scintilla, documents.get(), files.get());
-    connect(ui.console, &QConsoleWidget::ErrorLineClicked, this, [this](const QString &line) { places->goToError(line); });
-    onControlClick(ui.scintilla, [this](int line, int column) {
-        if (!requiredModuleAt(ui.scintilla->text(line), column).isEmpty())
-            files->openRequiredModule(ui.scintilla->text(line), column);
-    });
 }
 
 const LibraryReference &WindowMain::libraryReference()
@@ -156,7 +121,7 @@ void WindowMain::LuaStarted()
 {
     setRunState(RunState::Running);
     debugger->clearHaltedLine();
-    documents->clearErrorMarks();
+    scripts->documents().clearErrorMarks();
 }
 
 void WindowMain::LuaStopped()
@@ -164,9 +129,7 @@ void WindowMain::LuaStopped()
     consoleStreams->flushHeldBytes();
     setRunState(RunState::Idle);
     debugger->showRunEnd();
-    documentBreakpoints->runEnded();
-    if (luaThread->LastRunFailed())
-        places->markError(luaThread->LastRunError(), !luaThread->LastRunWasConsoleLine());
+    scripts->runEnded();
 }
 
 void WindowMain::LuaHalted() { setRunState(RunState::Halted); debugger->showHalt(); }
@@ -181,16 +144,15 @@ void WindowMain::on_actionRun_triggered()
     ui.console->Write(QStringLiteral("\n"));
     reportFailure([&] {
         // The list is complete before the script's first line can reach the hook.
-        documentBreakpoints->prepareRun();
-        places->noteRun();
-        luaThread->ExecuteCode(documents->current().bytes(), {}, {}, documents->current().filePath());
+        scripts->runStarts();
+        luaThread->ExecuteCode(scripts->current().bytes(), {}, {}, scripts->current().filePath());
     });
 }
 
 void WindowMain::closeEvent(QCloseEvent *event)
 {
     // A signal that comes while the question is open closes the window regardless.
-    if (askBeforeClosing && !files->confirmDiscardAll() && askBeforeClosing) {
+    if (askBeforeClosing && !scripts->files().confirmDiscardAll() && askBeforeClosing) {
         event->ignore();
         return;
     }
@@ -198,8 +160,7 @@ void WindowMain::closeEvent(QCloseEvent *event)
     stopScript(*luaThread, CloseWaitMilliseconds);
     settings->writeAll();
     // Asked, the user has let the text go; unasked, it is kept.
-    for (int index = 0; index < documents->count(); ++index)
-        documents->at(index).close(!askBeforeClosing);
+    scripts->closeAll(!askBeforeClosing);
     // They belong to this window; left open, they would keep the program running.
     helpWindow.close();
     aboutWindow.close();
@@ -222,7 +183,7 @@ void WindowMain::restoreSettings(const QString &fileToOpen)
 {
     const std::unique_ptr<QSettings> store = openSettingsStore();
     const std::optional<WindowSettings> stored = readStoredSettings(
-        *store, [this](const QString &text, const QString &details) { files->showError(text, details); });
+        *store, [this](const QString &text, const QString &details) { scripts->files().showError(text, details); });
     if (stored) {
         editor.findReplaceDialog->loadSettings(*store, QStringLiteral("FindReplaceDialog"));
         placeWindow(this, *stored);
@@ -235,7 +196,7 @@ void WindowMain::restoreSettings(const QString &fileToOpen)
         debugger->restoreLayout({stored->debugInfoSizesDebugOn, stored->debugInfoSizesDebugOff,
                                  stored->watchExpressions});
         if (fileToOpen.isEmpty())
-            restoreOpenFiles(*stored);
+            scripts->files().restoreOpenFiles(stored->openFiles, stored->luaFile);
         // The stored order wins over the entry that loading the last file recorded.
         recentFiles->setPaths(stored->recentFiles);
     }
@@ -246,21 +207,6 @@ void WindowMain::restoreSettings(const QString &fileToOpen)
     ui.scintilla->setModified(false);
     updateWindowTitle();
     settings->start(stored);
-}
-
-// One file as ever; several, each that is still there in its tab, in their order.
-void WindowMain::restoreOpenFiles(const WindowSettings &stored)
-{
-    if (stored.openFiles.size() < 2) {
-        if (!stored.luaFile.isEmpty())
-            loadFile(stored.luaFile);
-        return;
-    }
-    for (const QString &file : stored.openFiles)
-        if (QFileInfo(file).isFile())
-            files->openInTab(file);
-    documents->setCurrent(documents->indexOfFile(stored.luaFile));
-    updateWindowTitle();
 }
 
 // The action handlers and slots, each handed to the unit that does the job.
@@ -284,25 +230,19 @@ void WindowMain::slotDebugInfoVariablesItemExpanded(QTreeWidgetItem *item) { deb
 void WindowMain::slotMarginClicked(int margin, int line, Qt::KeyboardModifiers) { debugger->breakpoints().marginClicked(margin, line); }
 
 // Files.
-bool WindowMain::confirmDiscardChanges() { return files->confirmDiscardChanges(); }
-const QString &WindowMain::currentFilePath() const { return documents->current().filePath(); }
-bool WindowMain::loadFile(const QString &path) { return files->load(path); }
-void WindowMain::saveFile(const QString &path) { files->save(path); }
-void WindowMain::offerRecovery() { files->offerRecovery(); }
-void WindowMain::on_actionNew_triggered() { files->newScript(); }
-void WindowMain::on_actionLoad_triggered() { files->loadChosenFile(); }
-void WindowMain::on_actionSave_triggered() { files->saveToItsFile(); }
-void WindowMain::on_actionSave_As_triggered() { files->saveAs(); }
-void WindowMain::slotOpenRecentFile() { files->openRecentFile(sender()); }
-void WindowMain::on_actionOpen_in_new_tab_triggered() { files->openChosenFileInTab(); }
-void WindowMain::on_actionClose_tab_triggered() { files->closeDocument(documents->currentIndex()); }
-void WindowMain::on_actionOpen_module_triggered()
-{
-    int line = 0;
-    int column = 0;
-    ui.scintilla->getCursorPosition(&line, &column);
-    files->openRequiredModule(ui.scintilla->text(line), column);
-}
+bool WindowMain::confirmDiscardChanges() { return scripts->files().confirmDiscardChanges(); }
+const QString &WindowMain::currentFilePath() const { return scripts->current().filePath(); }
+bool WindowMain::loadFile(const QString &path) { return scripts->files().load(path); }
+void WindowMain::saveFile(const QString &path) { scripts->files().save(path); }
+void WindowMain::offerRecovery() { scripts->files().offerRecovery(); }
+void WindowMain::on_actionNew_triggered() { scripts->files().newScript(); }
+void WindowMain::on_actionLoad_triggered() { scripts->files().loadChosenFile(); }
+void WindowMain::on_actionSave_triggered() { scripts->files().saveToItsFile(); }
+void WindowMain::on_actionSave_As_triggered() { scripts->files().saveAs(); }
+void WindowMain::slotOpenRecentFile() { scripts->files().openRecentFile(sender()); }
+void WindowMain::on_actionOpen_in_new_tab_triggered() { scripts->files().openChosenFileInTab(); }
+void WindowMain::on_actionClose_tab_triggered() { scripts->files().closeDocument(scripts->documents().currentIndex()); }
+void WindowMain::on_actionOpen_module_triggered() { scripts->openRequiredModuleAtCaret(); }
 
 // Editing.
 void WindowMain::on_actionIndent_triggered() { pressKeyIn(ui.scintilla, Qt::Key_Tab); }

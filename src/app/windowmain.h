@@ -20,12 +20,8 @@ class LibraryReference;
 class LuaThread;
 class QActionGroup;
 class QTreeWidgetItem;
-class DocumentBreakpoints;
-class DocumentPlaces;
-class ScriptDocuments;
-class ScriptFileCommands;
+class ScriptWorkspace;
 class SettingsWriter;
-struct WindowSettings;
 
 // The main window: wires the editor, the views, the console, the debugger and the
 // script thread together, and hands each command to the unit that does it (the
@@ -139,8 +135,6 @@ private slots:
 
 private:
     void setUpEditor();
-    void setUpDocuments();
-    void restoreOpenFiles(const WindowSettings &stored);
 
     WindowMainForm ui;
     WindowFunctionHelp helpWindow;
@@ -151,10 +145,8 @@ private:
     std::shared_ptr<LuaThread> luaThread;
     std::unique_ptr<ConsoleStreams> consoleStreams;
     LuaEditorParts editor;
-    std::unique_ptr<ScriptDocuments> documents;
-    std::unique_ptr<DocumentBreakpoints> documentBreakpoints;
-    std::unique_ptr<DocumentPlaces> places;
-    std::unique_ptr<ScriptFileCommands> files;
+    // Goes before the editor and the tab row, which it uses.
+    std::unique_ptr<ScriptWorkspace> scripts;
     std::unique_ptr<RecentFilesMenu> recentFiles;
     DebuggerPanel *debugger = nullptr; // owned by the debug pages
     SettingsWriter *settings = nullptr;

@@ -1,0 +1,85 @@
+#include "scriptworkspace.h"
+
+#include "debuggerpanel.h"
+#include "documentbreakpoints.h"
+#include "documentplaces.h"
+#include "luathread.h"
+#include "myscintilla.h"
+#include "qconsolewidget.h"
+#include "recoveryfile.h"
+#include "requiredmodule.h"
+#include "scriptdocuments.h"
+#include "scriptfilecommands.h"
+
+#include <QAction>
+
+ScriptWorkspace::ScriptWorkspace(const Widgets &widgets, LuaThread *thread, const Reactions &reactions)
+    : ui(widgets)
+    , thread(thread)
+    , scripts(std::make_unique<ScriptDocuments>(widgets.editor, widgets.tabs, RecoveryFile::defaultFolder()))
+    , fileCommands(std::make_unique<ScriptFileCommands>(widgets.window, scripts.get(), widgets.dialogs, widgets.status,
+                                                        reactions.scriptReplaced, reactions.titleChanged))
+    , places(std::make_unique<DocumentPlaces>(widgets.editor, scripts.get(), fileCommands.get()))
+{
+    const auto recordFile = reactions.fileAdopted;
+    connect(&scripts->current(), &ScriptDocument::fileAdopted, this, recordFile);
+    connect(scripts.get(), &ScriptDocuments::documentAdded, this,
+            [this, recordFile](ScriptDocument *added) { connect(added, &ScriptDocument::fileAdopted, this, recordFile); });
+    connect(scripts.get(), &ScriptDocuments::currentChanged, this, reactions.titleChanged);
+    connect(scripts.get(), &ScriptDocuments::closeRequested, this, [this](int index) {
+        if (ui.closeTab->isEnabled())
+            fileCommands->closeDocument(index);
+    });
+    connect(ui.console, &QConsoleWidget::ErrorLineClicked, this, [this](const QString &line) { places->goToError(line); });
+    onControlClick(ui.editor, [this](int line, int column) {
+        if (!requiredModuleAt(ui.editor->text(line), column).isEmpty())
+            fileCommands->openRequiredModule(ui.editor->text(line), column);
+    });
+}
+
+// The documents go before the editor and the tabs they live in.
+ScriptWorkspace::~ScriptWorkspace()
+{
+    breakpoints.reset();
+    places.reset();
+    fileCommands.reset();
+    scripts.reset();
+}
+
+void ScriptWorkspace::attach(DebuggerPanel *debugger)
+{
+    debugger->setPlaceOpener([this](const QString &file) { places->show(file); });
+    breakpoints = std::make_unique<DocumentBreakpoints>(scripts.get(), &debugger->breakpoints(), thread);
+}
+
+ScriptDocument &ScriptWorkspace::current() const
+{
+    return scripts->current();
+}
+
+void ScriptWorkspace::runStarts()
+{
+    breakpoints->prepareRun();
+    places->noteRun();
+}
+
+void ScriptWorkspace::runEnded()
+{
+    breakpoints->runEnded();
+    if (thread->LastRunFailed())
+        places->markError(thread->LastRunError(), !thread->LastRunWasConsoleLine());
+}
+
+void ScriptWorkspace::openRequiredModuleAtCaret()
+{
+    int line = 0;
+    int column = 0;
+    ui.editor->getCursorPosition(&line, &column);
+    fileCommands->openRequiredModule(ui.editor->text(line), column);
+}
+
+void ScriptWorkspace::closeAll(bool keepUnsavedText)
+{
+    for (int index = 0; index < scripts->count(); ++index)
+        scripts->at(index).close(keepUnsavedText);
+}
