@@ -78,6 +78,8 @@ const ActionEntry actionEntries[] = {
      "run the script and sample where it spends its time", nullptr},
     {&WindowMainForm::actionShow_heat, "actionShow_heat", "Show profile heat", nullptr,
      "show the share of the samples beside the lines of the last profiled run", nullptr},
+    {&WindowMainForm::actionFind_in_files, "actionFind_in_files", "Find in files", "Ctrl+Shift+F",
+     "search the Lua files of the script's folder and its subfolders", nullptr},
 };
 
 // A shortcut is key sequences separated by "; ", or the name of a standard key.

@@ -1,10 +1,12 @@
 #include "scriptfilecommands.h"
 
+#include "myscintilla.h"
 #include "recoveryfile.h"
 #include "scriptdocument.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QStatusBar>
 
 #include <utility>
@@ -134,4 +136,20 @@ void ScriptFileCommands::offerRecovery()
             return;
         }
     }
+}
+
+void ScriptFileCommands::openAt(const QString &path, int line)
+{
+    const bool isOpen = !document->filePath().isEmpty() && QFileInfo(document->filePath()) == QFileInfo(path);
+    // The editor is read-only while a script runs: the text is the script's.
+    if (!isOpen && document->editor()->isReadOnly()) {
+        status->showMessage(QStringLiteral("%1 can be opened once the script has stopped")
+                                .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (!isOpen && !(confirmDiscardChanges() && load(path)))
+        return;
+    document->editor()->showLine(line - 1);
+    window->activateWindow();
+    document->editor()->setFocus();
 }

@@ -39,6 +39,10 @@ public:
     // declined are removed.
     void offerRecovery();
     void showError(const QString &text, const QString &details = QString());
+    // A place Find in files lists: the line, counted from 1, of the file at `path`.
+    // Another file than the script's is loaded as Load loads it, after the question
+    // about unsaved changes; not while a script runs.
+    void openAt(const QString &path, int line);
 
 private:
     QString chooseScriptFile(const QString &caption, FileDialogRequest::Purpose purpose);

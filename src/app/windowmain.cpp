@@ -7,6 +7,7 @@
 #include "editorfont.h"
 #include "editorkeys.h"
 #include "finddialog.h"
+#include "findinfilesdialog.h"
 #include "guistyle.h"
 #include "libraryreference.h"
 #include "luathread.h"
@@ -105,6 +106,8 @@ void WindowMain::setUpEditor()
     files = std::make_unique<ScriptFileCommands>(this, document.get(), &dialogs, ui.statusBar,
                                                  [this] { luaThread->ClearBreakpoints(); debugger->forgetHaltValues(); },
                                                  [this] { updateWindowTitle(); });
+    connect(new FindInFilesDialog(ui.actionFind_in_files, [this] { return currentFilePath(); }, this),
+            &FindInFilesDialog::openPlace, this, [this](const QString &file, int line) { files->openAt(file, line); });
     connect(ui.console, &QConsoleWidget::ErrorLineClicked, &document->errorMarks(), &ScriptErrorMarker::goTo);
     const DebuggerWidgets widgets{ui.scintilla, ui.actionDebug, ui.actionRun, ui.actionContinue, ui.actionRun_to_caret,
                                   ui.splitterDebugInfo, ui.tabWidgetDebugInfo, ui.treeWidgetVariables,

@@ -62,6 +62,7 @@ struct WindowMainForm
     QAction *actionRun_to_caret = nullptr;
     QAction *actionProfile = nullptr;
     QAction *actionShow_heat = nullptr;
+    QAction *actionFind_in_files = nullptr;
 
     QWidget *centralWidget = nullptr;
     QSplitter *splitter = nullptr;

@@ -25,7 +25,7 @@ const QStringList actionsInCreationOrder = {
     "actionFind_next", "actionIndent", "actionUnindent", "actionSave_image_2", "actionSave_SVG",
     "actionFind_previous", "actionUndo", "actionRedo", "actionQuit", "actionCut", "actionCopy",
     "actionPaste", "actionSelect_all", "actionClear_console", "actionGo_to_line", "actionContext_help",
-    "actionMemory_limit", "actionRun_to_caret", "actionProfile", "actionShow_heat"};
+    "actionMemory_limit", "actionRun_to_caret", "actionProfile", "actionShow_heat", "actionFind_in_files"};
 
 QStringList entryNames(const QWidget *container)
 {
@@ -232,7 +232,7 @@ void TestActions::menuEntries_data()
                           << QStringList{"actionUndo", "actionRedo", "|", "actionCut", "actionCopy",
                                          "actionPaste", "actionSelect_all", "|", "actionFind",
                                          "actionFind_next", "actionFind_previous", "actionFind_and_replace",
-                                         "actionGo_to_line", "actionIndent", "actionUnindent", "|",
+                                         "actionFind_in_files", "actionGo_to_line", "actionIndent", "actionUnindent", "|",
                                          "actionClear_console"};
     QTest::newRow("Table") << "menuTable" << "Table" << QStringList{"actionSave_data"};
     QTest::newRow("Graphic") << "menuGfx" << "Graphic" << QStringList{"actionSave_image"};

@@ -18,7 +18,7 @@ const QStringList alwaysEnabled = {
     "actionAbout", "actionFunction_help", "actionSave_image", "actionSave_data",
     "actionClear_all_breakpoints", "actionFind_and_replace", "actionFind", "actionFind_next",
     "actionIndent", "actionUnindent", "actionSave_image_2", "actionSave_SVG",
-    "actionFind_previous", "actionUndo", "actionRedo", "menuGUI_style"};
+    "actionFind_previous", "actionUndo", "actionRedo", "actionFind_in_files", "menuGUI_style"};
 
 const QStringList idleItems = {"actionNew", "actionLoad", "actionSave", "actionSave_As", "actionRun",
                                "actionDebug", "actionReset_Lua", "menuRecent_files"};
