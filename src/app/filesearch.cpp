@@ -96,8 +96,7 @@ QString FileSearch::start(const FileSearchRequest &request)
         threads.removeOne(thread);
         thread->deleteLater();
     });
-    // The window's thread comes first when the cores are busy.
-    thread->start(QThread::LowPriority);
+    thread->start();
     return QString();
 }
 
