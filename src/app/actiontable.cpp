@@ -83,6 +83,8 @@ const ActionEntry actionEntries[] = {
     {&WindowMainForm::actionClose_tab, "actionClose_tab", "Close tab", "Ctrl+W", nullptr, nullptr},
     {&WindowMainForm::actionOpen_module, "actionOpen_module", "Open required file", "F12",
      "open the file that the require under the caret loads (or Ctrl+click the name)", nullptr},
+    {&WindowMainForm::actionFind_in_files, "actionFind_in_files", "Find in files", "Ctrl+Shift+F",
+     "search the Lua files of the script's folder and its subfolders", nullptr},
 };
 
 // A shortcut is key sequences separated by "; ", or the name of a standard key.

@@ -42,6 +42,15 @@ bool DocumentPlaces::markError(const QString &message, bool scriptWasRun)
     return documents->current().errorMarks().show(message, scriptWasRun);
 }
 
+void DocumentPlaces::openAt(const QString &file, int line)
+{
+    if (!files->openInTab(file))
+        return;
+    editor->showLine(line - 1);
+    editor->window()->activateWindow();
+    editor->setFocus();
+}
+
 bool DocumentPlaces::goToError(const QString &message)
 {
     const std::optional<FileErrorLocation> inFile = locateErrorInFile(message);

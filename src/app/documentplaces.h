@@ -24,6 +24,8 @@ public:
     // Marks the line an error names, in its file's tab or the script's; false when it
     // names no line of either.
     bool markError(const QString &message, bool scriptWasRun);
+    // A place Find in files lists: the line, counted from 1, of `file`, in its tab.
+    void openAt(const QString &file, int line);
     // Goes to that line without marking it (a click on an error line of the console).
     bool goToError(const QString &message);
 

@@ -53,7 +53,7 @@ void fillMenus(WindowMainForm &form)
     form.menuEdit->addActions({form.actionCut, form.actionCopy, form.actionPaste, form.actionSelect_all});
     form.menuEdit->addSeparator();
     form.menuEdit->addActions({form.actionFind, form.actionFind_next, form.actionFind_previous,
-                               form.actionFind_and_replace, form.actionGo_to_line, form.actionIndent,
+                               form.actionFind_and_replace, form.actionFind_in_files, form.actionGo_to_line, form.actionIndent,
                                form.actionUnindent});
     form.menuEdit->addSeparator();
     form.menuEdit->addAction(form.actionClear_console);

@@ -1,5 +1,6 @@
 #include "scriptfilecommands.h"
 
+#include "myscintilla.h"
 #include "recoveryfile.h"
 #include "requiredmodule.h"
 #include "scriptdocuments.h"

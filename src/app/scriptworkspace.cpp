@@ -3,6 +3,7 @@
 #include "debuggerpanel.h"
 #include "documentbreakpoints.h"
 #include "documentplaces.h"
+#include "findinfilesdialog.h"
 #include "luathread.h"
 #include "myscintilla.h"
 #include "qconsolewidget.h"
@@ -30,6 +31,8 @@ ScriptWorkspace::ScriptWorkspace(const Widgets &widgets, LuaThread *thread, cons
         if (ui.closeTab->isEnabled())
             fileCommands->closeDocument(index);
     });
+    auto *find = new FindInFilesDialog(ui.findInFiles, [this] { return scripts->current().filePath(); }, ui.window);
+    connect(find, &FindInFilesDialog::openPlace, this, [this](const QString &file, int line) { places->openAt(file, line); });
     connect(ui.console, &QConsoleWidget::ErrorLineClicked, this, [this](const QString &line) { places->goToError(line); });
     onControlClick(ui.editor, [this](int line, int column) {
         if (!requiredModuleAt(ui.editor->text(line), column).isEmpty())

@@ -35,6 +35,7 @@ public:
         MyScintilla *editor = nullptr;
         QTabBar *tabs = nullptr;
         QAction *closeTab = nullptr; // a run disables it; the tabs' close buttons follow it
+        QAction *findInFiles = nullptr;
         QConsoleWidget *console = nullptr;
         QStatusBar *status = nullptr;
         const UserDialogs *dialogs = nullptr;

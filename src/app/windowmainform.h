@@ -66,6 +66,7 @@ struct WindowMainForm
     QAction *actionOpen_in_new_tab = nullptr;
     QAction *actionClose_tab = nullptr;
     QAction *actionOpen_module = nullptr;
+    QAction *actionFind_in_files = nullptr;
 
     QWidget *centralWidget = nullptr;
     QSplitter *splitter = nullptr;

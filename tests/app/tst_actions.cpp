@@ -26,7 +26,7 @@ const QStringList actionsInCreationOrder = {
     "actionFind_previous", "actionUndo", "actionRedo", "actionQuit", "actionCut", "actionCopy",
     "actionPaste", "actionSelect_all", "actionClear_console", "actionGo_to_line", "actionContext_help",
     "actionMemory_limit", "actionRun_to_caret", "actionProfile", "actionShow_heat", "actionOpen_in_new_tab",
-    "actionClose_tab", "actionOpen_module"};
+    "actionClose_tab", "actionOpen_module", "actionFind_in_files"};
 
 QStringList entryNames(const QWidget *container)
 {
@@ -234,7 +234,7 @@ void TestActions::menuEntries_data()
                           << QStringList{"actionUndo", "actionRedo", "|", "actionCut", "actionCopy",
                                          "actionPaste", "actionSelect_all", "|", "actionFind",
                                          "actionFind_next", "actionFind_previous", "actionFind_and_replace",
-                                         "actionGo_to_line", "actionIndent", "actionUnindent", "|",
+                                         "actionFind_in_files", "actionGo_to_line", "actionIndent", "actionUnindent", "|",
                                          "actionClear_console"};
     QTest::newRow("Table") << "menuTable" << "Table" << QStringList{"actionSave_data"};
     QTest::newRow("Graphic") << "menuGfx" << "Graphic" << QStringList{"actionSave_image"};

@@ -18,10 +18,11 @@ const QStringList alwaysEnabled = {
     "actionAbout", "actionFunction_help", "actionSave_image", "actionSave_data",
     "actionClear_all_breakpoints", "actionFind_and_replace", "actionFind", "actionFind_next",
     "actionIndent", "actionUnindent", "actionSave_image_2", "actionSave_SVG",
-    "actionFind_previous", "actionUndo", "actionRedo", "menuGUI_style"};
+    "actionFind_previous", "actionUndo", "actionRedo", "actionFind_in_files", "actionOpen_in_new_tab",
+    "actionOpen_module", "menuGUI_style"};
 
 const QStringList idleItems = {"actionNew", "actionLoad", "actionSave", "actionSave_As", "actionRun",
-                               "actionDebug", "actionReset_Lua", "menuRecent_files"};
+                               "actionDebug", "actionReset_Lua", "actionClose_tab", "menuRecent_files"};
 const QStringList haltedItems = {"actionStop", "actionContinue", "actionStepIn", "actionStepOver",
                                  "actionStepOut", "treeWidgetVariables", "tableWidgetCallStack"};
 
