@@ -11,16 +11,19 @@
 #include "requiredmodule.h"
 #include "scriptdocuments.h"
 #include "scriptfilecommands.h"
+#include "windowmainform.h"
 
 #include <QAction>
 
-ScriptWorkspace::ScriptWorkspace(const Widgets &widgets, LuaThread *thread, const Reactions &reactions)
-    : ui(widgets)
+ScriptWorkspace::ScriptWorkspace(const WindowMainForm &form, QWidget *window, const UserDialogs *dialogs,
+                                 LuaThread *thread, const Reactions &reactions)
+    : ui(form)
+    , window(window)
     , thread(thread)
-    , scripts(std::make_unique<ScriptDocuments>(widgets.editor, widgets.tabs, RecoveryFile::defaultFolder()))
-    , fileCommands(std::make_unique<ScriptFileCommands>(widgets.window, scripts.get(), widgets.dialogs, widgets.status,
+    , scripts(std::make_unique<ScriptDocuments>(form.scintilla, form.documentTabs, RecoveryFile::defaultFolder()))
+    , fileCommands(std::make_unique<ScriptFileCommands>(window, scripts.get(), dialogs, form.statusBar,
                                                         reactions.scriptReplaced, reactions.titleChanged))
-    , places(std::make_unique<DocumentPlaces>(widgets.editor, scripts.get(), fileCommands.get()))
+    , places(std::make_unique<DocumentPlaces>(form.scintilla, scripts.get(), fileCommands.get()))
 {
     const auto recordFile = reactions.fileAdopted;
     connect(&scripts->current(), &ScriptDocument::fileAdopted, this, recordFile);
@@ -28,15 +31,15 @@ ScriptWorkspace::ScriptWorkspace(const Widgets &widgets, LuaThread *thread, cons
             [this, recordFile](ScriptDocument *added) { connect(added, &ScriptDocument::fileAdopted, this, recordFile); });
     connect(scripts.get(), &ScriptDocuments::currentChanged, this, reactions.titleChanged);
     connect(scripts.get(), &ScriptDocuments::closeRequested, this, [this](int index) {
-        if (ui.closeTab->isEnabled())
+        if (ui.actionClose_tab->isEnabled())
             fileCommands->closeDocument(index);
     });
-    auto *find = new FindInFilesDialog(ui.findInFiles, [this] { return scripts->current().filePath(); }, ui.window);
+    auto *find = new FindInFilesDialog(ui.actionFind_in_files, [this] { return scripts->current().filePath(); }, window);
     connect(find, &FindInFilesDialog::openPlace, this, [this](const QString &file, int line) { places->openAt(file, line); });
     connect(ui.console, &QConsoleWidget::ErrorLineClicked, this, [this](const QString &line) { places->goToError(line); });
-    onControlClick(ui.editor, [this](int line, int column) {
-        if (!requiredModuleAt(ui.editor->text(line), column).isEmpty())
-            fileCommands->openRequiredModule(ui.editor->text(line), column);
+    onControlClick(ui.scintilla, [this](int line, int column) {
+        if (!requiredModuleAt(ui.scintilla->text(line), column).isEmpty())
+            fileCommands->openRequiredModule(ui.scintilla->text(line), column);
     });
 }
 
@@ -77,8 +80,8 @@ void ScriptWorkspace::openRequiredModuleAtCaret()
 {
     int line = 0;
     int column = 0;
-    ui.editor->getCursorPosition(&line, &column);
-    fileCommands->openRequiredModule(ui.editor->text(line), column);
+    ui.scintilla->getCursorPosition(&line, &column);
+    fileCommands->openRequiredModule(ui.scintilla->text(line), column);
 }
 
 void ScriptWorkspace::closeAll(bool keepUnsavedText)

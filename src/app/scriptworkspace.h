@@ -20,6 +20,7 @@ class ScriptDocument;
 class ScriptDocuments;
 class ScriptFileCommands;
 struct UserDialogs;
+struct WindowMainForm;
 
 // The window's scripts: their documents in the tabs above the editor, the file
 // commands, the breakpoints of each document and the places of a run shown in them,
@@ -29,24 +30,16 @@ class ScriptWorkspace : public QObject
     Q_OBJECT
 
 public:
-    struct Widgets
-    {
-        QWidget *window = nullptr;
-        MyScintilla *editor = nullptr;
-        QTabBar *tabs = nullptr;
-        QAction *closeTab = nullptr; // a run disables it; the tabs' close buttons follow it
-        QAction *findInFiles = nullptr;
-        QConsoleWidget *console = nullptr;
-        QStatusBar *status = nullptr;
-        const UserDialogs *dialogs = nullptr;
-    };
     struct Reactions
     {
         std::function<void()> scriptReplaced; // New or a load in the document in front
         std::function<void()> titleChanged;
         std::function<void(const QString &)> fileAdopted; // loaded or saved: a recent file
     };
-    ScriptWorkspace(const Widgets &widgets, LuaThread *thread, const Reactions &reactions);
+    // Of the form: the editor, the tab row, the console, the status bar, Close tab (a
+    // run disables it; the tabs' close buttons follow it) and Find in files.
+    ScriptWorkspace(const WindowMainForm &form, QWidget *window, const UserDialogs *dialogs, LuaThread *thread,
+                    const Reactions &reactions);
     ~ScriptWorkspace() override;
 
     // The debugger shows halts in the documents and its margin their breakpoints.
@@ -66,7 +59,8 @@ public:
     void closeAll(bool keepUnsavedText);
 
 private:
-    const Widgets ui;
+    const WindowMainForm &ui;
+    QWidget *const window;
     LuaThread *const thread;
     std::unique_ptr<ScriptDocuments> scripts;
     std::unique_ptr<ScriptFileCommands> fileCommands;

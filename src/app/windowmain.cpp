@@ -92,9 +92,9 @@ void WindowMain::setUpEditor()
     connect(ui.actionFind_previous, &QAction::triggered, editor.findDialog, &FindReplaceDialog::findPrev);
     connect(ui.scintilla, &MyScintilla::modificationChanged, this, &WindowMain::modificationChanged);
     // A new or loaded script starts without the breakpoints of the last one.
-    scripts = std::make_unique<ScriptWorkspace>(
-        ScriptWorkspace::Widgets{this, ui.scintilla, ui.documentTabs, ui.actionClose_tab, ui.actionFind_in_files, ui.console, ui.statusBar, &dialogs}, luaThread.get(),
-        ScriptWorkspace::Reactions{[this] { luaThread->ClearBreakpoints(); debugger->forgetHaltValues(); }, [this] { updateWindowTitle(); }, [this](const QString &file) { addRecentFile(file); }});
+    scripts = std::make_unique<ScriptWorkspace>(ui, this, &dialogs, luaThread.get(), ScriptWorkspace::Reactions{
+        [this] { luaThread->ClearBreakpoints(); debugger->forgetHaltValues(); }, [this] { updateWindowTitle(); },
+        [this](const QString &file) { addRecentFile(file); }});
     const DebuggerWidgets widgets{ui.scintilla, ui.actionDebug, ui.actionRun, ui.actionContinue, ui.actionRun_to_caret,
                                   ui.splitterDebugInfo, ui.tabWidgetDebugInfo, ui.treeWidgetVariables,
                                   ui.tableWidgetCallStack, ui.tabWatch, ui.treeWidgetWatch, ui.tabWidget, ui.tabTable,
