@@ -10,6 +10,7 @@
 #include "luathread.h"
 #include "myscintilla.h"
 #include "qconsolewidget.h"
+#include "recoveryfile.h"
 #include "windowmain.h"
 
 #include "guibenchmark.h"
@@ -41,6 +42,13 @@ double residentMegabytes(const char *field)
             return line.mid(static_cast<int>(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return 0;
+}
+
+void waitMs(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // The longest time between two ticks of a timer due every millisecond: about the
@@ -77,19 +85,19 @@ void BM_ConsolePrintFlood(benchmark::State &state)
     for (auto _ : state) {
         WindowMain window;
         window.show();
-        QCoreApplication::processEvents();
+        window.form().scintilla->setText(QString::fromLatin1(FloodScript));
+        // The window saves its recovery copy of the edited text a little later; that
+        // write is not the console's.
+        waitMs(RecoveryFile::QuietMs + 1000);
         const double idleMegabytes = residentMegabytes("VmRSS:");
 
         GapMeter gaps;
         gaps.start();
-        QEventLoop idle;
-        QTimer::singleShot(2000, &idle, &QEventLoop::quit);
-        idle.exec();
+        waitMs(2000);
         const qint64 idleGap = gaps.stop();
 
         QEventLoop loop;
         QObject::connect(window.scriptThread(), &LuaThread::LuaStopped, &loop, &QEventLoop::quit);
-        window.form().scintilla->setText(QString::fromLatin1(FloodScript));
         gaps.start();
         QMetaObject::invokeMethod(&window, "on_actionRun_triggered");
         loop.exec();
