@@ -274,6 +274,22 @@ void QConsoleWidget::KeepInputStart(int position, int charsRemoved, int charsAdd
         inputStart = position;
 }
 
+// The document drops the paragraphs above its cap by moving a cursor over each of
+// them, which lays each one out first: most of the cost of a flood. Removed in one
+// piece before the new text comes, the same paragraphs go without being laid out. The
+// last paragraph stays, since the new text continues it.
+void QConsoleWidget::DropParagraphsPushedOut(int newParagraphs)
+{
+    const int cap = document()->maximumBlockCount();
+    const int blocks = document()->blockCount();
+    const int pushedOut = std::min(blocks - 1, blocks + newParagraphs - cap);
+    if (cap <= 0 || pushedOut <= 0)
+        return;
+    QTextCursor cursor(document());
+    cursor.setPosition(document()->findBlockByNumber(pushedOut).position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
 void QConsoleWidget::Append(const QString &text)
 {
     const QString shown = ClipLongLines(VisibleTail(text, document()->maximumBlockCount()).toString());
@@ -281,6 +297,7 @@ void QConsoleWidget::Append(const QString &text)
     // lay out the whole long paragraph again.
     if (shown.isEmpty())
         return;
+    DropParagraphsPushedOut(shown.count(QLatin1Char('\n')));
     QTextCursor cursor = textCursor();
     cursor.movePosition(QTextCursor::End);
     setTextCursor(cursor);

@@ -101,6 +101,7 @@ private:
     void AddToHistory(const QString &line);
     QString InputLine() const;
     void Append(const QString &text);
+    void DropParagraphsPushedOut(int newParagraphs);
     QString ClipLongLines(const QString &text);
     void KeepInputStart(int position, int charsRemoved, int charsAdded);
     void KeepEditsInInput(QKeyEvent *event);
