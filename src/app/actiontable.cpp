@@ -74,6 +74,10 @@ const ActionEntry actionEntries[] = {
      "the most memory a script may hold", nullptr},
     {&WindowMainForm::actionRun_to_caret, "actionRun_to_caret", "Run to caret", "Ctrl+F10",
      "Run or continue the script in debug mode until it reaches the caret's line", nullptr},
+    {&WindowMainForm::actionProfile, "actionProfile", "Profile", "Ctrl+F5",
+     "run the script and sample where it spends its time", nullptr},
+    {&WindowMainForm::actionShow_heat, "actionShow_heat", "Show profile heat", nullptr,
+     "show the share of the samples beside the lines of the last profiled run", nullptr},
 };
 
 // A shortcut is key sequences separated by "; ", or the name of a standard key.
@@ -107,6 +111,8 @@ void createActions(WindowMainForm &form, QMainWindow *window)
     }
     form.actionDebug->setCheckable(true);
     form.actionDebug->setChecked(false);
+    form.actionShow_heat->setCheckable(true);
+    form.actionShow_heat->setChecked(true);
 }
 
 void assignActionTexts(WindowMainForm &form)

@@ -63,6 +63,8 @@ void fillMenus(WindowMainForm &form)
                                    form.actionStepOver, form.actionStepOut, form.actionRun_to_caret});
     form.menuDebugger->addSeparator();
     form.menuDebugger->addAction(form.actionClear_all_breakpoints);
+    form.menuDebugger->addSeparator();
+    form.menuDebugger->addActions({form.actionProfile, form.actionShow_heat});
 
     form.menuExtras->addAction(form.actionReset_Lua);
     form.menuExtras->addAction(form.actionMemory_limit);
@@ -85,7 +87,7 @@ void buildMenus(WindowMainForm &form)
 
 void fillToolBar(WindowMainForm &form)
 {
-    form.mainToolBar->addActions({form.actionRun, form.actionStop, form.actionDebug, form.actionHalt,
+    form.mainToolBar->addActions({form.actionRun, form.actionProfile, form.actionStop, form.actionDebug, form.actionHalt,
                                   form.actionContinue, form.actionStepIn, form.actionStepOver,
                                   form.actionStepOut});
 }

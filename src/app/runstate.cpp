@@ -14,7 +14,7 @@ namespace {
 void applyIdleOnlyCommands(const WindowMainForm &form, bool idle)
 {
     for (QAction *action : {form.actionNew, form.actionLoad, form.actionSave, form.actionSave_As,
-                            form.actionRun, form.actionDebug, form.actionReset_Lua})
+                            form.actionRun, form.actionProfile, form.actionDebug, form.actionReset_Lua})
         action->setEnabled(idle);
     form.menuRecent_files->setEnabled(idle);
     form.scintilla->setReadOnly(!idle);

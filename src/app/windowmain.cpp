@@ -12,6 +12,7 @@
 #include "luathread.h"
 #include "modules.h"
 #include "myscintilla.h"
+#include "profilecontrol.h"
 #include "reportfailure.h"
 #include "scriptdocument.h"
 #include "scriptfilecommands.h"
@@ -110,6 +111,8 @@ void WindowMain::setUpEditor()
                                   ui.tableWidgetCallStack, ui.tabWatch, ui.treeWidgetWatch, ui.tabWidget, ui.tabTable,
                                   ui.tabDiagram, ui.statusBar, ui.console};
     debugger = new DebuggerPanel(widgets, luaThread.get(), &views, editor.markers, [this] { return document->bytes(); });
+    new ProfileControl({ui.scintilla, ui.actionProfile, ui.actionShow_heat, ui.actionRun, ui.splitterDebugInfo,
+                        ui.tabWidgetDebugInfo, ui.statusBar}, luaThread.get(), this);
     connect(ui.scintilla, &MyScintilla::marginClicked, this, &WindowMain::slotMarginClicked);
     connect(ui.treeWidgetVariables, &QTreeWidget::itemExpanded, this, &WindowMain::slotDebugInfoVariablesItemExpanded);
     settings = new SettingsWriter({this, ui.splitter, ui.splitterDebugInfo, ui.actionDebug, styleActionGroup,

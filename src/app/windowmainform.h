@@ -60,6 +60,8 @@ struct WindowMainForm
     QAction *actionContext_help = nullptr;
     QAction *actionMemory_limit = nullptr;
     QAction *actionRun_to_caret = nullptr;
+    QAction *actionProfile = nullptr;
+    QAction *actionShow_heat = nullptr;
 
     QWidget *centralWidget = nullptr;
     QSplitter *splitter = nullptr;

@@ -168,12 +168,22 @@ void LuaThread::run()
     // an exception the interpreter did not catch (an allocation failure of ours, say)
     // ends the run like an error.
     const auto started = std::chrono::steady_clock::now();
+    const bool profiling = profilingWanted && !scriptIsConsoleLine && luaState != nullptr;
+    if (profiling)
+        profiler.Begin(luaState, scriptCode, [this] { return haltControl.IsHalted(); });
     try {
         emit LuaStarted();
         failed = RunScript(&failure);
     } catch (...) {
     }
     const auto spent = std::chrono::steady_clock::now() - started - haltControl.HeldTime();
+    std::optional<ScriptProfile> profile;
+    if (profiling)
+        profile = profiler.End(std::chrono::duration<double>(spent).count());
+    {
+        std::lock_guard<std::mutex> guard(lastRunExitLock);
+        lastRunProfile = std::move(profile);
+    }
     ReleaseExhaustedMemory();
     try {
         RecordRunEnd(failed, failure, spent);
@@ -260,6 +270,12 @@ std::optional<ScriptExit> LuaThread::LastRunExit() const
 {
     std::lock_guard<std::mutex> guard(lastRunExitLock);
     return lastRunExit;
+}
+
+std::optional<ScriptProfile> LuaThread::LastRunProfile() const
+{
+    std::lock_guard<std::mutex> guard(lastRunExitLock);
+    return lastRunProfile;
 }
 
 QString LuaThread::LastRunError() const

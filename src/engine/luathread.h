@@ -8,6 +8,7 @@
 #include "guirequestqueue.h"
 #include "haltcontrol.h"
 #include "memorybudget.h"
+#include "profiler.h"
 #include "interfacebreakpoints.h"
 #include "interfacegui.h"
 #include "interpreter.h"
@@ -89,6 +90,12 @@ public:
     double LastRunSeconds() const { return lastRunSeconds; }
     // Whether Stop (or a close) ended the last finished run.
     bool LastRunWasStopped() const { return lastRunStopped; }
+    // Whether the next runs of scripts are profiled (see Profiler); console lines never
+    // are. Takes effect at the next ExecuteCode.
+    void SetProfiling(bool on) { profilingWanted = on; }
+    bool IsProfiling() const { return profilingWanted; }
+    // What the last finished run sampled, when it was profiled; read after LuaStopped.
+    std::optional<ScriptProfile> LastRunProfile() const;
     // Whether the last run was a console line rather than a script.
     bool LastRunWasConsoleLine() const { return scriptIsConsoleLine; }
     // Throws std::runtime_error while a script is active.
@@ -248,6 +255,10 @@ private:
     mutable std::mutex lastRunExitLock;
     std::optional<ScriptExit> lastRunExit;
     QString lastRunError;
+    std::optional<ScriptProfile> lastRunProfile;
+    std::atomic<bool> profilingWanted{false};
+    // Script thread; its clock thread only arms the hook.
+    Profiler profiler;
     std::atomic<bool> scriptActive{false};
     // Carries the requests to the GUI thread; see luathreadgui.cpp.
     GuiRequestQueue guiRequests{this};

@@ -113,13 +113,24 @@ void LuaThread::StepOver()
 
 thread_local LuaThread *LuaThread::runningScriptThread = nullptr;
 
-// Count events come only from a stop (lua_armabort), line events only in debug mode.
+// Count events come from a stop (lua_armabort) and from a profile's sample
+// (lua_armsample), return events only from a sample, line events only in debug mode.
+// The sample is taken first; a stop then still ends the script at once.
 void LuaThread::Hook(lua_State *state, lua_Debug *record)
 {
+    if (record->event == LUA_HOOKLINE) {
+        DebugHook(state, record);
+        return;
+    }
+    LuaThread *const thread = runningScriptThread;
+    const bool profiled = thread != nullptr && thread->profiler.IsOn() &&
+                          GetHost(state) == static_cast<InterfaceGUI *>(thread);
+    if (profiled)
+        thread->profiler.Serve(state);
     if (record->event == LUA_HOOKCOUNT)
         ServeAbortCount(state);
-    else
-        DebugHook(state, record);
+    else if (!profiled)
+        Profiler::Disarm(state);
 }
 
 // The host is this thread's script thread exactly when the state is its own; the

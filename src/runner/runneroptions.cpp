@@ -26,6 +26,9 @@ bool ParseOption(const QList<QByteArray> &words, int &i, RunnerOptions &options)
     } else if (option == "--memory-limit") {
         if (!hasValue || (options.memoryLimit = ParseMemorySize(words[++i].constData())) == 0)
             options.error = "--memory-limit needs a size such as 512M or 4G";
+    } else if (option == "--profile") {
+        if (!hasValue || (options.profileFile = words[++i]).isEmpty())
+            options.error = "--profile needs the name of the file to write";
     } else {
         options.error = "unknown option " + option;
     }
@@ -43,6 +46,8 @@ const char *RunnerOptions::Usage()
            "  --timeout SECONDS     stop the script after that time\n"
            "  --memory-limit SIZE   the most memory the interpreter may hold: a number of\n"
            "                        bytes, or of K, M, G or T (powers of 1024): 512M, 4G\n"
+           "  --profile FILE        sample where the script spends its time and write the\n"
+           "                        stacks to FILE in the folded format of flame graphs\n"
            "  --                    ends the options: the next word is the script's FILE\n"
            "  -h, --help            print this usage\n"
            "The script gets ARGS as `...` and in the table `arg`, as the stand-alone Lua\n"

@@ -18,6 +18,7 @@ struct RunnerOptions
     QByteArray fileOrCode; // the file name, or the code itself for -e
     double timeoutSeconds = 0; // 0: no time limit
     std::size_t memoryLimit = 0; // bytes the interpreter may hold; 0: the default
+    QByteArray profileFile; // --profile: where the folded stacks of the run go; empty: none
     QByteArray error; // set when the command line is not understood
     bool helpWanted = false; // --help or -h: print the usage, run nothing
     // Every word from the program's name on; its script is the word named above.

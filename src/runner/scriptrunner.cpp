@@ -6,6 +6,7 @@
 #include "processexit.h"
 #include "resultviews.h"
 #include "terminationsignals.h"
+#include "wholefile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -337,6 +338,7 @@ int ScriptRunner::Run()
     });
     QObject::connect(&termination, &TerminationSignals::Received, qApp,
                      [this, thread] { Stop(thread, StopCause::Signal); });
+    thread->SetProfiling(!options.profileFile.isEmpty());
     StartScript(thread, *script);
     ArmTimeout(thread);
     QApplication::exec();
@@ -348,5 +350,20 @@ int ScriptRunner::Run()
     // Finalizers are cut by the stop, but work in C inside one may still run on.
     if (!thread->CloseInterpreter(MillisecondsLeftToEnd()))
         LeaveRunningThread();
-    return StatusOfRun(*thread);
+    const int status = StatusOfRun(*thread);
+    return WriteProfile(*thread) || status != Success ? status : ScriptFailed;
+}
+
+// The folded stacks of a profiled run, however it ended; false when they could not be
+// written (and said so).
+bool ScriptRunner::WriteProfile(const LuaThread &thread) const
+{
+    const std::optional<ScriptProfile> profile = thread.LastRunProfile();
+    if (options.profileFile.isEmpty() || !profile)
+        return true;
+    const QString failure = WholeFile::write(QString::fromLocal8Bit(options.profileFile), profile->FoldedText());
+    if (failure.isEmpty())
+        return true;
+    std::cerr << "orvelle-run: could not write " << failure.toLocal8Bit().constData() << std::endl;
+    return false;
 }

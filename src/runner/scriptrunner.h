@@ -44,6 +44,7 @@ private:
     void ArmTimeout(LuaThread *thread);
     void Stop(LuaThread *thread, StopCause cause);
     int StatusOfRun(const LuaThread &thread) const;
+    bool WriteProfile(const LuaThread &thread) const;
     void ReportTimeout() const;
     [[noreturn]] void LeaveRunningThread() const;
     unsigned long MillisecondsLeftToEnd() const;

@@ -25,7 +25,7 @@ const QStringList actionsInCreationOrder = {
     "actionFind_next", "actionIndent", "actionUnindent", "actionSave_image_2", "actionSave_SVG",
     "actionFind_previous", "actionUndo", "actionRedo", "actionQuit", "actionCut", "actionCopy",
     "actionPaste", "actionSelect_all", "actionClear_console", "actionGo_to_line", "actionContext_help",
-    "actionMemory_limit", "actionRun_to_caret"};
+    "actionMemory_limit", "actionRun_to_caret", "actionProfile", "actionShow_heat"};
 
 QStringList entryNames(const QWidget *container)
 {
@@ -179,8 +179,10 @@ void TestActions::everyIconNamedExists()
 void TestActions::onlyDebugIsCheckable()
 {
     for (const QString &name : actionsInCreationOrder)
-        QCOMPARE(action(name)->isCheckable(), name == QLatin1String("actionDebug"));
+        QCOMPARE(action(name)->isCheckable(),
+                 name == QLatin1String("actionDebug") || name == QLatin1String("actionShow_heat"));
     QVERIFY(!action(QStringLiteral("actionDebug"))->isChecked());
+    QVERIFY(action(QStringLiteral("actionShow_heat"))->isChecked());
 }
 
 void TestActions::editMenuShowsKeysButRegistersNone()
@@ -239,7 +241,8 @@ void TestActions::menuEntries_data()
     QTest::newRow("Debugger") << "menuDebugger" << "Debugger"
                               << QStringList{"actionHalt", "actionContinue", "actionStepIn", "actionStepOver",
                                              "actionStepOut", "actionRun_to_caret", "|",
-                                             "actionClear_all_breakpoints"};
+                                             "actionClear_all_breakpoints", "|", "actionProfile",
+                                             "actionShow_heat"};
     QTest::newRow("Extras") << "menuExtras" << "Extras" << QStringList{"actionReset_Lua", "actionMemory_limit", "menuGUI_style"};
     QTest::newRow("Help") << "menuHelp" << "Help"
                           << QStringList{"actionFunction_help", "actionContext_help", "|", "actionAbout"};
@@ -262,7 +265,7 @@ void TestActions::toolBarEntries()
     QCOMPARE(window->form().mainToolBar->objectName(), QStringLiteral("mainToolBar"));
     QCOMPARE(window->toolBarArea(window->form().mainToolBar), Qt::TopToolBarArea);
     QCOMPARE(entryNames(window->form().mainToolBar),
-             (QStringList{"actionRun", "actionStop", "actionDebug", "actionHalt", "actionContinue",
+             (QStringList{"actionRun", "actionProfile", "actionStop", "actionDebug", "actionHalt", "actionContinue",
                           "actionStepIn", "actionStepOver", "actionStepOut"}));
 }
 

@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(tabTitles(ui.tabWidget), QStringList({"Lua Source Code", "Table", "Diagram",
                                                         "Graphic", "Vector Graphic"}));
         QCOMPARE(ui.tabWidget->currentIndex(), 0);
-        QCOMPARE(tabTitles(ui.tabWidgetDebugInfo), QStringList({"Variables", "Call Stack", "Watch"}));
+        QCOMPARE(tabTitles(ui.tabWidgetDebugInfo), QStringList({"Variables", "Call Stack", "Watch", "Profile"}));
         QCOMPARE(ui.tabWidgetDiagrams->count(), 0);
         QCOMPARE(ui.tabWidgetDiagrams->currentIndex(), -1);
         QTRY_COMPARE(ui.splitterDebugInfo->sizes().value(1), 0);

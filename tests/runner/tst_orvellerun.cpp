@@ -39,6 +39,7 @@ private slots:
     void saveUnderSignalsIsWhole_data();
     void saveUnderSignalsIsWhole();
     void endlessScriptFileIsRefused();
+    void profileIsWrittenFolded();
 };
 
 namespace {
@@ -399,6 +400,8 @@ void TestOrvelleRun::run_data()
         "  --timeout SECONDS     stop the script after that time\n"
         "  --memory-limit SIZE   the most memory the interpreter may hold: a number of\n"
         "                        bytes, or of K, M, G or T (powers of 1024): 512M, 4G\n"
+        "  --profile FILE        sample where the script spends its time and write the\n"
+        "                        stacks to FILE in the folded format of flame graphs\n"
         "  --                    ends the options: the next word is the script's FILE\n"
         "  -h, --help            print this usage\n"
         "The script gets ARGS as `...` and in the table `arg`, as the stand-alone Lua\n"
@@ -427,6 +430,11 @@ void TestOrvelleRun::run_data()
     QTest::newRow("memory limit in bytes, then in GiB")
         << QStringList{"--memory-limit", "1000", "--memory-limit", "1GiB", "-e", "print(#string.rep('x', 2^26))"}
         << QByteArray() << false << false << QByteArray("67108864\n") << QByteArray() << 0 << 10000;
+    QTest::newRow("profile with no file") << QStringList{"--profile"} << QByteArray() << false << false << QByteArray()
+                                          << QByteArray("orvelle-run: --profile needs the name of the file to write\n") + usage << 2 << 10000;
+    QTest::newRow("profile into a folder that is missing")
+        << QStringList{"--profile", "/no/such/dir/run.folded", "-e", "print('ran')"} << QByteArray() << false << false
+        << QByteArray("ran\n") << QByteArray("orvelle-run: could not write /no/such/dir/run.folded: No such file or directory\n") << 1 << 10000;
     QTest::newRow("bad memory limit") << QStringList{"--memory-limit", "lots", "-e", "x = 1"} << QByteArray() << false << false << QByteArray()
                                       << QByteArray("orvelle-run: --memory-limit needs a size such as 512M or 4G\n") + usage << 2 << 10000;
     QTest::newRow("a save that fails is told, the run goes on")
@@ -571,3 +579,40 @@ void TestOrvelleRun::timeoutEndsLongCalls()
 
 QTEST_GUILESS_MAIN(TestOrvelleRun)
 #include "tst_orvellerun.moc"
+
+// A headless profiled run leaves the folded stacks of its samples: root-first frames
+// of the script's own functions, each line a stack and its count.
+void TestOrvelleRun::profileIsWrittenFolded()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString script = dir.filePath(QStringLiteral("work.lua"));
+    const QString folded = dir.filePath(QStringLiteral("work.folded"));
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("local function spin(n) local s = 0 for i = 1, n do s = s + i end return s end\n"
+               "for i = 1, 200 do spin(20000) end\n");
+    file.close();
+    QProcess runner;
+    runner.start(QStringLiteral(ORVELLE_RUN), {QStringLiteral("--profile"), folded, script});
+    QVERIFY(runner.waitForFinished(ScaledMs(30000)));
+    QCOMPARE(runner.readAllStandardError(), QByteArray());
+    QCOMPARE(runner.exitCode(), 0);
+    QFile result(folded);
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = result.readAll().split('\n');
+    QVERIFY(lines.size() >= 2);
+    QCOMPARE(lines.back(), QByteArray()); // every line ends
+    int spin = 0;
+    for (const QByteArray &line : lines.mid(0, lines.size() - 1)) {
+        const int space = line.lastIndexOf(' ');
+        bool number = false;
+        const int count = line.mid(space + 1).toInt(&number);
+        QVERIFY2(space > 0 && number && count > 0, line.constData());
+        const QList<QByteArray> frames = line.left(space).split(';');
+        QCOMPARE(frames.front(), QByteArray("main chunk (script)"));
+        if (frames.back() == "spin (script:1)")
+            spin += count;
+    }
+    QVERIFY(spin > 0);
+}
