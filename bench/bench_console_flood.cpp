@@ -1,6 +1,8 @@
 // A script prints as fast as it can for ten seconds. The GUI thread must keep
-// answering (a 50 ms timer never waits much longer), memory must stay bounded, and
-// the console must end with the last line printed.
+// answering (a timer due every millisecond never waits much longer than a frame),
+// memory must stay bounded, and the console must end with the last line printed. The
+// reference is the longest wait of the same timer over two seconds of the idle
+// window: what the machine's load alone costs.
 //
 // A script writes one line of 10^7 characters, then the same characters as lines of
 // 100 (the reference): the time until each is shown and their ratio, and how soon
@@ -8,6 +10,7 @@
 #include "luathread.h"
 #include "myscintilla.h"
 #include "qconsolewidget.h"
+#include "recoveryfile.h"
 #include "windowmain.h"
 
 #include "guibenchmark.h"
@@ -41,36 +44,71 @@ double residentMegabytes(const char *field)
     return 0;
 }
 
+void waitMs(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The longest time between two ticks of a timer due every millisecond: about the
+// longest the GUI thread stayed away from its event loop.
+class GapMeter
+{
+public:
+    GapMeter()
+    {
+        ticker.setInterval(1);
+        ticker.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticker, &QTimer::timeout, [this] { worstGap = std::max(worstGap, sinceTick.restart()); });
+    }
+    void start()
+    {
+        worstGap = 0;
+        sinceTick.start();
+        ticker.start();
+    }
+    qint64 stop()
+    {
+        ticker.stop();
+        return worstGap;
+    }
+
+private:
+    QTimer ticker;
+    QElapsedTimer sinceTick;
+    qint64 worstGap = 0;
+};
+
 void BM_ConsolePrintFlood(benchmark::State &state)
 {
     for (auto _ : state) {
         WindowMain window;
         window.show();
-        QCoreApplication::processEvents();
+        window.form().scintilla->setText(QString::fromLatin1(FloodScript));
+        // The window saves its recovery copy of the edited text a little later; that
+        // write is not the console's.
+        waitMs(RecoveryFile::QuietMs + 1000);
         const double idleMegabytes = residentMegabytes("VmRSS:");
 
-        QElapsedTimer sinceTick;
-        qint64 worstGap = 0;
-        QTimer ticker;
-        ticker.setInterval(50);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            worstGap = std::max(worstGap, sinceTick.restart());
-        });
+        GapMeter gaps;
+        gaps.start();
+        waitMs(2000);
+        const qint64 idleGap = gaps.stop();
 
         QEventLoop loop;
         QObject::connect(window.scriptThread(), &LuaThread::LuaStopped, &loop, &QEventLoop::quit);
-        window.form().scintilla->setText(QString::fromLatin1(FloodScript));
-        sinceTick.start();
-        ticker.start();
+        gaps.start();
         QMetaObject::invokeMethod(&window, "on_actionRun_triggered");
         loop.exec();
-        ticker.stop();
+        const qint64 worstGap = gaps.stop();
         QCoreApplication::processEvents();
 
         const QStringList lines = window.form().console->toPlainText().split(QLatin1Char('\n'));
         const QString lastPrinted = lines.value(lines.size() - 2);
         state.counters["worst_gap_ms"] = static_cast<double>(worstGap);
-        state.counters["worst_gap_per_interval"] = static_cast<double>(worstGap) / 50.0;
+        state.counters["idle_worst_gap_ms"] = static_cast<double>(idleGap);
+        state.counters["worst_gap_to_idle_ratio"] = static_cast<double>(worstGap) / std::max<qint64>(1, idleGap);
         state.counters["peak_mb_above_idle"] = residentMegabytes("VmHWM:") - idleMegabytes;
         state.counters["lines_printed"] = lastPrinted.section(QLatin1Char('\t'), 1).toDouble();
         state.counters["last_line_shown"] = lastPrinted.startsWith(QStringLiteral("last\t")) ? 1 : 0;

@@ -84,6 +84,9 @@ QConsoleWidget::QConsoleWidget(QWidget *parent)
     // Joined here rather than on attaching the thread, so that text written before
     // that (the window's own messages, say) is not silently dropped.
     connect(this, &QConsoleWidget::SignalWrite, this, &QConsoleWidget::SlotWrite);
+    frameTimer.setSingleShot(true);
+    frameTimer.setInterval(FrameMs);
+    connect(&frameTimer, &QTimer::timeout, this, &QConsoleWidget::ShowNextPortion);
 }
 
 void QConsoleWidget::SetLuaThread(LuaThread *thread)
@@ -138,17 +141,12 @@ void QConsoleWidget::QueueFromOtherThread(const QString &text, TextSource source
     pendingInbox.Post();
 }
 
+// An arrival shows at once, unless a portion was shown less than a frame ago: then the
+// frame's end takes it, with whatever else has come by then.
 void QConsoleWidget::DeliverPending()
 {
-    QString text;
-    {
-        std::lock_guard<std::mutex> lock(pendingMutex);
-        text.swap(pendingText);
-        deliveryScheduled = false;
-        pendingDrained.notify_all();
-    }
-    if (!text.isEmpty())
-        emit SignalWrite(text);
+    if (!frameTimer.isActive())
+        ShowNextPortion();
 }
 
 void QConsoleWidget::WriteErrorLine(const QString &line)
@@ -189,6 +187,41 @@ static QStringRef VisibleTail(const QString &text, int paragraphLimit)
             return text.midRef(from - 1);
     }
     return QStringRef(&text);
+}
+
+// The length of text's first count paragraphs with their line feeds: all of it when
+// it holds fewer.
+static int EndOfParagraphs(const QString &text, int count)
+{
+    int end = 0;
+    for (int lineFeeds = 0; lineFeeds < count; ++lineFeeds) {
+        end = text.indexOf(QLatin1Char('\n'), end) + 1;
+        if (end == 0)
+            return text.size();
+    }
+    return end;
+}
+
+// Drops the pending text that the paragraph cap would drop anyway, before anything
+// lays it out, and shows the first FrameParagraphs line feeds of the rest; what is
+// left waits for the next frame, while writers fill the room taken.
+void QConsoleWidget::ShowNextPortion()
+{
+    QString portion;
+    {
+        std::lock_guard<std::mutex> lock(pendingMutex);
+        const int kept = VisibleTail(pendingText, document()->maximumBlockCount()).size();
+        pendingText.remove(0, pendingText.size() - kept);
+        const int end = EndOfParagraphs(pendingText, FrameParagraphs);
+        portion = pendingText.left(end);
+        pendingText.remove(0, end);
+        deliveryScheduled = !pendingText.isEmpty();
+        pendingDrained.notify_all();
+    }
+    if (portion.isEmpty())
+        return;
+    frameTimer.start();
+    emit SignalWrite(portion);
 }
 
 // Cuts every line of text, the one it continues included, at LineDisplayLimit
@@ -241,6 +274,22 @@ void QConsoleWidget::KeepInputStart(int position, int charsRemoved, int charsAdd
         inputStart = position;
 }
 
+// The document drops the paragraphs above its cap by moving a cursor over each of
+// them, which lays each one out first: most of the cost of a flood. Removed in one
+// piece before the new text comes, the same paragraphs go without being laid out. The
+// last paragraph stays, since the new text continues it.
+void QConsoleWidget::DropParagraphsPushedOut(int newParagraphs)
+{
+    const int cap = document()->maximumBlockCount();
+    const int blocks = document()->blockCount();
+    const int pushedOut = std::min(blocks - 1, blocks + newParagraphs - cap);
+    if (cap <= 0 || pushedOut <= 0)
+        return;
+    QTextCursor cursor(document());
+    cursor.setPosition(document()->findBlockByNumber(pushedOut).position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
 void QConsoleWidget::Append(const QString &text)
 {
     const QString shown = ClipLongLines(VisibleTail(text, document()->maximumBlockCount()).toString());
@@ -248,6 +297,7 @@ void QConsoleWidget::Append(const QString &text)
     // lay out the whole long paragraph again.
     if (shown.isEmpty())
         return;
+    DropParagraphsPushedOut(shown.count(QLatin1Char('\n')));
     QTextCursor cursor = textCursor();
     cursor.movePosition(QTextCursor::End);
     setTextCursor(cursor);

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTimer>
 
 #include <condition_variable>
 #include <deque>
@@ -25,6 +26,12 @@ public:
     // Text written by other threads and not yet appended; a writer waits while this
     // much is pending so that a print loop cannot outrun the GUI.
     static constexpr int PendingLimit = 32 * 1024;
+    // Text from other threads is shown at the screen's pace: at most one portion a
+    // frame, of at most FrameParagraphs line feeds, so that a script printing without
+    // end leaves the window time to answer. Paragraphs are what costs; 100 short ones
+    // take a millisecond or two here, a few more on a loaded machine.
+    static constexpr int FrameMs = 16;
+    static constexpr int FrameParagraphs = 100;
     // Characters of one paragraph that are shown; the rest of a longer line is left
     // out behind LineCutMark. Laying out a paragraph costs time in its length, and a
     // script may write one line of millions of characters.
@@ -82,6 +89,7 @@ protected:
 
 private slots:
     void DeliverPending();
+    void ShowNextPortion();
 
 private:
     bool IsScriptRunning() const;
@@ -93,6 +101,7 @@ private:
     void AddToHistory(const QString &line);
     QString InputLine() const;
     void Append(const QString &text);
+    void DropParagraphsPushedOut(int newParagraphs);
     QString ClipLongLines(const QString &text);
     void KeepInputStart(int position, int charsRemoved, int charsAdded);
     void KeepEditsInInput(QKeyEvent *event);
@@ -113,6 +122,9 @@ private:
     std::condition_variable pendingDrained;
     QString pendingText;
     TextSource lastSource = TextSource::Output;
+    // An arrival is posted or the next frame will take the pending text.
     bool deliveryScheduled = false;
+    // Runs while the last portion is less than a frame old.
+    QTimer frameTimer;
     threadhandoff::Inbox pendingInbox{[this] { DeliverPending(); }};
 };

@@ -48,6 +48,25 @@ private:
     std::streambuf *savedErr;
 };
 
+// What a console capped at ParagraphLimit shows of these paragraphs.
+QString lastParagraphs(const QStringList &paragraphs)
+{
+    return paragraphs.mid(paragraphs.size() - QConsoleWidget::ParagraphLimit).join(QLatin1Char('\n'));
+}
+
+// The first paragraph that shows in the error colour without reporting an error, or
+// reports one in another colour; empty when there is none.
+QString wronglyColoured(const QConsoleWidget &console)
+{
+    for (QTextBlock block = console.document()->firstBlock(); block.isValid(); block = block.next()) {
+        const QVector<QTextLayout::FormatRange> formats = block.layout()->formats();
+        const bool red = !formats.isEmpty() && formats.first().format.foreground().color() == console.errorColor();
+        if (red != block.text().startsWith(QLatin1String("ERROR: ")))
+            return block.text();
+    }
+    return QString();
+}
+
 } // namespace
 
 class TestConsole : public QObject
@@ -604,6 +623,104 @@ private slots:
         QCOMPARE(deliveries.count(), 1);
         QVERIFY(console.toPlainText().startsWith(QStringLiteral("line 0\nline 1\n")));
         QVERIFY(console.toPlainText().endsWith(QStringLiteral("line 99\n")));
+    }
+
+    // A script that prints far more than the console keeps, and more than it shows in
+    // a frame, and then ends: when the run's end arrives, the console shows exactly
+    // the last paragraphs printed, in order, then what ends the run and the prompt,
+    // with the error colour on the error lines alone. Each row: what the script does
+    // after its loop, and what the console shows behind the loop's last line.
+    void floodEndsWithTheLastParagraphsInOrder_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QString>("shownAfter");
+        QTest::addColumn<int>("errorEvery"); // every so many printed lines begin "ERROR: "
+        QTest::newRow("prompt") << QString() << "Lua>" << 0;
+        QTest::newRow("error") << "error('boom', 0)" << "ERROR: boom\nLua>" << 0;
+        QTest::newRow("os.exit") << "os.exit(3)" << "script called os.exit(3)\nLua>" << 0;
+        QTest::newRow("error lines among the output") << "print('ERROR: last')" << "ERROR: last\nLua>" << 7;
+        QTest::newRow("unfinished line") << "io.write('half')" << "halfLua>" << 0;
+    }
+
+    void floodEndsWithTheLastParagraphsInOrder()
+    {
+        QFETCH(QString, ending);
+        QFETCH(QString, shownAfter);
+        QFETCH(int, errorEvery);
+        const int lineCount = 20000;
+        QConsoleWidget console;
+        LuaThread thread(nullptr, nullptr, nullptr, nullptr);
+        console.SetLuaThread(&thread);
+        ConsoleStreams streams(&console);
+        // Runs after the console's own slot, which writes the prompt.
+        QString atStop;
+        connect(&thread, &LuaThread::LuaStopped, &console, [&] { atStop = console.toPlainText(); });
+        const QString isError = errorEvery > 0 ? QStringLiteral("i % %1 == 0").arg(errorEvery) : QStringLiteral("false");
+        thread.ExecuteCode(QStringLiteral("for i = 1, %1 do if %2 then print('ERROR: ' .. i) else print(i) end end %3")
+                               .arg(lineCount).arg(isError, ending).toUtf8());
+        QTRY_VERIFY_WITH_TIMEOUT(!atStop.isEmpty(), ScaledMs(30000));
+        QVERIFY(thread.WaitForRunEnd(ScaledMs(5000)));
+
+        QStringList printed;
+        for (int i = 1; i <= lineCount; ++i)
+            printed << (errorEvery > 0 && i % errorEvery == 0 ? QStringLiteral("ERROR: %1") : QStringLiteral("%1")).arg(i);
+        printed += shownAfter.split(QLatin1Char('\n'));
+        QCOMPARE(atStop, lastParagraphs(printed));
+        QCOMPARE(console.toPlainText(), atStop);
+        const QString wrong = wronglyColoured(console);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
+    // Output and error reports that a writer thread interleaves faster than the console
+    // shows them, pending all at once: the first frame shows an in-order run of them
+    // among those the cap keeps, and then the rest follows in order, frame by frame or
+    // all at once ahead of a write on the GUI thread, with the error colour on the
+    // error lines alone. Each row: the lines written, and the GUI thread's write (none:
+    // the frames show the rest).
+    void pendingFloodIsShownInOrder_data()
+    {
+        QTest::addColumn<int>("lineCount");
+        QTest::addColumn<QString>("guiWrite");
+        QTest::newRow("fewer than the cap, by frames") << 150 << QString();
+        QTest::newRow("fewer than the cap, then a GUI write") << 150 << "end";
+        QTest::newRow("more than the cap, by frames") << 1000 << QString();
+        QTest::newRow("more than the cap, then a GUI write") << 1000 << "end";
+    }
+
+    void pendingFloodIsShownInOrder()
+    {
+        QFETCH(int, lineCount);
+        QFETCH(QString, guiWrite);
+        QConsoleWidget console;
+        ConsoleStreams streams(&console);
+        QStringList written;
+        for (int i = 1; i <= lineCount; ++i)
+            written << (i % 3 == 0 ? QStringLiteral("ERROR: %1") : QStringLiteral("%1")).arg(i);
+        std::thread writer([&written] {
+            for (const QString &line : written) {
+                if (line.startsWith(QLatin1String("ERROR: ")))
+                    std::cerr << line.toStdString() << std::endl;
+                else
+                    std::cout << line.toStdString() << '\n' << std::flush;
+            }
+        });
+        writer.join();
+
+        QCoreApplication::processEvents();
+        const QStringList kept = written.mid(written.size() - QConsoleWidget::ParagraphLimit);
+        const QStringList firstFrame = console.toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(!firstFrame.isEmpty());
+        QCOMPARE(kept.mid(kept.indexOf(firstFrame.first()), firstFrame.size()), firstFrame);
+
+        written << guiWrite;
+        if (guiWrite.isEmpty()) {
+            QTRY_COMPARE(console.toPlainText(), lastParagraphs(written));
+        } else {
+            console.Write(guiWrite);
+            QCOMPARE(console.toPlainText(), lastParagraphs(written));
+        }
+        const QString wrong = wronglyColoured(console);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     // A line that reads as an expression prints its values; a statement runs as
