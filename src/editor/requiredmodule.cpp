@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -64,7 +65,9 @@ protected:
                     const long start = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
                     // Characters, as the line's text counts them; positions are bytes.
                     const long column = editor->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, start, position);
-                    clicked(int(line), int(column));
+                    // Once the editor has had the release: the click may show another
+                    // document, which must not take the selection it ends.
+                    QTimer::singleShot(0, this, [this, line, column] { clicked(int(line), int(column)); });
                 }
             }
         }

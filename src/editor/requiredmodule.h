@@ -16,5 +16,5 @@ QString moduleFileIn(const QString &folder, const QString &name);
 class QsciScintilla;
 
 // Calls `clicked` with the line and column (0-based, in characters) of a Ctrl+click
-// on the editor's text, after the editor has placed its caret there.
+// on the editor's text, after the editor has handled the click.
 void onControlClick(QsciScintilla *editor, std::function<void(int line, int column)> clicked);
