@@ -16,6 +16,7 @@
 #include "tableplot.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
@@ -166,21 +167,25 @@ namespace {
 
 const QString HaltStatusPrefix = QStringLiteral("halted at ");
 
-QString haltStatus(HaltCause cause, int line, bool ranToCaret)
+// A line of another file than the script is named with its file.
+QString haltStatus(HaltCause cause, int line, const QString &file, bool ranToCaret)
 {
+    QString where = QStringLiteral("line %1").arg(line);
+    if (!file.isEmpty())
+        where += QStringLiteral(" of ") + QFileInfo(file).fileName();
     if (cause == HaltCause::Breakpoint && ranToCaret)
-        return HaltStatusPrefix + QStringLiteral("line %1 (run to caret)").arg(line);
+        return HaltStatusPrefix + where + QStringLiteral(" (run to caret)");
     switch (cause) {
     case HaltCause::Error:
         return HaltStatusPrefix + QStringLiteral("error");
     case HaltCause::Step:
-        return HaltStatusPrefix + QStringLiteral("line %1 (step)").arg(line);
+        return HaltStatusPrefix + where + QStringLiteral(" (step)");
     case HaltCause::Halt:
-        return HaltStatusPrefix + QStringLiteral("line %1 (halt)").arg(line);
+        return HaltStatusPrefix + where + QStringLiteral(" (halt)");
     case HaltCause::Breakpoint:
         break;
     }
-    return HaltStatusPrefix + QStringLiteral("line %1 (breakpoint)").arg(line);
+    return HaltStatusPrefix + where + QStringLiteral(" (breakpoint)");
 }
 
 // Three significant digits, as a person reads a time: 0.0123 s, 1.23 s, 45.6 s, 789 s.
@@ -249,7 +254,6 @@ void DebuggerPanel::showHalt()
 {
     const int line = thread->GetHaltedLine();
     const bool ranToCaret = margin->dropRunToLine() == line - 1;
-    ui.statusBar->showMessage(haltStatus(thread->GetHaltCause(), line, ranToCaret));
     selectedFrame = 0;
     callStack.clear();
     {
@@ -259,6 +263,7 @@ void DebuggerPanel::showHalt()
             ui.callStack->selectRow(0);
         }
     }
+    ui.statusBar->showMessage(haltStatus(thread->GetHaltCause(), line, callStack.value(0).file, ranToCaret));
     showPlaceOf(callStack.value(0));
     if (line > 0) {
         ui.editor->setCursorPosition(line - 1, 0);

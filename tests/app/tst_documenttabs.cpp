@@ -346,6 +346,8 @@ private slots:
         QCOMPARE(window->scriptThread()->GetHaltedLine(), 3);
         QCOMPARE(window->currentFilePath(), inModule ? helpersFile : mainFile);
         QVERIFY(editor()->markersAtLine(2) != 0);
+        QCOMPARE(window->statusBar()->currentMessage(), inModule ? QStringLiteral("halted at line 3 of helpers.lua (breakpoint)")
+                                                                 : QStringLiteral("halted at line 3 (breakpoint)"));
         window->form().actionContinue->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!window->scriptThread()->IsScriptActive(), ScaledMs(10000));
     }
