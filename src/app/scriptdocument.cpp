@@ -51,6 +51,14 @@ void ScriptDocument::show()
     if (shown)
         return;
     editor->setDocument(scintillaDocument);
+    // The component takes a reference to a document each time the editor stops showing
+    // it, and keeps it when the document is shown again; given back here, a hidden
+    // document holds one, which its last copy gives back when it goes.
+    if (referencedWhileHidden) {
+        editor->SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0,
+                              editor->SendScintillaPtrResult(QsciScintillaBase::SCI_GETDOCPOINTER));
+        referencedWhileHidden = false;
+    }
     if (prepare) {
         prepare();
         prepare = nullptr;
@@ -68,6 +76,7 @@ void ScriptDocument::hide(const ScriptErrorMarker::Mark &mark)
     hiddenModified = editor->isModified();
     errorMark = mark;
     shown = false;
+    referencedWhileHidden = true;
 }
 
 bool ScriptDocument::isModified() const

@@ -93,6 +93,7 @@ private:
     QsciDocument scintillaDocument;
     std::function<void()> prepare;
     bool shown;
+    bool referencedWhileHidden = false;
     // What a hidden document held when it was hidden.
     QString hiddenText;
     bool hiddenModified = false;
