@@ -24,9 +24,7 @@ void DocumentPlaces::show(const QString &file)
         files->openInTab(file);
         return;
     }
-    for (int index = 0; index < documents->count(); ++index)
-        if (&documents->at(index) == runDocument.data())
-            documents->setCurrent(index);
+    documents->setCurrent(documents->indexOf(runDocument.data()));
 }
 
 bool DocumentPlaces::markError(const QString &message, bool scriptWasRun)

@@ -1,23 +1,13 @@
 #include "scriptdocuments.h"
 
 #include "editorsetup.h"
+#include "filebreakpoints.h"
 #include "myscintilla.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalBlocker>
 #include <QTabBar>
-
-namespace {
-
-QString CanonicalOrAbsolute(const QString &file)
-{
-    const QFileInfo info(file);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
-
-} // namespace
 
 ScriptDocuments::ScriptDocuments(MyScintilla *editor, QTabBar *tabs, const QString &recoveryFolder)
     : editor(editor)
@@ -66,10 +56,10 @@ int ScriptDocuments::indexOfFile(const QString &file) const
 {
     if (file.isEmpty())
         return -1;
-    const QString wanted = CanonicalOrAbsolute(file);
+    const QString wanted = FileBreakpoints::CanonicalPath(file);
     for (std::size_t i = 0; i < documents.size(); ++i) {
         const QString &path = documents[i]->filePath();
-        if (!path.isEmpty() && CanonicalOrAbsolute(path) == wanted)
+        if (!path.isEmpty() && FileBreakpoints::CanonicalPath(path) == wanted)
             return int(i);
     }
     return -1;

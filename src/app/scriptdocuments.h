@@ -29,6 +29,8 @@ public:
     int currentIndex() const { return front; }
     int count() const { return int(documents.size()); }
     ScriptDocument &at(int index) const { return *documents[std::size_t(index)]; }
+    // -1 for a document that is gone.
+    int indexOf(const ScriptDocument *document) const;
     // The document of `file`, compared as canonical paths; -1 when none has it.
     int indexOfFile(const QString &file) const;
     QList<ScriptDocument *> modifiedDocuments() const;
@@ -65,7 +67,6 @@ signals:
 private:
     void watch(ScriptDocument *document);
     void showTabText(const ScriptDocument *document);
-    int indexOf(const ScriptDocument *document) const;
     void moveDocument(int from, int to);
 
     MyScintilla *const editor;

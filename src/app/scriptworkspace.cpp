@@ -43,14 +43,7 @@ ScriptWorkspace::ScriptWorkspace(const WindowMainForm &form, QWidget *window, co
     });
 }
 
-// The documents go before the editor and the tabs they live in.
-ScriptWorkspace::~ScriptWorkspace()
-{
-    breakpoints.reset();
-    places.reset();
-    fileCommands.reset();
-    scripts.reset();
-}
+ScriptWorkspace::~ScriptWorkspace() = default;
 
 void ScriptWorkspace::attach(DebuggerPanel *debugger)
 {

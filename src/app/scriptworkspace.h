@@ -62,6 +62,8 @@ private:
     const WindowMainForm &ui;
     QWidget *const window;
     LuaThread *const thread;
+    // Declared in the order they are made; they go in the reverse, the documents last,
+    // and all of them before the editor and the tab row they use.
     std::unique_ptr<ScriptDocuments> scripts;
     std::unique_ptr<ScriptFileCommands> fileCommands;
     std::unique_ptr<DocumentPlaces> places;
